@@ -1,0 +1,66 @@
+// The cartridge bus: every operation through which the core reaches a cartridge. Each
+// deliverable makes exactly one backend of this class; the core sees only this header.
+#pragma once
+
+#include <cstdint>
+
+#include "bus/console.h"
+#include "bus/program_end.h"
+#include "platform/platform.h"
+
+namespace vorpelt {
+
+class Bus {
+public:
+    // wait_count is the run's value, read at every port write so that -w and the
+    // programming options take effect at once.
+    Bus(Platform& platform, Console& console, const int16_t& wait_count)
+        : platform_(platform), console_(console), wait_count_(wait_count) {}
+    virtual ~Bus() = default;
+    Bus(const Bus&) = delete;
+    Bus& operator=(const Bus&) = delete;
+
+    virtual uint8_t cart_read_byte(uint8_t cs) = 0;
+    virtual void cart_write_byte(uint8_t value, uint16_t address) = 0;
+    virtual void cart_write_ram(uint8_t value) = 0;
+    virtual void cart_write_vin(uint8_t value) = 0;
+    virtual void cart_write_wr(uint8_t value) = 0;
+    virtual void cart_set_addr_low(uint8_t value) = 0;
+    virtual void cart_set_addr_high(uint8_t value) = 0;
+
+    virtual void bus_open(uint16_t n) = 0;
+    // The fatal end: the idle sequence (unless the bus was never opened), status 1.
+    [[noreturn]] void bus_abort() {
+        if (opened_) idle_sequence();
+        throw ProgramEnd{1};
+    }
+    // The normal end: the idle sequence, status 0.
+    [[noreturn]] void bus_release() {
+        idle_sequence();
+        throw ProgramEnd{0};
+    }
+    virtual void bus_print_usage() = 0;
+    virtual void bus_line_test() = 0;
+
+    // count + 1 passes, the count taken as unsigned: 0 gives one pass, 65535 gives 65536.
+    void io_delay(uint16_t count) { platform_.delay(uint32_t{count} + 1u); }
+
+protected:
+    // Leaves the interface's lines released; each backend has its own.
+    virtual void idle_sequence() = 0;
+
+    // A port write always pays the run's wait.
+    void out(uint16_t port, uint8_t value) {
+        platform_.port_out(port, value);
+        io_delay(static_cast<uint16_t>(wait_count_));
+    }
+    uint8_t in(uint16_t port) { return platform_.port_in(port); }
+
+    Platform& platform_;
+    Console& console_;
+    const int16_t& wait_count_;
+    // Set by a successful bus_open.
+    bool opened_ = false;
+};
+
+}  // namespace vorpelt

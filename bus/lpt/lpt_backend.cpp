@@ -1,0 +1,97 @@
+#include "bus/lpt/lpt_backend.h"
+
+
+namespace vorpelt {
+
+uint8_t LptBackend::assemble_nibbles(uint8_t first, uint8_t second) {
+    auto nibble = [](uint8_t status) {
+        return static_cast<uint8_t>(((status >> 6) & 1) | ((~status >> 6) & 2) |
+                                    ((status >> 3) & 4) | ((status >> 1) & 8));
+    };
+    return static_cast<uint8_t>(nibble(first) | (nibble(second) << 4));
+}
+
+uint8_t LptBackend::cart_read_byte(uint8_t cs) {
+    const uint8_t select = static_cast<uint8_t>(cs << 2);
+    out(control_port_, CTRL_READ_LOW | select);
+    const uint8_t first = in(status_port_);
+    out(control_port_, CTRL_IDLE);
+    out(control_port_, CTRL_READ_HIGH | select);
+    const uint8_t second = in(status_port_);
+    out(control_port_, CTRL_IDLE);
+    return assemble_nibbles(first, second);
+}
+
+void LptBackend::pulse_load(uint8_t value, uint8_t function) {
+    out(data_port_, value);
+    out(control_port_, function);
+    out(control_port_, CTRL_IDLE);
+}
+
+void LptBackend::strobe_write(uint8_t value, uint8_t strobe, bool with_cs) {
+    pulse_load(value, CTRL_LOAD_DATA);
+    out(data_port_, 0);
+    out(control_port_, CTRL_WRITE);
+    if (with_cs) out(control_port_, CTRL_WRITE_CS);
+    out(data_port_, strobe);
+    out(data_port_, 0);
+    out(control_port_, CTRL_IDLE);
+}
+
+void LptBackend::cart_write_byte(uint8_t value, uint16_t address) {
+    pulse_load(value, CTRL_LOAD_DATA);
+    pulse_load(static_cast<uint8_t>(address >> 8), CTRL_LOAD_HIGH);
+    pulse_load(static_cast<uint8_t>(address & 0xFF), CTRL_LOAD_LOW);
+    out(data_port_, 0);
+    out(control_port_, CTRL_WRITE);
+    out(data_port_, STROBE_WR);
+    out(data_port_, 0);
+    out(control_port_, CTRL_IDLE);
+}
+
+void LptBackend::cart_write_ram(uint8_t value) { strobe_write(value, STROBE_WR, true); }
+void LptBackend::cart_write_vin(uint8_t value) { strobe_write(value, STROBE_VIN, false); }
+void LptBackend::cart_write_wr(uint8_t value) { strobe_write(value, STROBE_WR, false); }
+void LptBackend::cart_set_addr_low(uint8_t value) { pulse_load(value, CTRL_LOAD_LOW); }
+void LptBackend::cart_set_addr_high(uint8_t value) { pulse_load(value, CTRL_LOAD_HIGH); }
+
+uint16_t LptBackend::find_port(uint16_t n) {
+    // The BIOS table has four entries; any other number would read unrelated words.
+    const uint16_t base = (n >= 1 && n <= 4) ? platform_.bios_word(uint16_t(0x08 + 2 * (n - 1))) : 0;
+    const int number = static_cast<int16_t>(n);
+    if (base == 0) {
+        console_.print("Can't find address of parallel port %d...\n", number);
+        throw ProgramEnd{1};
+    }
+    data_port_ = base;
+    status_port_ = static_cast<uint16_t>(base + 1);
+    control_port_ = static_cast<uint16_t>(base + 2);
+    if (base != 0x378) {
+        console_.print("Parallel port %d is located at %X-%X\n", number, unsigned{base},
+                       unsigned{base} + 2u);
+    }
+    return base;
+}
+
+void LptBackend::set_enable(uint8_t on) { pulse_load(on, CTRL_LOAD_ENABLE); }
+
+void LptBackend::bus_open(uint16_t n) {
+    find_port(n);
+    opened_ = true;
+    set_enable(1);
+    // The reader needs a moment after its enable latch is set, whatever -w says.
+    io_delay(32768);
+}
+
+void LptBackend::idle_sequence() { set_enable(0); }
+
+void LptBackend::bus_print_usage() {
+    console_.print("\t-l\tSpecify the port to use (default is 1 = LPT1)\n");
+}
+
+void LptBackend::bus_line_test() {
+    console_.print("The line test is not available in this build\n");
+    bus_abort();
+}
+
+}  // namespace vorpelt

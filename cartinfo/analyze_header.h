@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdio>
+
+#include "cartinfo/cart_header.h"
+#include "frontend/context.h"
+
+namespace vorpelt {
+
+// Fills header from the cartridge (HEADER_FROM_CART) or from file (HEADER_FROM_FILE),
+// prints the analysis and sets expected_checksum, which it also returns.
+uint16_t analyze_header(Context& ctx, CartHeader& header, uint16_t mode, std::FILE* file);
+
+}  // namespace vorpelt

@@ -1,0 +1,73 @@
+// What the header's three codes mean: type names, sizes, and the bank-switching and
+// battery-RAM kinds the transfers drive. Constant data, indexed by the raw codes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace vorpelt {
+
+enum MbcKind : int16_t { MBC_NONE = 0, MBC_1 = 1, MBC_2 = 2, MBC_3 = 3, MBC_4 = 4, MBC_5 = 5 };
+enum SaveKind : int16_t { SAVE_NONE = 0, SAVE_MBC1 = 1, SAVE_MBC2 = 2, SAVE_MBC3 = 3 };
+
+struct CartType {
+    const char* name;
+    MbcKind mbc;
+    SaveKind save;
+};
+
+// Rows 0x00-0x1F; the kinds of 0x1F are those of an unassigned code.
+inline constexpr std::array<CartType, 32> cart_types{{
+    {"ROM ONLY", MBC_NONE, SAVE_NONE},
+    {"ROM+MBC1", MBC_1, SAVE_NONE},
+    {"ROM+MBC1+SRAM", MBC_1, SAVE_NONE},
+    {"ROM+MBC1+SRAM(Battery)", MBC_1, SAVE_MBC1},
+    {"UNKNOWN", MBC_NONE, SAVE_NONE},
+    {"ROM+MBC2", MBC_2, SAVE_NONE},
+    {"ROM+MBC2(Battery)", MBC_2, SAVE_MBC2},
+    {"UNKNOWN", MBC_NONE, SAVE_NONE},
+    {"ROM+SRAM", MBC_NONE, SAVE_NONE},
+    {"ROM+SRAM(Battery)", MBC_NONE, SAVE_MBC1},
+    {"UNKNOWN", MBC_NONE, SAVE_NONE},
+    {"ROM+MMM01", MBC_NONE, SAVE_NONE},
+    {"ROM+MMM01+SRAM", MBC_NONE, SAVE_NONE},
+    {"ROM+MMM01+SRAM(Battery)", MBC_NONE, SAVE_MBC1},
+    {"UNKNOWN", MBC_NONE, SAVE_NONE},
+    {"ROM+MBC3(Timer,Battery)", MBC_3, SAVE_NONE},
+    {"ROM+MBC3(Timer)+SRAM(Battery)", MBC_3, SAVE_MBC3},
+    {"ROM+MBC3", MBC_3, SAVE_NONE},
+    {"ROM+MBC3+SRAM", MBC_3, SAVE_NONE},
+    {"ROM+MBC3+SRAM(Battery)", MBC_3, SAVE_MBC3},
+    {"UNKNOWN", MBC_NONE, SAVE_NONE},
+    {"ROM+MBC4", MBC_4, SAVE_NONE},
+    {"ROM+MBC4+SRAM", MBC_4, SAVE_NONE},
+    {"ROM+MBC4+SRAM(Battery)", MBC_4, SAVE_MBC3},
+    {"UNKNOWN", MBC_NONE, SAVE_NONE},
+    {"ROM+MBC5", MBC_5, SAVE_NONE},
+    {"ROM+MBC5+SRAM", MBC_5, SAVE_NONE},
+    {"ROM+MBC5+SRAM(Battery)", MBC_5, SAVE_MBC3},
+    {"ROM+MBC5(Rumble)", MBC_5, SAVE_NONE},
+    {"ROM+MBC5(Rumble)+SRAM", MBC_5, SAVE_NONE},
+    {"ROM+MBC5(Rumble)+SRAM(Battery)", MBC_5, SAVE_MBC3},
+    {"UNKNOWN", MBC_NONE, SAVE_NONE},
+}};
+
+inline constexpr std::array<int16_t, 8> rom_kb_table{32, 64, 128, 256, 512, 1024, 2048, 4096};
+// The header's order, not ascending: code 4 is 128 kB, code 5 is 64 kB.
+inline constexpr std::array<int16_t, 6> ram_kb_table{0, 2, 8, 32, 128, 64};
+
+// Codes beyond a table's end are never looked up in it: an unknown type is "UNKNOWN" with
+// no bank controller and no battery RAM, an unknown size is 0 kB.
+inline const CartType& cart_type_of(uint8_t code) {
+    return code < cart_types.size() ? cart_types[code] : cart_types.back();
+}
+inline MbcKind mbc_kind_of(uint8_t code) { return cart_type_of(code).mbc; }
+inline SaveKind save_kind_of(uint8_t code) { return cart_type_of(code).save; }
+inline int16_t rom_kb_of(uint8_t code) {
+    return code < rom_kb_table.size() ? rom_kb_table[code] : int16_t{0};
+}
+inline int16_t ram_kb_of(uint8_t code) {
+    return code < ram_kb_table.size() ? ram_kb_table[code] : int16_t{0};
+}
+
+}  // namespace vorpelt

@@ -1,0 +1,18 @@
+// What every operation works with: the bus, the console, the run's values and the clock.
+#pragma once
+
+#include "bus/bus.h"
+#include "bus/console.h"
+#include "frontend/run_state.h"
+#include "platform/platform.h"
+
+namespace vorpelt {
+
+struct Context {
+    Bus& bus;
+    Console& console;
+    RunState& run;
+    Clock& clock;
+};
+
+}  // namespace vorpelt

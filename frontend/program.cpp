@@ -1,0 +1,48 @@
+#include "frontend/program.h"
+
+#include <cctype>
+
+#include "frontend/mbc.h"
+#include "frontend/options.h"
+#include "frontend/usage.h"
+#include "frontend/wait.h"
+
+namespace vorpelt {
+
+void run_program(Context& ctx, int argc, const char* const* argv) {
+    ctx.console.print("\n");
+    if (argc <= 1) {
+        usage(ctx);
+        ctx.bus.bus_abort();  // the bus was never opened: no port is written
+    }
+    ctx.run = RunState{};
+    ctx.bus.bus_open(1);
+    mbc_reset(ctx.bus);
+    wait_ms(ctx.clock, 1000);
+
+    for (ArgCursor args(argc, argv); !args.at_end(); args.advance()) {
+        const char* arg = args.current();
+        OptionHandler handler = nullptr;
+        if (arg[0] == '-') {
+            handler = option_handler(
+                static_cast<char>(std::toupper(static_cast<unsigned char>(arg[1]))));
+        }
+        if (handler == nullptr) {
+            usage(ctx);
+            ctx.bus.bus_abort();
+        }
+        handler(ctx, args);
+    }
+    ctx.bus.bus_release();
+}
+
+int run_to_status(Context& ctx, int argc, const char* const* argv) {
+    try {
+        run_program(ctx, argc, argv);
+    } catch (const ProgramEnd& end) {
+        ctx.console.flush();
+        return end.status;
+    }
+}
+
+}  // namespace vorpelt

@@ -1,0 +1,24 @@
+// The values that the options of one run share. One object per run, handed to every
+// operation by reference, so a test process can hold any number of runs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "cartinfo/cart_header.h"
+
+namespace vorpelt {
+
+struct RunState {
+    int16_t wait_count = 2000;
+    // No length limit: the name is whatever the command line gave, plus the extension.
+    std::string file_name = "startup.gb";
+    uint8_t file_size_code = 8;
+    uint8_t new_programming_mode = 0;
+    uint16_t new_cart_mode = 0;
+    uint16_t multicart_slot = 0;
+    CartHeader cart_header;
+    uint16_t expected_checksum = 0;
+};
+
+}  // namespace vorpelt

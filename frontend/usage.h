@@ -1,0 +1,10 @@
+#pragma once
+
+#include "frontend/context.h"
+
+namespace vorpelt {
+
+// The banner and every option, with the backend's own -l line.
+void usage(Context& ctx);
+
+}  // namespace vorpelt

@@ -1,0 +1,15 @@
+#include <cstdio>
+#include <string>
+
+#include "programs/sim/sim_machine.h"
+#include "programs/sim/sim_options.h"
+
+int main(int argc, char** argv) {
+    vorpelt::simhost::SimOptions options;
+    std::string error;
+    if (!vorpelt::simhost::parse_sim_options(argc, argv, options, error)) {
+        std::fprintf(stderr, "vorpelt-sim: %s\n%s", error.c_str(), vorpelt::simhost::SIM_USAGE);
+        return 2;
+    }
+    return vorpelt::simhost::run_simulation(options, stdout, stderr);
+}

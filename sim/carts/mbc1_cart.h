@@ -1,0 +1,34 @@
+// MBC1: registers selected by A13-A15, a 5-bit BANK1 (0 stored as 1), a 2-bit BANK2, the
+// banking mode, and RAM enabled by a low nibble of 0xA. On ROMs of 1 MB and more BANK2
+// drives the upper ROM lines; 32 KB of RAM exists only beside 512 KB of ROM or less.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "sim/connector.h"
+
+namespace vorpelt::sim {
+
+class Mbc1Cart : public Cartridge {
+public:
+    Mbc1Cart(std::vector<uint8_t> rom, std::size_t ram_bytes);
+
+    uint8_t read(uint16_t address, bool cs) override;
+    void write(uint16_t address, uint8_t data, Strobe strobe, bool cs) override;
+
+    std::vector<uint8_t>* persistent_memory() override { return &ram_; }
+
+private:
+    std::size_t rom_offset(unsigned bank, uint16_t address) const;
+    std::size_t ram_offset(uint16_t address) const;
+
+    std::vector<uint8_t> rom_;
+    std::vector<uint8_t> ram_;
+    bool ram_enabled_ = false;
+    uint8_t bank1_ = 1;
+    uint8_t bank2_ = 0;
+    uint8_t mode_ = 0;
+};
+
+}  // namespace vorpelt::sim

@@ -1,0 +1,53 @@
+// The Game Boy cartridge connector: the lines an interface drives, and the cartridge
+// that sees them. A write happens on the rising edge of /WR or VIN; the cartridge drives
+// data only while /RD is low; an undriven bus reads 0xFF.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace vorpelt::sim {
+
+// Line levels as the interface drives them; true means asserted (the pin is low).
+struct CartLines {
+    uint16_t address = 0;
+    uint8_t data = 0xFF;
+    bool data_driven = false;
+    bool rd = false;
+    bool wr = false;
+    bool cs = false;
+    bool vin = false;
+};
+
+enum class Strobe { WR, VIN };
+
+class Cartridge {
+public:
+    virtual ~Cartridge() = default;
+    // The byte on D0-D7 while /RD is low at address (cs: /CS low too); 0xFF where the
+    // cartridge drives nothing.
+    virtual uint8_t read(uint16_t address, bool cs) = 0;
+    // A write taken at the end of a /WR or VIN pulse, with the lines as they stood.
+    virtual void write(uint16_t address, uint8_t data, Strobe strobe, bool cs) = 0;
+    // The memory that outlives a run (battery RAM, flash), for loading and saving it.
+    virtual std::vector<uint8_t>* persistent_memory() { return nullptr; }
+};
+
+class Connector {
+public:
+    void insert(Cartridge* cartridge) { cartridge_ = cartridge; }
+    void pull() { cartridge_ = nullptr; }
+    bool occupied() const { return cartridge_ != nullptr; }
+
+    // The interface's new line levels; a released strobe delivers its write.
+    void drive(const CartLines& lines);
+    // D0-D7 as they read now.
+    uint8_t sample_data() const;
+    const CartLines& lines() const { return lines_; }
+
+private:
+    CartLines lines_;
+    Cartridge* cartridge_ = nullptr;
+};
+
+}  // namespace vorpelt::sim

@@ -1,0 +1,94 @@
+#include "sim/interfaces/reader_a.h"
+
+namespace vorpelt::sim {
+namespace {
+
+// Reader functions, selected by control bits 0, 1 and 3; bit 2 is CS on its own.
+constexpr uint8_t FUNCTION_BITS = 0x0B;
+constexpr uint8_t LOAD_ENABLE = 0x01;
+constexpr uint8_t LOAD_DATA = 0x02;
+constexpr uint8_t WRITE_STATE = 0x03;
+constexpr uint8_t LOAD_HIGH = 0x08;
+constexpr uint8_t LOAD_LOW = 0x09;
+constexpr uint8_t CS_BIT = 0x04;
+
+}  // namespace
+
+void ReaderA::port_write(uint16_t port, uint8_t value) {
+    switch (port - base_) {
+        case 0:
+            data_port_ = value;
+            break;
+        case 2:
+            control_ = value;
+            break;
+        default:
+            return;  // the status register is an input
+    }
+    settle();
+}
+
+uint8_t ReaderA::port_read(uint16_t port) {
+    switch (port - base_) {
+        case 0:
+            return data_port_;
+        case 1:
+            return status();
+        case 2:
+            return control_;
+        default:
+            return 0xFF;
+    }
+}
+
+// The load functions are transparent latches: while one stands, its latch follows the
+// data port. Then the cartridge lines take the levels the new state gives them.
+void ReaderA::settle() {
+    const uint8_t function = control_ & FUNCTION_BITS;
+    switch (function) {
+        case LOAD_ENABLE:
+            enable_ = (data_port_ & 1) != 0;
+            break;
+        case LOAD_DATA:
+            data_latch_ = data_port_;
+            break;
+        case LOAD_HIGH:
+            address_high_ = data_port_;
+            break;
+        case LOAD_LOW:
+            address_low_ = data_port_;
+            break;
+        default:
+            break;
+    }
+    CartLines lines;
+    if (enable_) {
+        lines.address = static_cast<uint16_t>(address_high_ << 8 | address_low_);
+        lines.cs = (control_ & CS_BIT) != 0;
+        if (function == WRITE_STATE) {
+            lines.data = data_latch_;
+            lines.data_driven = true;
+            lines.wr = (data_port_ & 0x01) != 0;
+            lines.vin = (data_port_ & 0x02) != 0;
+        } else {
+            lines.rd = true;
+        }
+    }
+    connector_.drive(lines);
+}
+
+// Control bit 0 picks the nibble: set for D0-D3, clear for D4-D7. Pins 10, 11, 12, 13
+// carry the nibble's bits 0-3; status bit 7 reads pin 11 inverted. Unused inputs float
+// high, and so does everything while the reader is disabled.
+uint8_t ReaderA::status() const {
+    uint8_t pins = 0x0F;
+    if (enable_) {
+        const uint8_t data = connector_.sample_data();
+        pins = (control_ & 0x01) != 0 ? (data & 0x0F) : (data >> 4);
+    }
+    const bool pin10 = pins & 1, pin11 = pins & 2, pin12 = pins & 4, pin13 = pins & 8;
+    return static_cast<uint8_t>(0x0F | (pin13 ? 0x10 : 0) | (pin12 ? 0x20 : 0) |
+                                (pin10 ? 0x40 : 0) | (pin11 ? 0 : 0x80));
+}
+
+}  // namespace vorpelt::sim

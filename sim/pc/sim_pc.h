@@ -1,0 +1,77 @@
+// The simulated PC: a port space that devices claim, the BIOS parallel-port table, a
+// virtual clock, a key queue and a trace of every port access.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "sim/pc/sim_clock.h"
+
+namespace vorpelt::sim {
+
+class PortDevice {
+public:
+    virtual ~PortDevice() = default;
+    virtual uint8_t port_read(uint16_t port) = 0;
+    virtual void port_write(uint16_t port, uint8_t value) = 0;
+};
+
+struct SimTiming {
+    uint64_t io_cycle_ns = 1000;    // one ISA I/O cycle
+    uint64_t delay_pass_ns = 1;     // one pass of the program's busy loop
+    uint64_t clock_read_ns = 1000;  // one look at the millisecond clock
+};
+
+class SimPc : public Platform {
+public:
+    explicit SimPc(SimTiming timing = {}) : timing_(timing) {}
+
+    // Ports first..last (inclusive) go to device; unclaimed ports read 0xFF.
+    void claim(uint16_t first, uint16_t last, PortDevice& device);
+    // BIOS table entry n (1-4); 0 removes it. LPT1 is 0x378 unless told otherwise.
+    void set_lpt(int n, uint16_t base) { lpt_[static_cast<std::size_t>(n - 1)] = base; }
+    // Keys are taken from the queue; once it is empty, from the fallback (if any), else EOF.
+    void queue_keys(const std::string& keys);
+    void set_key_fallback(std::function<int()> fallback) { key_fallback_ = std::move(fallback); }
+    void set_trace(std::FILE* trace) { trace_ = trace; }
+    // Calls hook once, just before the access numbered limit + 1 reaches its device.
+    void on_access_count(uint64_t limit, std::function<void()> hook);
+
+    SimClock& clock() { return clock_; }
+    uint64_t accesses() const { return accesses_; }
+
+    void port_out(uint16_t port, uint8_t value) override;
+    uint8_t port_in(uint16_t port) override;
+    uint16_t bios_word(uint16_t offset) override;
+    void delay(uint32_t passes) override;
+    uint32_t millis() override;
+    int read_key() override;
+
+private:
+    struct Claim {
+        uint16_t first;
+        uint16_t last;
+        PortDevice* device;
+    };
+    PortDevice* device_at(uint16_t port) const;
+    void count_access();
+
+    SimTiming timing_;
+    SimClock clock_;
+    std::vector<Claim> claims_;
+    std::array<uint16_t, 4> lpt_{0x378, 0, 0, 0};
+    std::deque<int> keys_;
+    std::function<int()> key_fallback_;
+    std::FILE* trace_ = nullptr;
+    uint64_t accesses_ = 0;
+    uint64_t hook_limit_ = 0;
+    std::function<void()> hook_;
+};
+
+}  // namespace vorpelt::sim

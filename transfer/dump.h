@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstdint>
+
+#include "frontend/context.h"
+
+namespace vorpelt {
+
+void dump_page(Context& ctx, uint8_t page);
+
+}  // namespace vorpelt

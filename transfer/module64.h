@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstdio>
+
+#include "frontend/context.h"
+
+namespace vorpelt {
+
+void save_combined_module(Context& ctx, std::FILE* file);
+
+}  // namespace vorpelt

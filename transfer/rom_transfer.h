@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdio>
+
+#include "cartinfo/code_tables.h"
+#include "frontend/context.h"
+
+namespace vorpelt {
+
+void save_rom(Context& ctx, std::FILE* file, MbcKind kind, int16_t rom_kb);
+// Returns only when the whole ROM matched the file.
+void verify_rom(Context& ctx, std::FILE* file, MbcKind kind, int16_t rom_kb);
+
+}  // namespace vorpelt
