@@ -11,7 +11,7 @@
 namespace vorpelt {
 
 class Bus {
-public:
+  public:
     // wait_count is the run's value, read at every port write so that -w and the
     // programming options take effect at once.
     Bus(Platform& platform, Console& console, const int16_t& wait_count)
@@ -45,7 +45,7 @@ public:
     // count + 1 passes, the count taken as unsigned: 0 gives one pass, 65535 gives 65536.
     void io_delay(uint16_t count) { platform_.delay(uint32_t{count} + 1u); }
 
-protected:
+  protected:
     // Leaves the interface's lines released; each backend has its own.
     virtual void idle_sequence() = 0;
 

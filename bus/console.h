@@ -7,14 +7,14 @@
 namespace vorpelt {
 
 class Console {
-public:
+  public:
     explicit Console(std::FILE* out) : out_(out) {}
 
     void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void put(char c);
     void flush();
 
-private:
+  private:
     std::FILE* out_;
 };
 

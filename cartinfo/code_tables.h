@@ -61,8 +61,12 @@ inline constexpr std::array<int16_t, 6> ram_kb_table{0, 2, 8, 32, 128, 64};
 inline const CartType& cart_type_of(uint8_t code) {
     return code < cart_types.size() ? cart_types[code] : cart_types.back();
 }
-inline MbcKind mbc_kind_of(uint8_t code) { return cart_type_of(code).mbc; }
-inline SaveKind save_kind_of(uint8_t code) { return cart_type_of(code).save; }
+inline MbcKind mbc_kind_of(uint8_t code) {
+    return cart_type_of(code).mbc;
+}
+inline SaveKind save_kind_of(uint8_t code) {
+    return cart_type_of(code).save;
+}
 inline int16_t rom_kb_of(uint8_t code) {
     return code < rom_kb_table.size() ? rom_kb_table[code] : int16_t{0};
 }

@@ -13,6 +13,8 @@ uint64_t parse_decimal(const char* text);
 inline uint16_t parse_decimal16(const char* text) {
     return static_cast<uint16_t>(parse_decimal(text));
 }
-inline uint8_t parse_decimal8(const char* text) { return static_cast<uint8_t>(parse_decimal(text)); }
+inline uint8_t parse_decimal8(const char* text) {
+    return static_cast<uint8_t>(parse_decimal(text));
+}
 
 }  // namespace vorpelt

@@ -29,8 +29,7 @@ void measure_file(Context& ctx) {
         return;
     }
     const uint64_t n = length / 2048;
-    ctx.console.print("File size     : %.0f\n",
-                      std::log(static_cast<double>(n)) / std::log(2.0));
+    ctx.console.print("File size     : %.0f\n", std::log(static_cast<double>(n)) / std::log(2.0));
     // The stored code is the truncated logarithm; taken from the integer so that a length
     // of 2048 << k always gives exactly k, whatever the floating-point rounding.
     ctx.run.file_size_code = static_cast<uint8_t>(std::bit_width(n) - 1);

@@ -48,10 +48,18 @@ InputFile open_analyzed_image(Context& ctx) {
     return file;
 }
 
-MbcKind header_mbc(Context& ctx) { return mbc_kind_of(ctx.run.cart_header.cart_type()); }
-int16_t header_rom_kb(Context& ctx) { return rom_kb_of(ctx.run.cart_header.rom_size()); }
-SaveKind header_save(Context& ctx) { return save_kind_of(ctx.run.cart_header.cart_type()); }
-int16_t header_ram_kb(Context& ctx) { return ram_kb_of(ctx.run.cart_header.ram_size()); }
+MbcKind header_mbc(Context& ctx) {
+    return mbc_kind_of(ctx.run.cart_header.cart_type());
+}
+int16_t header_rom_kb(Context& ctx) {
+    return rom_kb_of(ctx.run.cart_header.rom_size());
+}
+SaveKind header_save(Context& ctx) {
+    return save_kind_of(ctx.run.cart_header.cart_type());
+}
+int16_t header_ram_kb(Context& ctx) {
+    return ram_kb_of(ctx.run.cart_header.ram_size());
+}
 
 void option_a(Context& ctx, ArgCursor& args) {
     take_file_name(ctx, args, ".gb");
@@ -114,10 +122,16 @@ void sram_from_file(Context& ctx, ArgCursor& args,
     operation(ctx, file.get(), header_save(ctx), header_ram_kb(ctx));
 }
 
-void option_f(Context& ctx, ArgCursor& args) { sram_from_file(ctx, args, sram_compare); }
-void option_r(Context& ctx, ArgCursor& args) { sram_from_file(ctx, args, sram_restore); }
+void option_f(Context& ctx, ArgCursor& args) {
+    sram_from_file(ctx, args, sram_compare);
+}
+void option_r(Context& ctx, ArgCursor& args) {
+    sram_from_file(ctx, args, sram_restore);
+}
 
-void option_l(Context& ctx, ArgCursor& args) { ctx.bus.bus_open(take_word(args)); }
+void option_l(Context& ctx, ArgCursor& args) {
+    ctx.bus.bus_open(take_word(args));
+}
 
 void program_current_file(Context& ctx) {
     InputFile file = open_analyzed_image(ctx);
@@ -163,7 +177,9 @@ void option_s(Context& ctx, ArgCursor& args) {
     file.commit();
 }
 
-void option_t(Context& ctx, ArgCursor&) { ctx.bus.bus_line_test(); }
+void option_t(Context& ctx, ArgCursor&) {
+    ctx.bus.bus_line_test();
+}
 
 void option_v(Context& ctx, ArgCursor& args) {
     take_file_name(ctx, args, ".gb");

@@ -7,7 +7,7 @@ namespace vorpelt {
 
 // The command line as the option loop walks it.
 class ArgCursor {
-public:
+  public:
     ArgCursor(int argc, const char* const* argv) : argc_(argc), argv_(argv) {}
 
     bool at_end() const { return index_ >= argc_; }
@@ -19,7 +19,7 @@ public:
         return at_end() ? nullptr : argv_[index_];
     }
 
-private:
+  private:
     int argc_;
     const char* const* argv_;
     int index_ = 1;

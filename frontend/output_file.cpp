@@ -38,7 +38,9 @@ mode_t creation_mode() {
 
 }  // namespace
 
-OutputFile::~OutputFile() { discard(); }
+OutputFile::~OutputFile() {
+    discard();
+}
 
 void OutputFile::discard() {
     if (file_ != nullptr) std::fclose(file_);

@@ -12,7 +12,7 @@
 namespace vorpelt {
 
 class OutputFile {
-public:
+  public:
     OutputFile(Context& ctx, std::string name) : ctx_(ctx), name_(std::move(name)) {}
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
@@ -26,7 +26,7 @@ public:
     // Without a stream opened it does nothing: no file is created or truncated.
     void commit();
 
-private:
+  private:
     [[noreturn]] void fail(const char* format);
     void discard();
 

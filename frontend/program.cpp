@@ -24,8 +24,8 @@ void run_program(Context& ctx, int argc, const char* const* argv) {
         const char* arg = args.current();
         OptionHandler handler = nullptr;
         if (arg[0] == '-') {
-            handler = option_handler(
-                static_cast<char>(std::toupper(static_cast<unsigned char>(arg[1]))));
+            handler =
+                option_handler(static_cast<char>(std::toupper(static_cast<unsigned char>(arg[1]))));
         }
         if (handler == nullptr) {
             usage(ctx);

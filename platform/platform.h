@@ -8,13 +8,13 @@ namespace vorpelt {
 
 // Milliseconds since the program started; the flash waits and the start-up pause poll it.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual uint32_t millis() = 0;
 };
 
 class Platform : public Clock {
-public:
+  public:
     virtual void port_out(uint16_t port, uint8_t value) = 0;
     virtual uint8_t port_in(uint16_t port) = 0;
     // A 16-bit word of the BIOS data area (segment 0x40) at the given byte offset.

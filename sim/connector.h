@@ -22,7 +22,7 @@ struct CartLines {
 enum class Strobe { WR, VIN };
 
 class Cartridge {
-public:
+  public:
     virtual ~Cartridge() = default;
     // The byte on D0-D7 while /RD is low at address (cs: /CS low too); 0xFF where the
     // cartridge drives nothing.
@@ -34,7 +34,7 @@ public:
 };
 
 class Connector {
-public:
+  public:
     void insert(Cartridge* cartridge) { cartridge_ = cartridge; }
     void pull() { cartridge_ = nullptr; }
     bool occupied() const { return cartridge_ != nullptr; }
@@ -45,7 +45,7 @@ public:
     uint8_t sample_data() const;
     const CartLines& lines() const { return lines_; }
 
-private:
+  private:
     CartLines lines_;
     Cartridge* cartridge_ = nullptr;
 };

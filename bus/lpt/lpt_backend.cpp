@@ -1,6 +1,5 @@
 #include "bus/lpt/lpt_backend.h"
 
-
 namespace vorpelt {
 
 uint8_t LptBackend::assemble_nibbles(uint8_t first, uint8_t second) {
@@ -49,15 +48,26 @@ void LptBackend::cart_write_byte(uint8_t value, uint16_t address) {
     out(control_port_, CTRL_IDLE);
 }
 
-void LptBackend::cart_write_ram(uint8_t value) { strobe_write(value, STROBE_WR, true); }
-void LptBackend::cart_write_vin(uint8_t value) { strobe_write(value, STROBE_VIN, false); }
-void LptBackend::cart_write_wr(uint8_t value) { strobe_write(value, STROBE_WR, false); }
-void LptBackend::cart_set_addr_low(uint8_t value) { pulse_load(value, CTRL_LOAD_LOW); }
-void LptBackend::cart_set_addr_high(uint8_t value) { pulse_load(value, CTRL_LOAD_HIGH); }
+void LptBackend::cart_write_ram(uint8_t value) {
+    strobe_write(value, STROBE_WR, true);
+}
+void LptBackend::cart_write_vin(uint8_t value) {
+    strobe_write(value, STROBE_VIN, false);
+}
+void LptBackend::cart_write_wr(uint8_t value) {
+    strobe_write(value, STROBE_WR, false);
+}
+void LptBackend::cart_set_addr_low(uint8_t value) {
+    pulse_load(value, CTRL_LOAD_LOW);
+}
+void LptBackend::cart_set_addr_high(uint8_t value) {
+    pulse_load(value, CTRL_LOAD_HIGH);
+}
 
 uint16_t LptBackend::find_port(uint16_t n) {
     // The BIOS table has four entries; any other number would read unrelated words.
-    const uint16_t base = (n >= 1 && n <= 4) ? platform_.bios_word(uint16_t(0x08 + 2 * (n - 1))) : 0;
+    const uint16_t base =
+        (n >= 1 && n <= 4) ? platform_.bios_word(uint16_t(0x08 + 2 * (n - 1))) : 0;
     const int number = static_cast<int16_t>(n);
     if (base == 0) {
         console_.print("Can't find address of parallel port %d...\n", number);
@@ -73,7 +83,9 @@ uint16_t LptBackend::find_port(uint16_t n) {
     return base;
 }
 
-void LptBackend::set_enable(uint8_t on) { pulse_load(on, CTRL_LOAD_ENABLE); }
+void LptBackend::set_enable(uint8_t on) {
+    pulse_load(on, CTRL_LOAD_ENABLE);
+}
 
 void LptBackend::bus_open(uint16_t n) {
     find_port(n);
@@ -83,7 +95,9 @@ void LptBackend::bus_open(uint16_t n) {
     io_delay(32768);
 }
 
-void LptBackend::idle_sequence() { set_enable(0); }
+void LptBackend::idle_sequence() {
+    set_enable(0);
+}
 
 void LptBackend::bus_print_usage() {
     console_.print("\t-l\tSpecify the port to use (default is 1 = LPT1)\n");

@@ -8,7 +8,7 @@
 namespace vorpelt {
 
 class LptBackend : public Bus {
-public:
+  public:
     using Bus::Bus;
 
     // Control values: bits 0, 1 and 3 pick a reader function, bit 2 is CS on its own.
@@ -40,7 +40,7 @@ public:
     void bus_print_usage() override;
     void bus_line_test() override;
 
-protected:
+  protected:
     void idle_sequence() override;
     // Finds port n in the BIOS table and sets the port addresses; ends the run when the
     // port is not there. Returns the base.

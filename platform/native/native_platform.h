@@ -10,7 +10,7 @@
 namespace vorpelt {
 
 class NativePlatform : public Platform {
-public:
+  public:
     NativePlatform();
 
     // Takes permission for every port a run can need (each port the BIOS table lists and
@@ -25,7 +25,7 @@ public:
     uint32_t millis() override;
     int read_key() override;
 
-private:
+  private:
     // BIOS data area bytes 0x08-0x0F: the LPT1-LPT4 base addresses.
     std::array<uint16_t, 4> lpt_table_{};
     uint64_t start_ns_ = 0;

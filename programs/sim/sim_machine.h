@@ -4,24 +4,15 @@
 
 #include <cstdio>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "bus/bus.h"
-#include "programs/sim/sim_options.h"
-#include "sim/connector.h"
-#include "sim/pc/sim_pc.h"
+#include "programs/sim/sim_builders.h"
 
 namespace vorpelt::simhost {
 
-// A machine that cannot be built as asked (a missing ROM file, a bad size).
-struct SimError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 class SimMachine {
-public:
+  public:
     explicit SimMachine(const SimOptions& options);
     ~SimMachine();
     SimMachine(const SimMachine&) = delete;
@@ -31,21 +22,21 @@ public:
     sim::Connector& connector() { return connector_; }
     sim::Cartridge* cartridge() { return cartridge_.get(); }
 
-    // The backend of the deliverable the options name, over this machine's PC.
-    std::unique_ptr<Bus> make_bus(Console& console, const int16_t& wait_count);
+    std::unique_ptr<Bus> make_bus(Console& console, const int16_t& wait_count) {
+        return build_bus(options_, pc_, console, wait_count);
+    }
 
-    // Saves battery RAM and flash contents to their files; false with a message on failure.
+    // Saves the cartridge's battery RAM or flash contents to the file named for it;
+    // false with a message on failure.
     bool write_back(std::string& error);
 
-private:
-    void build_interface();
-    void build_cartridge();
-
+  private:
     SimOptions options_;
     sim::SimPc pc_;
     sim::Connector connector_;
     std::vector<std::unique_ptr<sim::PortDevice>> devices_;
     std::unique_ptr<sim::Cartridge> cartridge_;
+    std::string memory_file_;  // where the cartridge's memory is kept between runs
 };
 
 // The whole of vorpelt-sim after its options are parsed: builds the machine, runs the

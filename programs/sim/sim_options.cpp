@@ -18,9 +18,9 @@ const char* const SIM_USAGE =
 namespace {
 
 const std::vector<std::string> FLASH_CHIPS{
-    "AM29F010", "AM29F040", "AM29F080", "AM29F016B", "AM29F032B", "AM29F100",  "AM29F200T",
-    "AM29F200B", "AM29F400T", "AM29F400B", "AT49F010", "AT49F040", "AT49F040T", "M29F040",
-    "MBM29F040", "AS29F040", "W29C040",  "MX29F1610", "UNKNOWN-ID"};
+    "AM29F010",  "AM29F040",  "AM29F080",  "AM29F016B", "AM29F032B", "AM29F100",  "AM29F200T",
+    "AM29F200B", "AM29F400T", "AM29F400B", "AT49F010",  "AT49F040",  "AT49F040T", "M29F040",
+    "MBM29F040", "AS29F040",  "W29C040",   "MX29F1610", "UNKNOWN-ID"};
 
 bool one_of(const std::string& value, std::initializer_list<const char*> allowed) {
     return std::any_of(allowed.begin(), allowed.end(),
@@ -198,7 +198,8 @@ bool parse_sim_options(int argc, const char* const* argv, SimOptions& options, s
     }
     options.program_args.assign(1, "vorpelt-" + options.interface);
     // Without "--" the program runs with no options and shows its usage.
-    for (++i; i < argc; ++i) options.program_args.emplace_back(argv[i]);
+    for (++i; i < argc; ++i)
+        options.program_args.emplace_back(argv[i]);
     return true;
 }
 

@@ -11,7 +11,7 @@
 namespace vorpelt::sim {
 
 class Mbc1Cart : public Cartridge {
-public:
+  public:
     Mbc1Cart(std::vector<uint8_t> rom, std::size_t ram_bytes);
 
     uint8_t read(uint16_t address, bool cs) override;
@@ -19,7 +19,7 @@ public:
 
     std::vector<uint8_t>* persistent_memory() override { return &ram_; }
 
-private:
+  private:
     std::size_t rom_offset(unsigned bank, uint16_t address) const;
     std::size_t ram_offset(uint16_t address) const;
 

@@ -10,7 +10,7 @@
 namespace vorpelt::sim {
 
 class RomCart : public Cartridge {
-public:
+  public:
     RomCart(std::vector<uint8_t> rom, std::size_t ram_bytes);
 
     uint8_t read(uint16_t address, bool cs) override;
@@ -18,7 +18,7 @@ public:
 
     std::vector<uint8_t>* persistent_memory() override { return &ram_; }
 
-private:
+  private:
     std::vector<uint8_t> rom_;
     std::vector<uint8_t> ram_;
 };

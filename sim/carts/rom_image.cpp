@@ -7,7 +7,8 @@ namespace vorpelt::sim {
 void fix_checksums(std::vector<uint8_t>& rom) {
     if (rom.size() < 0x150) return;
     uint8_t header = 0;
-    for (std::size_t i = 0x134; i <= 0x14C; ++i) header = static_cast<uint8_t>(header - rom[i] - 1);
+    for (std::size_t i = 0x134; i <= 0x14C; ++i)
+        header = static_cast<uint8_t>(header - rom[i] - 1);
     rom[0x14D] = header;
     uint16_t sum = 0;
     for (std::size_t i = 0; i < rom.size(); ++i) {

@@ -14,7 +14,7 @@ struct RomSpec {
     uint8_t ram_code = 0;      // header 0x0149
     uint8_t old_licensee = 0x01;
     uint8_t dest_code = 1;
-    uint32_t seed = 1;         // contents are a pattern drawn from this seed
+    uint32_t seed = 1;  // contents are a pattern drawn from this seed
 };
 
 // A ROM of the size the header names, filled from the seed, with valid header and global

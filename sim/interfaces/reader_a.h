@@ -9,7 +9,7 @@
 namespace vorpelt::sim {
 
 class ReaderA : public PortDevice {
-public:
+  public:
     ReaderA(uint16_t base, Connector& connector) : base_(base), connector_(connector) {}
 
     uint8_t port_read(uint16_t port) override;
@@ -17,7 +17,7 @@ public:
 
     bool enabled() const { return enable_; }
 
-private:
+  private:
     void settle();
     uint8_t status() const;
 

@@ -7,7 +7,8 @@ void SimPc::claim(uint16_t first, uint16_t last, PortDevice& device) {
 }
 
 void SimPc::queue_keys(const std::string& keys) {
-    for (char key : keys) keys_.push_back(static_cast<unsigned char>(key));
+    for (char key : keys)
+        keys_.push_back(static_cast<unsigned char>(key));
 }
 
 void SimPc::on_access_count(uint64_t limit, std::function<void()> hook) {
@@ -51,7 +52,9 @@ uint16_t SimPc::bios_word(uint16_t offset) {
     return 0;
 }
 
-void SimPc::delay(uint32_t passes) { clock_.now_ns += uint64_t{passes} * timing_.delay_pass_ns; }
+void SimPc::delay(uint32_t passes) {
+    clock_.now_ns += uint64_t{passes} * timing_.delay_pass_ns;
+}
 
 uint32_t SimPc::millis() {
     clock_.now_ns += timing_.clock_read_ns;

@@ -16,7 +16,7 @@
 namespace vorpelt::sim {
 
 class PortDevice {
-public:
+  public:
     virtual ~PortDevice() = default;
     virtual uint8_t port_read(uint16_t port) = 0;
     virtual void port_write(uint16_t port, uint8_t value) = 0;
@@ -29,7 +29,7 @@ struct SimTiming {
 };
 
 class SimPc : public Platform {
-public:
+  public:
     explicit SimPc(SimTiming timing = {}) : timing_(timing) {}
 
     // Ports first..last (inclusive) go to device; unclaimed ports read 0xFF.
@@ -53,7 +53,7 @@ public:
     uint32_t millis() override;
     int read_key() override;
 
-private:
+  private:
     struct Claim {
         uint16_t first;
         uint16_t last;
