@@ -4,7 +4,7 @@ BUILD_SAN ?= build-san
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all demo test test-fast build build-san clean format
+.PHONY: all demo test test-fast build build-san bench clean format
 
 all: build
 
@@ -29,8 +29,14 @@ test: build build-san
 test-fast: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Speed and memory figures, on an optimised build of its own.
+bench:
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVORPELT_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build build-bench -j $(JOBS) --target vorpelt_bench
+	build-bench/vorpelt_bench --benchmark_counters_tabular=true
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN)
+	rm -rf $(BUILD) $(BUILD_SAN) build-bench

@@ -1,0 +1,33 @@
+// Benchmarks run the real programs as child processes, so that the figures are those a
+// user sees: wall time from start to exit and the child's peak resident memory.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace vorpelt::bench {
+
+struct ProcessFigures {
+    int status = -1;
+    double seconds = 0;
+    long peak_kb = 0;  // maximum resident set size
+};
+
+// Runs the program (path relative to the build folder, or absolute) with args in cwd.
+ProcessFigures run_process(const std::string& program, const std::vector<std::string>& args,
+                           const std::string& cwd);
+
+// Times one run per iteration and reports its peak memory; fails the benchmark on a
+// non-zero exit.
+void measure(benchmark::State& state, const std::string& program,
+             const std::vector<std::string>& args, const std::string& cwd);
+
+// A scratch folder under the build tree, made fresh for each benchmark.
+std::string scratch_folder(const std::string& name);
+
+// Absolute path of a built program.
+std::string built(const std::string& program);
+
+}  // namespace vorpelt::bench
