@@ -21,10 +21,16 @@ demo: build
 	mkdir -p $(BUILD)/demo
 	cd $(BUILD)/demo && ../vorpelt-sim -- -a -s demo
 
+# Any sanitizer report ends the process with a failure, so that ctest sees it.
+SAN_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
+          UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
 # Every test, in the plain build and under the sanitizers.
 test: build build-san
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	cd $(BUILD_SAN) && ctest --output-on-failure -j $(JOBS)
+	@# The instrumented tree must be the one tested: its own check of that must be there.
+	cd $(BUILD_SAN) && ctest -N -R '^SanitizerBuildDeathTest' | grep -q 'Total Tests: [1-9]'
+	cd $(BUILD_SAN) && $(SAN_ENV) ctest --output-on-failure -j $(JOBS)
 
 test-fast: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
