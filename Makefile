@@ -1,10 +1,14 @@
 # Everything a fresh machine needs, in two commands: `make demo` and `make test`.
 BUILD ?= build
 BUILD_SAN ?= build-san
+BUILD_FUZZ ?= build-fuzz
+FUZZ_CXX ?= clang++-14
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = $(basename $(notdir $(wildcard tests/fuzz/*_fuzz.cpp)))
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all demo test test-fast build build-san bench clean format
+.PHONY: all demo test test-fast build build-san build-fuzz fuzz bench clean format
 
 all: build
 
@@ -15,6 +19,27 @@ build:
 build-san:
 	cmake -S . -B $(BUILD_SAN) -DVORPELT_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD_SAN) -j $(JOBS)
+
+build-fuzz:
+	CXX=$(FUZZ_CXX) cmake -S . -B $(BUILD_FUZZ) -DVORPELT_FUZZ=ON -DVORPELT_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target vorpelt_fuzz
+
+# Each fuzz target for a bounded time from its committed seeds; a crash, leak, time-out or
+# sanitizer report fails the run and leaves the input in $(BUILD_FUZZ)/artifacts. The
+# targets work in a scratch folder of their own, so every path given them is absolute.
+fuzz: build-fuzz
+	@set -e; root=$(abspath $(BUILD_FUZZ)); mkdir -p $$root/artifacts; \
+	for target in $(FUZZ_TARGETS); do \
+	  mkdir -p $$root/corpus/$$target; \
+	  echo "fuzzing $$target for $(FUZZ_SECONDS) s"; \
+	  if ! ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	      $$root/$$target $$root/corpus/$$target $(abspath tests/fuzz/corpus)/$$target \
+	      -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
+	      -artifact_prefix=$$root/artifacts/$$target- >$$root/$$target.log 2>&1; then \
+	    tail -n 60 $$root/$$target.log; echo "$$target FAILED"; exit 1; \
+	  fi; \
+	  grep -h 'stat::number_of_executed_units' $$root/$$target.log | sed "s/^/$$target: /"; \
+	done
 
 # Analyses and saves the built-in demo cartridge on the simulated machine.
 demo: build
@@ -31,6 +56,7 @@ test: build build-san
 	@# The instrumented tree must be the one tested: its own check of that must be there.
 	cd $(BUILD_SAN) && ctest -N -R '^SanitizerBuildDeathTest' | grep -q 'Total Tests: [1-9]'
 	cd $(BUILD_SAN) && $(SAN_ENV) ctest --output-on-failure -j $(JOBS)
+	$(MAKE) fuzz
 
 test-fast: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -45,4 +71,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) build-bench
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) build-bench

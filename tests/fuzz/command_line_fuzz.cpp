@@ -1,0 +1,62 @@
+// The command line of each deliverable: arbitrary argument vectors (any bytes, missing
+// arguments, huge numbers, long names) on the simulated machine, in a scratch folder
+// holding a ROM image and a save file for the options that read files.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sim/carts/rom_image.h"
+#include "tests/fuzz/fuzz_support.h"
+
+namespace {
+
+constexpr std::array<const char*, 5> INTERFACES{"lpt", "lptb", "io48", "io56", "xc"};
+
+const std::array<std::vector<std::string>, 7>& cartridges() {
+    static const std::array<std::vector<std::string>, 7> table{{
+        {},  // the demo cartridge: MBC3, clock, battery RAM
+        {"--rom", "a.gb"},
+        {"--flash", "AM29F040"},
+        {"--flash", "AM29F016B", "--we", "wr"},
+        {"--nintendo-flash", "1"},
+        {"--nintendo-flash", "2"},
+        {"--no-cart"},
+    }};
+    return table;
+}
+
+const std::vector<uint8_t>& rom_image() {
+    static const std::vector<uint8_t> rom = vorpelt::sim::make_rom(
+        {.title = "FUZZ", .cart_type = 0x03, .rom_code = 1, .ram_code = 2, .seed = 7});
+    return rom;
+}
+
+// Enough for a handful of operations in one run; more would only make runs slow.
+constexpr std::size_t MAX_PROGRAM_ARGS = 12;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    using namespace vorpelt::fuzz;
+    if (size < 1) return 0;
+    std::vector<std::string> args{"--interface", INTERFACES[(data[0] >> 3) % INTERFACES.size()]};
+    const auto& cartridge = cartridges()[(data[0] & 7) % cartridges().size()];
+    args.insert(args.end(), cartridge.begin(), cartridge.end());
+    args.emplace_back("--");
+    const std::vector<std::string> program = split_args(data + 1, size - 1, MAX_PROGRAM_ARGS);
+    args.insert(args.end(), program.begin(), program.end());
+
+    reset_scratch();
+    write_file("a.gb", rom_image());
+    write_file("a.sav", std::vector<uint8_t>(8192, 0x5A));
+    const int status = run_sim(args);
+    if (status < 0 || status > 2) fail("exit status " + std::to_string(status));
+    const std::vector<std::string> names = scratch_names();
+    if (std::any_of(names.begin(), names.end(),
+                    [](const std::string& name) { return name.rfind(".vorpelt-", 0) == 0; }))
+        fail("a temporary file was left behind");
+    return 0;
+}

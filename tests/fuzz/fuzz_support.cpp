@@ -1,0 +1,108 @@
+#include "tests/fuzz/fuzz_support.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "programs/sim/sim_machine.h"
+#include "programs/sim/sim_options.h"
+
+namespace vorpelt::fuzz {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Removes the scratch folder when the fuzzer ends normally.
+struct ScratchFolder {
+    std::string path;
+    ScratchFolder() {
+        std::string pattern = fs::temp_directory_path().string() + "/vorpelt-fuzz-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) fail("cannot make the scratch folder");
+        path = pattern;
+        if (chdir(path.c_str()) != 0) fail("cannot enter the scratch folder");
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
+const ScratchFolder& scratch() {
+    static const ScratchFolder folder;
+    return folder;
+}
+
+std::FILE* null_stream() {
+    static std::FILE* const stream = std::fopen("/dev/null", "w");
+    if (stream == nullptr) fail("cannot open /dev/null");
+    return stream;
+}
+
+}  // namespace
+
+void fail(const std::string& why) {
+    std::fprintf(stderr, "fuzz check failed: %s\n", why.c_str());
+    std::abort();
+}
+
+void reset_scratch() {
+    const std::string& path = scratch().path;
+    if (fs::current_path() != path) fail("the working folder moved away from the scratch folder");
+    for (const auto& entry : fs::directory_iterator(path)) {
+        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(entry.path());
+    }
+}
+
+std::vector<std::string> scratch_names() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(scratch().path))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+std::vector<std::string> split_args(const uint8_t* data, std::size_t size, std::size_t max_args) {
+    std::vector<std::string> args;
+    if (size == 0) return args;
+    args.emplace_back();
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] == 0) {
+            if (args.size() == max_args) break;
+            args.emplace_back();
+        } else {
+            args.back().push_back(data[i] == '/' ? '_' : static_cast<char>(data[i]));
+        }
+    }
+    return args;
+}
+
+int run_sim(const std::vector<std::string>& args) {
+    std::vector<const char*> argv{"vorpelt-sim"};
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
+    simhost::SimOptions options;
+    std::string error;
+    if (!simhost::parse_sim_options(static_cast<int>(argv.size()), argv.data(), options, error))
+        return 2;
+    if (!options.keys) options.keys = "";
+    return simhost::run_simulation(options, null_stream(), null_stream());
+}
+
+void write_file(const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::FILE* file = std::fopen(name.c_str(), "wb");
+    if (file == nullptr) fail("cannot create " + name);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (std::fclose(file) != 0 || !written) fail("cannot write " + name);
+}
+
+std::vector<uint8_t> read_file(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    if (!in) fail("cannot read " + name);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace vorpelt::fuzz

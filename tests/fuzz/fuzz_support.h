@@ -1,0 +1,34 @@
+// What the fuzz targets share: a scratch folder that is the working folder of the whole
+// fuzzing process, and an in-process run of vorpelt-sim whose text goes nowhere.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vorpelt::fuzz {
+
+// Makes a fresh scratch folder the working folder on the first call and empties it on
+// every call, so that what one input wrote never changes what the next one does.
+void reset_scratch();
+
+// The names in the scratch folder, for the checks after a run.
+std::vector<std::string> scratch_names();
+
+// Splits bytes at each NUL into at most max_args arguments. A '/' becomes '_', so that
+// no argument can name a file outside the scratch folder.
+std::vector<std::string> split_args(const uint8_t* data, std::size_t size, std::size_t max_args);
+
+// Runs vorpelt-sim as its command line would (args without its own name), in process,
+// with no key ever waited for. Returns its exit status, 2 when its own options are bad.
+int run_sim(const std::vector<std::string>& args);
+
+// Ends the process with a libFuzzer-visible crash and a line saying which rule broke.
+[[noreturn]] void fail(const std::string& why);
+
+// Writes bytes to a file in the scratch folder; any failure is a harness fault.
+void write_file(const std::string& name, const std::vector<uint8_t>& bytes);
+std::vector<uint8_t> read_file(const std::string& name);
+
+}  // namespace vorpelt::fuzz

@@ -1,0 +1,46 @@
+// vorpelt-sim's own option parser on arbitrary argument vectors: it must refuse with a
+// message or produce options that the machine builders can rely on.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "programs/sim/sim_options.h"
+#include "tests/fuzz/fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    using vorpelt::fuzz::fail;
+    std::vector<std::string> args{"vorpelt-sim"};
+    args.emplace_back();
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] == 0) {
+            args.emplace_back();
+        } else {
+            args.back().push_back(static_cast<char>(data[i]));
+        }
+    }
+    std::vector<const char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
+
+    vorpelt::simhost::SimOptions options;
+    std::string error;
+    if (!vorpelt::simhost::parse_sim_options(static_cast<int>(argv.size()), argv.data(), options,
+                                             error)) {
+        if (error.empty()) fail("a refused line gave no message");
+        return 0;
+    }
+    if (options.attach < 1 || options.attach > 4) fail("--attach out of range");
+    if (options.program_args.empty() || options.program_args[0] != "vorpelt-" + options.interface)
+        fail("the program's name does not follow --interface");
+    const int cartridges = (options.rom.empty() ? 0 : 1) + (options.module64.empty() ? 0 : 1) +
+                           (options.flash_chip.empty() ? 0 : 1) +
+                           (options.nintendo_flash != 0 ? 1 : 0) + (options.no_cart ? 1 : 0);
+    if (cartridges > 1) fail("two cartridges accepted at once");
+    for (const auto& fault : options.faults) {
+        if (fault.kind != "stuck-byte" && fault.kind != "erase-fail" &&
+            fault.kind != "never-ready" && fault.kind != "pull-after")
+            fail("unknown fault kind accepted");
+    }
+    return 0;
+}
