@@ -1,0 +1,211 @@
+// Every hardware fault the simulator can stage and every file fault, against each
+// operation it can hit. Each row must end (within a bound on the machine's own time, so a
+// hang shows as a failure, not as a stuck test), with its message and exit status, and
+// must leave the file it names exactly as it was: an existing output file is never left
+// truncated or changed by a failed run, and an input file is only ever read. A run that
+// ends with a warning replaces its output with a complete image.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "sim/carts/rom_image.h"
+#include "tests/support/sim_run.h"
+#include "tests/support/temp_dir.h"
+
+namespace vorpelt::testing {
+namespace {
+
+enum class Condition {
+    NONE,
+    NOT_ROOT,    // permissions that root passes by: skipped when the tests run as root
+    FILE_LIMIT,  // the run may write files of at most 4 KB (a full disk, for a regular file)
+};
+
+struct FaultRow {
+    const char* name;
+    const char* sim;      // simulator options, blank-separated
+    const char* program;  // the program's options, blank-separated
+    int status;
+    const char* message;  // printed by the program (empty: none required)
+    const char* file;     // a file of the scratch folder that must come out as it went in,
+    long size = -1;       // or, when size is given, as a complete file of that many bytes
+    Condition condition = Condition::NONE;
+};
+
+// The scratch folder of every row:
+//   game.gb    64 KB ROM+MBC1+RAM+battery image, also the cartridge of --rom game.gb
+//   save.sav   8 KB of battery RAM contents
+//   keep.gb, keep.sav   existing output files that a failed run must not touch
+//   dir.gb     a folder;  ro/  a read-only folder;  noread.gb  a file nobody may read
+//   full.gb -> /dev/full;  eio.gb -> /proc/self/mem (opens, but reading it fails)
+// clang-format off
+const FaultRow ROWS[] = {
+    // No interface where the program looks for it.
+    {"no_bios_entry_analyse",   "--lpt 1=0",                   "-a",                 1, "Can't find address of parallel port 1...\n", ""},
+    {"no_bios_entry_save",      "--lpt 1=0",                   "-s keep.gb",         1, "Can't find address of parallel port 1...\n", "keep.gb"},
+    {"no_bios_entry_backup",    "--lpt 1=0",                   "-b keep.sav",        1, "Can't find address of parallel port 1...\n", "keep.sav"},
+    {"no_bios_entry_port_two",  "--lpt 1=0x278 --attach 2",    "-l 2 -s keep.gb",    1, "Can't find address of parallel port 2...\n", "keep.gb"},
+    {"reader_on_other_port_verify", "--rom game.gb --lpt 2=0x278 --attach 2", "-v game.gb", 1, "\n\nverify failed !\n", "game.gb"},
+    {"reader_on_other_port_compare", "--rom game.gb --lpt 2=0x278 --attach 2", "-f save.sav", 0, "No RAM with battery\n", "save.sav"},
+    // The cartridge pulled in the middle of an operation.
+    {"pulled_during_save",      "--rom game.gb --fault pull-after:30000", "-s keep.gb", 0, "Warning: checksum is wrong", "keep.gb", 65536},
+    {"pulled_during_verify",    "--rom game.gb --fault pull-after:30000", "-v game.gb", 1, "\n\nverify failed !\n", "game.gb"},
+    {"pulled_during_compare",   "--rom game.gb --sram save.sav --fault pull-after:12000", "-f save.sav", 1, "\n\nverify failed !\n", "save.sav"},
+    {"pulled_before_restore",   "--rom game.gb --fault pull-after:100", "-r save.sav", 0, "", "save.sav"},
+    // Files that cannot be read.
+    {"missing_analyse",         "",                            "-a missing.gb",      1, "Error opening file missing.gb\n", ""},
+    {"missing_verify",          "",                            "-v missing",         1, "Error opening file missing.gb\n", ""},
+    {"missing_restore",         "",                            "-r missing",         1, "Error opening file missing.sav\n", ""},
+    {"missing_compare",         "",                            "-f missing",         1, "Error opening file missing.sav\n", ""},
+    {"missing_program",         "",                            "-p missing",         1, "Error opening file missing.gb\n", ""},
+    {"missing_new_program",     "",                            "-n missing",         1, "Error opening file missing.gb\n", ""},
+    {"missing_multicart",       "",                            "-m",                 1, "Error opening file startup.gb\n", ""},
+    {"folder_analyse",          "",                            "-a dir.gb",          1, "Error opening file dir.gb\n", ""},
+    {"folder_verify",           "",                            "-v dir.gb",          1, "Error opening file dir.gb\n", ""},
+    {"folder_restore",          "",                            "-r dir.gb",          1, "Error opening file dir.gb\n", ""},
+    {"folder_program",          "",                            "-p dir.gb",          1, "Error opening file dir.gb\n", ""},
+    {"missing_folder_verify",   "",                            "-v none/x.gb",       1, "Error opening file none/x.gb\n", ""},
+    {"missing_folder_compare",  "",                            "-f none/x.sav",      1, "Error opening file none/x.sav\n", ""},
+    {"unreadable_verify",       "",                            "-v noread.gb",       1, "Error opening file noread.gb\n", "", -1, Condition::NOT_ROOT},
+    {"unreadable_restore",      "",                            "-r noread.gb",       1, "Error opening file noread.gb\n", "", -1, Condition::NOT_ROOT},
+    {"read_error_restore",      "--rom game.gb --sram save.sav", "-r eio.gb",        1, "Unexpected EOF\n", "save.sav"},
+    // Files that cannot be written.
+    {"folder_save",             "",                            "-s dir.gb",          1, "Error opening file dir.gb\n", ""},
+    {"folder_backup",           "",                            "-b dir.gb",          1, "Error opening file dir.gb\n", ""},
+    {"missing_folder_save",     "",                            "-s none/x.gb",       1, "Error opening file none/x.gb\n", ""},
+    {"missing_folder_backup",   "",                            "-b none/x.sav",      1, "Error opening file none/x.sav\n", ""},
+    {"read_only_folder_save",   "",                            "-s ro/x.gb",         1, "Error writing file ro/x.gb\n", "", -1, Condition::NOT_ROOT},
+    {"read_only_folder_backup", "",                            "-b ro/x.sav",        1, "Error writing file ro/x.sav\n", "", -1, Condition::NOT_ROOT},
+    {"read_only_filesystem_save", "",                          "-s /proc/x.gb",      1, "Error opening file /proc/x.gb\n", ""},
+    {"device_full_save",        "",                            "-s full.gb",         1, "Error writing file full.gb\n", ""},
+    {"device_full_backup",      "",                            "-b full.gb",         1, "Error writing file full.gb\n", ""},
+    {"disk_full_save",          "",                            "-s keep.gb",         1, "Error writing file keep.gb\n", "keep.gb", -1, Condition::FILE_LIMIT},
+    {"disk_full_backup",        "",                            "-b keep.sav",        1, "Error writing file keep.sav\n", "keep.sav", -1, Condition::FILE_LIMIT},
+};
+// clang-format on
+
+// No row may take longer than this on the simulated hardware: the longest bound the
+// program puts on a chip's busy state is two minutes.
+constexpr double HARDWARE_SECONDS_LIMIT = 150.0;
+
+std::vector<std::string> words(const char* text) {
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string word; in >> word;)
+        result.push_back(word);
+    return result;
+}
+
+void write_text(const std::string& name, const std::string& text) {
+    write_bytes(name, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+void prepare(const TempDir& dir) {
+    const std::vector<uint8_t> rom = sim::make_rom(
+        {.title = "FAULTS", .cart_type = 0x03, .rom_code = 1, .ram_code = 2, .seed = 11});
+    write_bytes(dir.file("game.gb"), rom);
+    std::vector<uint8_t> sram(8192);
+    for (std::size_t i = 0; i < sram.size(); ++i)
+        sram[i] = static_cast<uint8_t>(i * 7 + 3);
+    write_bytes(dir.file("save.sav"), sram);
+    write_text(dir.file("keep.gb"), "an earlier image that must survive");
+    write_text(dir.file("keep.sav"), "an earlier save that must survive");
+    std::filesystem::create_directory(dir.file("dir.gb"));
+    std::filesystem::create_directory(dir.file("ro"));
+    chmod(dir.file("ro").c_str(), 0555);
+    write_bytes(dir.file("noread.gb"), rom);
+    chmod(dir.file("noread.gb").c_str(), 0);
+    std::filesystem::create_symlink("/dev/full", dir.file("full.gb"));
+    std::filesystem::create_symlink("/proc/self/mem", dir.file("eio.gb"));
+}
+
+std::optional<double> hardware_seconds(const std::string& err) {
+    const std::string label = "hardware time ";
+    const auto at = err.rfind(label);
+    if (at == std::string::npos) return std::nullopt;
+    return std::strtod(err.c_str() + at + label.size(), nullptr);
+}
+
+// Limits the size of files this process writes for as long as it lives; a write past
+// the limit fails with EFBIG instead of raising SIGXFSZ.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        old_handler_ = signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, saved_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, old_handler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit saved_{};
+    sighandler_t old_handler_ = SIG_DFL;
+};
+
+void PrintTo(const FaultRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class FaultMatrix : public ::testing::TestWithParam<FaultRow> {};
+
+TEST_P(FaultMatrix, EndsWithItsMessageAndLeavesFilesAlone) {
+    const FaultRow& row = GetParam();
+    if (row.condition == Condition::NOT_ROOT && geteuid() == 0)
+        GTEST_SKIP() << "root reads and writes regardless of permissions";
+    TempDir dir;
+    prepare(dir);
+    std::vector<uint8_t> before;
+    if (*row.file != '\0') before = read_bytes(dir.file(row.file));
+
+    std::vector<std::string> args = words(row.sim);
+    args.insert(args.end(), {"--hw-time", "--"});
+    for (const std::string& word : words(row.program))
+        args.push_back(word);
+    SimRunResult run;
+    {
+        std::optional<FileSizeLimit> limit;
+        if (row.condition == Condition::FILE_LIMIT) limit.emplace(4096);
+        run = run_sim(args, false, dir.path());
+    }
+
+    EXPECT_EQ(run.status, row.status) << run.out << run.err;
+    EXPECT_NE(run.out.find(row.message), std::string::npos)
+        << "expected \"" << row.message << "\" in:\n"
+        << run.out;
+    const std::optional<double> seconds = hardware_seconds(run.err);
+    ASSERT_TRUE(seconds.has_value()) << run.err;
+    EXPECT_LT(*seconds, HARDWARE_SECONDS_LIMIT);
+    if (*row.file != '\0' && row.size < 0) {
+        EXPECT_EQ(read_bytes(dir.file(row.file)), before) << row.file << " changed";
+    }
+    if (*row.file != '\0' && row.size >= 0) {
+        EXPECT_EQ(std::filesystem::file_size(dir.file(row.file)), static_cast<uintmax_t>(row.size));
+    }
+    // A failed or finished save leaves no half-written temporary file behind.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
+        EXPECT_NE(entry.path().filename().string().rfind(".vorpelt-", 0), 0u) << entry.path();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FaultMatrix, ::testing::ValuesIn(ROWS),
+                         [](const ::testing::TestParamInfo<FaultRow>& row_info) {
+                             return std::string(row_info.param.name);
+                         });
+
+}  // namespace
+}  // namespace vorpelt::testing
