@@ -8,7 +8,7 @@ FUZZ_TARGETS = $(basename $(notdir $(wildcard tests/fuzz/*_fuzz.cpp)))
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all demo test test-fast build build-san build-fuzz fuzz bench clean format
+.PHONY: all demo test test-fast build build-san build-fuzz fuzz tidy bench clean format
 
 all: build
 
@@ -40,6 +40,14 @@ fuzz: build-fuzz
 	  fi; \
 	  grep -h 'stat::number_of_executed_units' $$root/$$target.log | sed "s/^/$$target: /"; \
 	done
+
+# Static analysis of every source of the tree with the checked-in .clang-tidy; any finding
+# fails. Uses the plain build's compile_commands.json.
+TIDY ?= run-clang-tidy-14
+TIDY_SOURCES = $(CURDIR)/(bus|cartinfo|flash|frontend|platform|programs|sim|tests|transfer)/
+tidy: build
+	$(TIDY) -p $(BUILD) -j $(JOBS) -quiet '$(TIDY_SOURCES)' > $(BUILD)/tidy.log 2>&1 || \
+	  { grep -E -A3 'error:|warning:' $(BUILD)/tidy.log; echo "clang-tidy found faults"; exit 1; }
 
 # Analyses and saves the built-in demo cartridge on the simulated machine.
 demo: build

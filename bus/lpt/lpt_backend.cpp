@@ -11,7 +11,7 @@ uint8_t LptBackend::assemble_nibbles(uint8_t first, uint8_t second) {
 }
 
 uint8_t LptBackend::cart_read_byte(uint8_t cs) {
-    const uint8_t select = static_cast<uint8_t>(cs << 2);
+    const auto select = static_cast<uint8_t>(cs << 2);
     out(control_port_, CTRL_READ_LOW | select);
     const uint8_t first = in(status_port_);
     out(control_port_, CTRL_IDLE);

@@ -145,7 +145,7 @@ uint32_t NativePlatform::millis() {
 
 int NativePlatform::read_key() {
     std::fflush(stdout);
-    if (!isatty(STDIN_FILENO)) return std::getchar();
+    if (isatty(STDIN_FILENO) == 0) return std::getchar();
     termios saved{};
     tcgetattr(STDIN_FILENO, &saved);
     termios raw = saved;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "frontend/program.h"
 #include "frontend/run_state.h"
@@ -37,7 +38,7 @@ bool save_memory(const std::string& name, const std::vector<uint8_t>& memory) {
 
 }  // namespace
 
-SimMachine::SimMachine(const SimOptions& options) : options_(options) {
+SimMachine::SimMachine(SimOptions options) : options_(std::move(options)) {
     for (int n = 1; n <= 4; ++n)
         pc_.set_lpt(n, options_.lpt[static_cast<std::size_t>(n - 1)]);
     build_interface(options_, pc_, connector_, devices_);

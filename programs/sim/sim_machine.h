@@ -13,7 +13,7 @@ namespace vorpelt::simhost {
 
 class SimMachine {
   public:
-    explicit SimMachine(const SimOptions& options);
+    explicit SimMachine(SimOptions options);
     ~SimMachine();
     SimMachine(const SimMachine&) = delete;
     SimMachine& operator=(const SimMachine&) = delete;

@@ -62,6 +62,8 @@ bool parse_fault(const std::string& text, Fault& fault) {
 
 }  // namespace
 
+// One short setter per option: their branches add up, none of them is complex.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 bool parse_sim_options(int argc, const char* const* argv, SimOptions& options, std::string& error) {
     using Setter = std::function<bool(const std::string&)>;
     uint64_t number = 0;
@@ -181,7 +183,8 @@ bool parse_sim_options(int argc, const char* const* argv, SimOptions& options, s
             }
             const std::string value = argv[++i];
             if (!it->second(value)) {
-                error = "bad value for " + arg + ": '" + value + "'";
+                error = "bad value for " + arg + ": '";
+                error += value + "'";
                 return false;
             }
         } else {

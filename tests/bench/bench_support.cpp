@@ -4,12 +4,11 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <stdexcept>
-
-extern char** environ;
 
 namespace vorpelt::bench {
 
@@ -29,6 +28,7 @@ ProcessFigures run_process(const std::string& program, const std::vector<std::st
     std::vector<std::string> words{program};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -59,7 +59,7 @@ ProcessFigures run_process(const std::string& program, const std::vector<std::st
 void measure(benchmark::State& state, const std::string& program,
              const std::vector<std::string>& args, const std::string& cwd) {
     long peak_kb = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const ProcessFigures figures = run_process(program, args, cwd);
         if (figures.status != 0) {
             state.SkipWithError("the program did not end with status 0");

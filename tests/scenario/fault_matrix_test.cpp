@@ -5,11 +5,11 @@
 // truncated or changed by a failed run, and an input file is only ever read. A run that
 // ends with a warning replaces its output with a complete image.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>

@@ -89,7 +89,8 @@ SimRunResult run_sim(const std::vector<std::string>& args, bool capture_trace,
     if (capture_trace) options.trace = scratch.file("trace.txt");
     if (!options.keys) options.keys = "";  // never wait on the test's standard input
 
-    MemoryStream out, err;
+    MemoryStream out;
+    MemoryStream err;
     {
         WorkingFolder folder(cwd);
         result.status = simhost::run_simulation(options, out.file, err.file);

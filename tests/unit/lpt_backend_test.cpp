@@ -63,9 +63,10 @@ TEST_F(LptBackendTest, ReadAssemblesTwoNibblesWithBusyInverted) {
         platform_.clear();
         platform_.reads = {c.first, c.second};
         EXPECT_EQ(bus_.cart_read_byte(c.cs), c.expected);
-        const std::string low = c.cs ? "W 037A 0F" : "W 037A 0B";
-        const std::string high = c.cs ? "W 037A 0E" : "W 037A 0A";
-        char first[16], second[16];
+        const std::string low = c.cs != 0 ? "W 037A 0F" : "W 037A 0B";
+        const std::string high = c.cs != 0 ? "W 037A 0E" : "W 037A 0A";
+        char first[16];
+        char second[16];
         std::snprintf(first, sizeof first, "R 0379 %02X", c.first);
         std::snprintf(second, sizeof second, "R 0379 %02X", c.second);
         EXPECT_EQ(platform_.events, (Events{low, "D 8", first, "W 037A 00", "D 8", high, "D 8",

@@ -9,7 +9,7 @@
 namespace vorpelt::simhost {
 namespace {
 
-bool parse(std::vector<std::string> args, SimOptions& options, std::string& error) {
+bool parse(const std::vector<std::string>& args, SimOptions& options, std::string& error) {
     std::vector<const char*> argv{"vorpelt-sim"};
     for (const std::string& arg : args)
         argv.push_back(arg.c_str());
