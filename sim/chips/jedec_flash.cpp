@@ -162,8 +162,8 @@ void JedecFlash::write(uint32_t offset, uint8_t data) {
         load_page(offset, data);
         return;
     }
-    // F0 resets from any step but the data cycle of a program, where it is data.
-    if (data == 0xF0 && step_ != Step::PROGRAM && chip_.family != Family::WINBOND) {
+    // The cycle after A0 is data, whatever its value: an F0 there is programmed.
+    if (data == 0xF0 && chip_.family != Family::WINBOND && step_ != Step::PROGRAM) {
         step_ = Step::READY;
         autoselect_ = false;
         return;
