@@ -162,7 +162,8 @@ void JedecFlash::write(uint32_t offset, uint8_t data) {
         load_page(offset, data);
         return;
     }
-    if (data == 0xF0 && chip_.family != Family::WINBOND) {
+    // The cycle after A0 is data, whatever its value: an F0 there is programmed.
+    if (data == 0xF0 && chip_.family != Family::WINBOND && step_ != Step::PROGRAM) {
         step_ = Step::READY;
         autoselect_ = false;
         return;
