@@ -39,7 +39,6 @@ TEST_P(CrossInterface, SaveAndVerifyARom) {
         sim::make_rom({.title = "ACROSS", .cart_type = 0x01, .rom_code = 2, .seed = 41});
     write_bytes(dir_.file("cart.gb"), rom);
     const SimRunResult r = run({"--rom", "cart.gb"}, {"-s", "saved", "-v", "saved"});
-    SKIP_UNLESS_SIMULATED(r);
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("Checksum OK\n"), std::string::npos) << r.out;
     EXPECT_EQ(first_difference(read_bytes(dir_.file("saved.gb")), rom), -1);
@@ -60,7 +59,6 @@ TEST_P(CrossInterface, BackUpAndRestoreBatteryRam) {
     write_bytes(dir_.file("new.sav"), after);
     const SimRunResult r =
         run({"--rom", "cart.gb", "--sram", "cart.sav"}, {"-b", "old", "-r", "new", "-f", "new"});
-    SKIP_UNLESS_SIMULATED(r);
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(first_difference(read_bytes(dir_.file("old.sav")), before), -1);
     EXPECT_EQ(first_difference(read_bytes(dir_.file("cart.sav")), after), -1);
@@ -71,7 +69,6 @@ TEST_P(CrossInterface, ProgramAnAudioInFlashCartridge) {
     write_bytes(dir_.file("game.gb"), rom);
     const SimRunResult r = run({"--flash", "AM29F040", "--we", "vin", "--flash-image", "flash.bin"},
                                {"-p", "game", "-v", "game"});
-    SKIP_UNLESS_SIMULATED(r);
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("65536 bytes programmed !\n"), std::string::npos) << r.out;
     EXPECT_EQ(
@@ -86,7 +83,6 @@ TEST_P(CrossInterface, ProgramANintendoFlashCartridge) {
     write_bytes(dir_.file("flash.bin"), old_flash);
     const SimRunResult r =
         run({"--nintendo-flash", "2", "--flash-image", "flash.bin"}, {"-p", "game"});
-    SKIP_UNLESS_SIMULATED(r);
     const std::vector<uint8_t> flash = read_bytes(dir_.file("flash.bin"));
     if (!GetParam().has_wr_write) {
         EXPECT_EQ(r.status, 1);

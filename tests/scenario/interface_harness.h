@@ -12,14 +12,6 @@
 
 namespace vorpelt::testing {
 
-// False while vorpelt-sim has no model of the interface a run asked for.
-inline bool simulated(const SimRunResult& run) {
-    return run.err.find("is not simulated") == std::string::npos;
-}
-
-#define SKIP_UNLESS_SIMULATED(run) \
-    if (!simulated(run)) GTEST_SKIP() << (run).err
-
 // A 32 KB ROM-only cartridge in dir, and what -a prints for it.
 inline const char* const PLAIN_TITLE = "PLAIN CART";
 inline void write_plain_cart(const TempDir& dir, const std::string& name = "cart.gb") {

@@ -32,7 +32,6 @@ TEST_P(InterfaceOpen, SelectsThePortOrCardAndSaysSo) {
     options.push_back("-a");
     const SimRunResult run =
         run_sim(sim_args(c.interface, sim_options, options), false, dir.path());
-    SKIP_UNLESS_SIMULATED(run);
     EXPECT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.out.rfind("\n" + c.message, 0), 0u) << run.out;
     const std::string analysis = run.out.substr(1 + c.message.size());
@@ -124,7 +123,6 @@ TEST_P(InterfaceOpenFails, EndsWithStatusOneAndItsMessage) {
     sim_options.insert(sim_options.end(), c.sim_options.begin(), c.sim_options.end());
     const SimRunResult run =
         run_sim(sim_args(c.interface, sim_options, c.program_options), false, dir.path());
-    SKIP_UNLESS_SIMULATED(run);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, c.out);
 }
@@ -143,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"-a"},
                  "\nCan't find address of SPP/EPP parallel port 1...\n"},
         FailCase{
-            "xc_absent", "xc", {"--xc-mode", "none"}, {"-a"}, "\nNo GB-Xchanger present !\a\n\n"},
+            "xc_absent", "xc", {"--xc-mode", "none"}, {"-a"}, "\n\nNo GB-Xchanger present !\a\n\n"},
         // Whatever port 1 answered, a silent port 2 ends the run.
         FailCase{"xc_second_port_silent",
                  "xc",

@@ -28,7 +28,6 @@ TEST_P(LineTestInRun, LeavesTheInterfaceForTheNextOption) {
     const SimRunResult run = run_sim(
         sim_args(c.interface, {"--rom", "cart.gb", "--keys", "abcdefghijklmn"}, {"-t", "-a"}),
         false, dir.path());
-    SKIP_UNLESS_SIMULATED(run);
     EXPECT_EQ(run.status, 0) << run.err;
     if (c.reaches_cart) {
         EXPECT_EQ(run.out, "\n" + c.text + plain_analysis());
