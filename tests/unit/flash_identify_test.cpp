@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <utility>
 
 #include "flash/flash_address.h"
@@ -135,6 +136,10 @@ const IdCase id_cases[] = {
      0},
     {"NoChipAtAll", {}, 0, "\nManufacturer (FF) not supported !\n", 1, 0, 0},
 };
+
+void PrintTo(const IdCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Identify : public ::testing::TestWithParam<IdCase> {};
 
