@@ -1,0 +1,30 @@
+// Byte-wise image file access for the transfers.
+#pragma once
+
+#include <cstdio>
+
+#include "frontend/context.h"
+
+namespace vorpelt {
+
+// Writes one byte; a failed write prints "Error writing file %s\n" with the run's file
+// name and ends through bus_abort, so no transfer goes on into a file that is not taking
+// its bytes.
+inline void put_image_byte(Context& ctx, std::FILE* file, uint8_t byte) {
+    if (std::putc(byte, file) == EOF) {
+        ctx.console.print("Error writing file %s\n", ctx.run.file_name.c_str());
+        ctx.bus.bus_abort();
+    }
+}
+
+// The next byte of the file; "Unexpected EOF\n" and bus_abort when it has none left.
+inline uint8_t take_image_byte(Context& ctx, std::FILE* file) {
+    const int c = std::getc(file);
+    if (c == EOF) {
+        ctx.console.print("Unexpected EOF\n");
+        ctx.bus.bus_abort();
+    }
+    return static_cast<uint8_t>(c);
+}
+
+}  // namespace vorpelt
