@@ -8,7 +8,7 @@ FUZZ_TARGETS = $(basename $(notdir $(wildcard tests/fuzz/*_fuzz.cpp)))
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all demo test test-fast build build-san build-fuzz fuzz tidy bench clean format
+.PHONY: all demo test test-fast build build-san build-fuzz fuzz tidy bench clean format install package
 
 all: build
 
@@ -68,6 +68,16 @@ test: build build-san
 
 test-fast: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The programs, vorpelt-sim and the manual pages under PREFIX (default /usr/local);
+# DESTDIR stages them elsewhere, as packaging does.
+PREFIX ?=
+install: build
+	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
+
+# The same files as a Debian package, in $(BUILD).
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 # Speed and memory figures, on an optimised build of its own.
 bench:

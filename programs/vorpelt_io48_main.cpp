@@ -2,8 +2,9 @@
 #include "programs/native_main.h"
 
 int main(int argc, char** argv) {
-    return vorpelt::native_main(argc, argv, [](auto& platform, auto& console, auto& wait_count) {
-        return std::make_unique<vorpelt::Io8255Backend>(vorpelt::IO48_CARD, platform, console,
-                                                        wait_count);
-    });
+    return vorpelt::native_main(argc, argv, vorpelt::NativePlatform::Interface::IO_CARD,
+                                [](auto& platform, auto& console, auto& wait_count) {
+                                    return std::make_unique<vorpelt::Io8255Backend>(
+                                        vorpelt::IO48_CARD, platform, console, wait_count);
+                                });
 }
