@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace vorpelt::bench {
@@ -38,10 +39,23 @@ ProcessFigures run_process(const std::string& program, const std::vector<std::st
     posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
 
+    // The child's own peak memory comes from the probe: the kernel's maximum resident size
+    // of a spawned child starts from its parent's.
+    const std::string peak_file = (std::filesystem::path(cwd) / ".peak_kb").string();
+    std::filesystem::remove(peak_file);
+    std::vector<std::string> variables{std::string("LD_PRELOAD=") + VORPELT_PEAK_PROBE,
+                                       "VORPELT_PEAK_FILE=" + peak_file};
+    std::vector<char*> envp;
+    for (std::string& variable : variables)
+        envp.push_back(variable.data());
+    for (char** variable = environ; *variable != nullptr; ++variable)
+        envp.push_back(*variable);
+    envp.push_back(nullptr);
+
     ProcessFigures figures;
     const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;
-    if (posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
+    if (posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) {
         posix_spawn_file_actions_destroy(&actions);
         throw std::runtime_error("cannot start " + program);
     }
@@ -53,6 +67,8 @@ ProcessFigures run_process(const std::string& program, const std::vector<std::st
     posix_spawn_file_actions_destroy(&actions);
     figures.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     figures.peak_kb = usage.ru_maxrss;
+    if (std::ifstream probe(peak_file); probe >> figures.peak_kb)
+        std::filesystem::remove(peak_file);
     return figures;
 }
 

@@ -1,0 +1,283 @@
+// The floor of each operation: the very port accesses the operation makes, issued into
+// a fresh simulated machine (same interface, same cartridge) by a bare loop. No program
+// can be faster than that on the simulator, so each operation's wall time as a child
+// process is reported as a ratio to it. The accesses are recorded once, in process, from
+// a run of the real program; the operation is then timed as vorpelt-sim, as a user runs it.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "frontend/program.h"
+#include "frontend/run_state.h"
+#include "programs/sim/sim_machine.h"
+#include "programs/sim/sim_options.h"
+#include "sim/carts/rom_image.h"
+#include "tests/bench/bench_support.h"
+
+namespace vorpelt::bench {
+namespace {
+
+enum class Files { NONE, ROM_4MB, RAM_128KB, MODULE_2MB };
+
+struct Operation {
+    const char* name;
+    Files files;
+    std::vector<std::string> args;  // vorpelt-sim's line: simulator options, "--", program's
+};
+
+// clang-format off
+const std::vector<Operation>& operations() {
+    static const std::vector<Operation> table{
+        {"save_rom_4mb_mbc5",        Files::ROM_4MB,    {"--rom", "big.gb", "--", "-s", "out"}},
+        {"verify_rom_4mb_mbc5",      Files::ROM_4MB,    {"--rom", "big.gb", "--", "-v", "big.gb"}},
+        {"save_rom_4mb_lptb",        Files::ROM_4MB,    {"--interface", "lptb", "--rom", "big.gb", "--", "-s", "out"}},
+        {"save_rom_4mb_io48",        Files::ROM_4MB,    {"--interface", "io48", "--rom", "big.gb", "--", "-s", "out"}},
+        {"save_rom_4mb_io56",        Files::ROM_4MB,    {"--interface", "io56", "--rom", "big.gb", "--", "-s", "out"}},
+        {"save_rom_4mb_xc_epp",      Files::ROM_4MB,    {"--interface", "xc", "--rom", "big.gb", "--", "-s", "out"}},
+        {"save_rom_4mb_xc_spp",      Files::ROM_4MB,    {"--interface", "xc", "--xc-mode", "spp", "--rom", "big.gb", "--", "-s", "out"}},
+        {"sram_backup_128kb",        Files::RAM_128KB,  {"--rom", "ram.gb", "--", "-b", "out"}},
+        {"sram_restore_128kb",       Files::RAM_128KB,  {"--rom", "ram.gb", "--", "-r", "ram.sav"}},
+        {"sram_compare_128kb",       Files::RAM_128KB,  {"--rom", "ram.gb", "--sram", "ram.sav", "--", "-f", "ram.sav"}},
+        {"sram_fill_128kb",          Files::RAM_128KB,  {"--rom", "ram.gb", "--", "-o", "255"}},
+        {"module64_save_2mb",        Files::MODULE_2MB, {"--module64", "module.gb", "--", "-c", "out"}},
+        {"header_analysis",          Files::NONE,       {"--", "-a"}},
+        {"page_dump",                Files::NONE,       {"--", "-d", "1"}},
+        {"flash_erase_am29f032b",    Files::NONE,       {"--flash", "AM29F032B", "--we", "wr", "--", "-e", "1"}},
+        {"flash_program_am29f032b",  Files::ROM_4MB,    {"--flash", "AM29F032B", "--we", "wr", "--", "-e", "1", "-p", "big.gb"}},
+        {"flash_program_am29f040",   Files::NONE,       {"--flash", "AM29F040", "--", "-p", "half.gb"}},
+        {"nintendo1_program_4mb",    Files::ROM_4MB,    {"--nintendo-flash", "1", "--", "-n", "big.gb"}},
+        {"nintendo2_program_4mb",    Files::ROM_4MB,    {"--nintendo-flash", "2", "--", "-p", "big.gb"}},
+    };
+    return table;
+}
+// clang-format on
+
+void write_image(const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + name);
+}
+
+void prepare(const std::string& folder, Files files) {
+    switch (files) {
+        case Files::ROM_4MB:
+            write_image(
+                folder + "/big.gb",
+                sim::make_rom({.title = "FLOOR 4MB", .cart_type = 0x19, .rom_code = 7, .seed = 4}));
+            break;
+        case Files::RAM_128KB: {
+            // MBC5 with 128 KB of battery RAM: the largest save there is.
+            write_image(folder + "/ram.gb", sim::make_rom({.title = "FLOOR RAM",
+                                                           .cart_type = 0x1B,
+                                                           .rom_code = 1,
+                                                           .ram_code = 4,
+                                                           .seed = 5}));
+            std::vector<uint8_t> save(128 * 1024);
+            for (std::size_t i = 0; i < save.size(); ++i)
+                save[i] = static_cast<uint8_t>(i * 13 + 1);
+            write_image(folder + "/ram.sav", save);
+            break;
+        }
+        case Files::MODULE_2MB:
+            write_image(folder + "/module.gb",
+                        sim::make_rom(
+                            {.title = "FLOOR 64IN1", .cart_type = 0x01, .rom_code = 6, .seed = 6}));
+            break;
+        case Files::NONE:
+            break;
+    }
+    // A 512 KB image for the 4-Mbit chip.
+    write_image(
+        folder + "/half.gb",
+        sim::make_rom({.title = "FLOOR 512K", .cart_type = 0x01, .rom_code = 4, .seed = 8}));
+}
+
+// The machine's Platform, with every port access counted on its way through and the first
+// RECORDED of them kept, as indices into the list of distinct (direction, port, value)
+// triples. The floor replays the kept ones over and over until it has made as many
+// accesses as the operation did: a flash programming makes half a billion, too many to
+// keep, and the kept stretch of any long operation is already its steady pattern.
+class RecordingPlatform : public Platform {
+  public:
+    explicit RecordingPlatform(Platform& inner) : inner_(inner) {}
+
+    void port_out(uint16_t port, uint8_t value) override {
+        note(true, port, value);
+        inner_.port_out(port, value);
+    }
+    uint8_t port_in(uint16_t port) override {
+        note(false, port, 0);
+        return inner_.port_in(port);
+    }
+    uint16_t bios_word(uint16_t offset) override { return inner_.bios_word(offset); }
+    void delay(uint32_t passes) override { inner_.delay(passes); }
+    uint32_t millis() override { return inner_.millis(); }
+    int read_key() override { return inner_.read_key(); }
+
+    static constexpr std::size_t RECORDED = std::size_t{8} << 20;
+
+    struct Access {
+        bool write;
+        uint16_t port;
+        uint8_t value;
+    };
+    const std::vector<Access>& kinds() const { return kinds_; }
+    const std::vector<uint16_t>& sequence() const { return sequence_; }
+    uint64_t count() const { return count_; }
+
+  private:
+    void note(bool write, uint16_t port, uint8_t value) {
+        ++count_;
+        if (sequence_.size() == RECORDED) return;
+        const auto key = std::make_tuple(write, port, value);
+        auto found = index_.find(key);
+        if (found == index_.end()) {
+            if (kinds_.size() > UINT16_MAX) throw std::runtime_error("too many distinct accesses");
+            found = index_.emplace(key, static_cast<uint16_t>(kinds_.size())).first;
+            kinds_.push_back({write, port, value});
+        }
+        sequence_.push_back(found->second);
+    }
+
+    Platform& inner_;
+    std::map<std::tuple<bool, uint16_t, uint8_t>, uint16_t> index_;
+    std::vector<Access> kinds_;
+    std::vector<uint16_t> sequence_;
+    uint64_t count_ = 0;
+};
+
+// The working folder for as long as it lives: the machine's files and the program's are
+// named relative to the operation's scratch folder.
+class InFolder {
+  public:
+    explicit InFolder(const std::string& folder) : saved_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() { std::filesystem::current_path(saved_); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+  private:
+    std::filesystem::path saved_;
+};
+
+simhost::SimOptions parse(const std::vector<std::string>& args) {
+    std::vector<const char*> argv{"vorpelt-sim"};
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
+    simhost::SimOptions options;
+    std::string error;
+    if (!simhost::parse_sim_options(static_cast<int>(argv.size()), argv.data(), options, error))
+        throw std::runtime_error(error);
+    options.keys = "";
+    return options;
+}
+
+// Runs the operation in process, in folder, and keeps every port access it made.
+std::unique_ptr<RecordingPlatform> record(const simhost::SimOptions& options,
+                                          const std::string& folder) {
+    const InFolder in_folder(folder);
+    simhost::SimMachine machine(options);
+    auto recorder = std::make_unique<RecordingPlatform>(machine.pc());
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    if (sink == nullptr) throw std::runtime_error("cannot open /dev/null");
+    Console console(sink);
+    RunState run;
+    std::unique_ptr<Bus> bus = simhost::build_bus(options, *recorder, console, run.wait_count);
+    Context ctx{*bus, console, run, *recorder};
+    std::vector<const char*> argv;
+    for (const std::string& arg : options.program_args)
+        argv.push_back(arg.c_str());
+    const int status = run_to_status(ctx, static_cast<int>(argv.size()), argv.data());
+    std::fclose(sink);
+    if (status != 0)
+        throw std::runtime_error("the recorded run ended with status " + std::to_string(status));
+    return recorder;
+}
+
+// The bare loop: the recorded accesses into a machine built afresh, nothing else.
+double replay_seconds(const simhost::SimOptions& options, const RecordingPlatform& recording,
+                      const std::string& folder) {
+    std::unique_ptr<simhost::SimMachine> fresh;
+    {
+        const InFolder in_folder(folder);
+        fresh = std::make_unique<simhost::SimMachine>(options);
+    }
+    simhost::SimMachine& machine = *fresh;
+    sim::SimPc& pc = machine.pc();
+    const auto& kinds = recording.kinds();
+    const std::vector<uint16_t>& sequence = recording.sequence();
+    unsigned sink = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (uint64_t left = recording.count(); left > 0;) {
+        const std::size_t stretch = std::min<uint64_t>(left, sequence.size());
+        for (std::size_t i = 0; i < stretch; ++i) {
+            const RecordingPlatform::Access& access = kinds[sequence[i]];
+            if (access.write) {
+                pc.port_out(access.port, access.value);
+            } else {
+                sink += pc.port_in(access.port);
+            }
+        }
+        left -= stretch;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    benchmark::DoNotOptimize(sink);
+    return seconds;
+}
+
+void BM_Floor(benchmark::State& state, std::size_t row) {
+    const Operation& operation = operations()[row];
+    const std::string folder = scratch_folder(std::string("floor_") + operation.name);
+    prepare(folder, operation.files);
+    const simhost::SimOptions options = parse(operation.args);
+    const std::unique_ptr<RecordingPlatform> recording = record(options, folder);
+    // The fastest of the runs, for both: on a shared machine it is the one least disturbed.
+    double floor_best = 1e30;
+    double op_best = 1e30;
+    long peak_kb = 0;
+    for ([[maybe_unused]] auto _ : state) {
+        const double floor = replay_seconds(options, *recording, folder);
+        const ProcessFigures figures = run_process(built("vorpelt-sim"), operation.args, folder);
+        if (figures.status != 0) {
+            state.SkipWithError("the program did not end with status 0");
+            return;
+        }
+        state.SetIterationTime(figures.seconds);
+        floor_best = std::min(floor_best, floor);
+        op_best = std::min(op_best, figures.seconds);
+        peak_kb = std::max(peak_kb, figures.peak_kb);
+    }
+    state.counters["accesses_M"] = static_cast<double>(recording->count()) / 1e6;
+    state.counters["floor_ms"] = floor_best * 1e3;
+    state.counters["op_ms"] = op_best * 1e3;
+    state.counters["ratio"] = op_best / floor_best;
+    state.counters["peak_MB"] = static_cast<double>(peak_kb) / 1024.0;
+}
+
+// One benchmark per operation, registered from the table.
+const bool REGISTERED = [] {
+    for (std::size_t row = 0; row < operations().size(); ++row) {
+        benchmark::RegisterBenchmark((std::string("BM_Floor/") + operations()[row].name).c_str(),
+                                     BM_Floor, row)
+            ->UseManualTime()
+            ->MinTime(2.0)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
+
+}  // namespace
+}  // namespace vorpelt::bench
