@@ -92,6 +92,29 @@ int run_sim(const std::vector<std::string>& args) {
     return simhost::run_simulation(options, null_stream(), null_stream());
 }
 
+void run_reading(const std::string& file, const std::vector<uint8_t>& bytes,
+                 const std::vector<std::string>& args) {
+    reset_scratch();
+    write_file(file, bytes);
+    const int status = run_sim(args);
+    if (status < 0 || status > 2) fail("exit status " + std::to_string(status));
+    if (read_file(file) != bytes) fail("the input file was changed");
+    for (const std::string& name : scratch_names()) {
+        if (name.rfind(".vorpelt-", 0) == 0) fail("a temporary file was left behind");
+    }
+}
+
+std::vector<uint8_t> sized(const uint8_t* data, std::size_t size, uint8_t pick,
+                           const std::vector<std::size_t>& lengths) {
+    std::vector<uint8_t> bytes(data, data + size);
+    const std::size_t length = lengths[pick % lengths.size()];
+    if (length == 0 || bytes.empty()) return bytes;
+    std::vector<uint8_t> result(length);
+    for (std::size_t i = 0; i < length; ++i)
+        result[i] = bytes[i % bytes.size()];
+    return result;
+}
+
 void write_file(const std::string& name, const std::vector<uint8_t>& bytes) {
     std::FILE* file = std::fopen(name.c_str(), "wb");
     if (file == nullptr) fail("cannot create " + name);

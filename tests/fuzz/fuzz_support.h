@@ -27,6 +27,17 @@ int run_sim(const std::vector<std::string>& args);
 // Ends the process with a libFuzzer-visible crash and a line saying which rule broke.
 [[noreturn]] void fail(const std::string& why);
 
+// Runs one command line that only reads the file (which holds bytes) and checks what
+// must hold after any such run: a known exit status, the file unchanged, and no
+// temporary file of an output left behind.
+void run_reading(const std::string& file, const std::vector<uint8_t>& bytes,
+                 const std::vector<std::string>& args);
+
+// The file for one input: data as it is, or repeated or cut to one of the lengths
+// (picked by pick; a length of 0 keeps data as it is).
+std::vector<uint8_t> sized(const uint8_t* data, std::size_t size, uint8_t pick,
+                           const std::vector<std::size_t>& lengths);
+
 // Writes bytes to a file in the scratch folder; any failure is a harness fault.
 void write_file(const std::string& name, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> read_file(const std::string& name);
