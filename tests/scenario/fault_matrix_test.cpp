@@ -47,6 +47,7 @@ struct FaultRow {
 //   keep.gb, keep.sav   existing output files that a failed run must not touch
 //   dir.gb     a folder;  ro/  a read-only folder;  noread.gb  a file nobody may read
 //   full.gb -> /dev/full;  eio.gb -> /proc/self/mem (opens, but reading it fails)
+//   module.gb  2 MB, the contents of a 64in1 module (only for the rows that use one)
 // clang-format off
 const FaultRow ROWS[] = {
     // No interface where the program looks for it.
@@ -82,6 +83,8 @@ const FaultRow ROWS[] = {
     {"pulled_during_save",      "--rom game.gb --fault pull-after:30000", "-s keep.gb", 0, "Warning: checksum is wrong", "keep.gb", 65536},
     {"pulled_during_verify",    "--rom game.gb --fault pull-after:30000", "-v game.gb", 1, "\n\nverify failed !\n", "game.gb"},
     {"pulled_during_compare",   "--rom game.gb --sram save.sav --fault pull-after:12000", "-f save.sav", 1, "\n\nverify failed !\n", "save.sav"},
+    {"pulled_during_backup",    "--rom game.gb --fault pull-after:12000", "-b keep.sav", 0, "", "keep.sav", 8192},
+    {"pulled_during_module_save", "--module64 module.gb --fault pull-after:3000000", "-c keep.gb", 0, "", "keep.gb", 2 * 1024 * 1024},
     {"pulled_before_restore",   "--rom game.gb --fault pull-after:100", "-r save.sav", 0, "", "save.sav"},
     // Files that cannot be read.
     {"missing_analyse",         "",                            "-a missing.gb",      1, "Error opening file missing.gb\n", ""},
@@ -108,6 +111,10 @@ const FaultRow ROWS[] = {
     {"read_only_folder_save",   "",                            "-s ro/x.gb",         1, "Error writing file ro/x.gb\n", "", -1, Condition::NOT_ROOT},
     {"read_only_folder_backup", "",                            "-b ro/x.sav",        1, "Error writing file ro/x.sav\n", "", -1, Condition::NOT_ROOT},
     {"read_only_filesystem_save", "",                          "-s /proc/x.gb",      1, "Error opening file /proc/x.gb\n", ""},
+    {"folder_module_save",      "--module64 module.gb",        "-c dir.gb",          1, "Error opening file dir.gb\n", ""},
+    {"missing_folder_module_save", "--module64 module.gb",     "-c none/x.gb",       1, "Error opening file none/x.gb\n", ""},
+    {"device_full_module_save", "--module64 module.gb",        "-c full.gb",         1, "Error writing file full.gb\n", ""},
+    {"disk_full_module_save",   "--module64 module.gb",        "-c keep.gb",         1, "Error writing file keep.gb\n", "keep.gb", -1, Condition::FILE_LIMIT},
     {"device_full_save",        "",                            "-s full.gb",         1, "Error writing file full.gb\n", ""},
     {"device_full_backup",      "",                            "-b full.gb",         1, "Error writing file full.gb\n", ""},
     {"disk_full_save",          "",                            "-s keep.gb",         1, "Error writing file keep.gb\n", "keep.gb", -1, Condition::FILE_LIMIT},
@@ -131,7 +138,12 @@ void write_text(const std::string& name, const std::string& text) {
     write_bytes(name, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-void prepare(const TempDir& dir) {
+void prepare(const TempDir& dir, const FaultRow& row) {
+    if (std::string(row.sim).find("module.gb") != std::string::npos) {
+        write_bytes(
+            dir.file("module.gb"),
+            sim::make_rom({.title = "MODULE", .cart_type = 0x01, .rom_code = 6, .seed = 12}));
+    }
     const std::vector<uint8_t> rom = sim::make_rom(
         {.title = "FAULTS", .cart_type = 0x03, .rom_code = 1, .ram_code = 2, .seed = 11});
     write_bytes(dir.file("game.gb"), rom);
@@ -190,7 +202,7 @@ TEST_P(FaultMatrix, EndsWithItsMessageAndLeavesFilesAlone) {
     if (row.condition == Condition::NOT_ROOT && geteuid() == 0)
         GTEST_SKIP() << "root reads and writes regardless of permissions";
     TempDir dir;
-    prepare(dir);
+    prepare(dir, row);
     std::vector<uint8_t> before;
     if (*row.file != '\0') before = read_bytes(dir.file(row.file));
 
