@@ -107,6 +107,8 @@ void option_e(Context& ctx, ArgCursor& args) {
             ctx.run.new_cart_mode = 1;
             result = nintendo_probe_maker(ctx) == 0x89 ? nintendo_erase_type2(ctx, 32)
                                                        : nintendo_erase_type1(ctx, 64);
+            // The Nintendo erase leaves its message line open for the outcome.
+            if (result == 0) ctx.console.print("Cartridge erase failed!\n");
             break;
         default:
             return;
@@ -173,8 +175,11 @@ void option_s(Context& ctx, ArgCursor& args) {
     OutputFile file(ctx, ctx.run.file_name);
     std::FILE* stream = file.stream();
     analyze_cart(ctx);
-    save_rom(ctx, stream, header_mbc(ctx), header_rom_kb(ctx));
-    file.commit();
+    const int16_t rom_kb = header_rom_kb(ctx);
+    save_rom(ctx, stream, header_mbc(ctx), rom_kb);
+    // A size code beyond the table saves no byte: an empty image must not take the place
+    // of a file of that name, so the unfinished one is dropped.
+    if (rom_kb > 0) file.commit();
 }
 
 void option_t(Context& ctx, ArgCursor&) {

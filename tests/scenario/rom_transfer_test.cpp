@@ -92,6 +92,26 @@ TEST(RomSaveChecksum, TwoSavesInOneRunGiveTwoIdenticalFiles) {
     EXPECT_TRUE(read_bytes(dir.file("b.gb")) == rom);
 }
 
+TEST(RomSaveChecksum, SizeCodeBeyondTheTableSavesNothingAndKeepsAnOldFile) {
+    TempDir dir;
+    std::vector<uint8_t> rom = sim::make_rom({.title = "HUGE", .cart_type = 0x01});
+    rom[0x148] = 8;
+    sim::fix_checksums(rom);
+    write_bytes(dir.file("cart.gb"), rom);
+    write_bytes(dir.file("old.gb"), {1, 2, 3});
+    const SimRunResult run =
+        run_sim({"--rom", "cart.gb", "--", "-s", "old", "-s", "new"}, false, dir.path());
+    EXPECT_EQ(run.status, 0);
+    const unsigned expected = rom[0x14E] << 8 | rom[0x14F];
+    const unsigned got = (0x10000 - rom[0x14E] - rom[0x14F]) & 0xFFFF;
+    const std::string one = header_text("HUGE", "1(ROM+MBC1)", "8(0 kB)", "0(0 kB)") +
+                            "Warning: checksum is wrong (waiting for " + std::to_string(expected) +
+                            "X, got " + std::to_string(got) + "X)\n";
+    EXPECT_EQ(run.out, "\n" + one + one);
+    EXPECT_EQ(read_bytes(dir.file("old.gb")), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_FALSE(file_exists(dir.file("new.gb")));
+}
+
 // The start of a verify's text for a 64 KB MBC1 file of the given length class.
 std::string verify_head(const std::string& title, const char* rom_text) {
     return "\nFile size     : 5\nChip size     : 524288 bits (65536 bytes)\n" +

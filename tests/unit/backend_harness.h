@@ -59,4 +59,24 @@ inline std::string read_event(unsigned port, unsigned value) {
     return text;
 }
 
+// The whole text of the wiring test, prompts included.
+inline std::string line_test_text() {
+    const std::string group_prompts =
+        "They should all be low. Press <RETURN>\n"
+        "Now, they should all be high. Press <RETURN>\n";
+    const std::string line_prompts =
+        "Should be low. Press <RETURN>\n"
+        "Should be high. Press <RETURN>\n";
+    return "\nD0 - D7 data lines check !\nCheck pins <22 up to 29> of GB connector\n" +
+           group_prompts +
+           "\n\n\nA0 - A7 address lines check !\nCheck pins <6 up to 13> of GB connector\n" +
+           group_prompts +
+           "\n\n\nA8 - A15 address lines check !\nCheck pins <14 up to 21> of GB connector\n" +
+           group_prompts + "\n\n\nCS line check !\ncheck pin <5> of GB connector\n" + line_prompts +
+           "\n\n\nRD line check !\ncheck pin <4> of GB connector\n" + line_prompts +
+           "\n\n\nWR line check !\ncheck pin <3> of GB connector\n" + line_prompts +
+           "\n\n\nAudio IN line check !\ncheck pin <31> of GB connector\n" + line_prompts +
+           "\n\n\nTest complete !\n\n";
+}
+
 }  // namespace vorpelt::testing

@@ -15,23 +15,7 @@
 namespace vorpelt::testing {
 namespace {
 
-const std::string GROUP_PROMPTS =
-    "They should all be low. Press <RETURN>\n"
-    "Now, they should all be high. Press <RETURN>\n";
-const std::string LINE_PROMPTS =
-    "Should be low. Press <RETURN>\n"
-    "Should be high. Press <RETURN>\n";
-
-const std::string LINE_TEST_TEXT =
-    "\nD0 - D7 data lines check !\nCheck pins <22 up to 29> of GB connector\n" + GROUP_PROMPTS +
-    "\n\n\nA0 - A7 address lines check !\nCheck pins <6 up to 13> of GB connector\n" +
-    GROUP_PROMPTS +
-    "\n\n\nA8 - A15 address lines check !\nCheck pins <14 up to 21> of GB connector\n" +
-    GROUP_PROMPTS + "\n\n\nCS line check !\ncheck pin <5> of GB connector\n" + LINE_PROMPTS +
-    "\n\n\nRD line check !\ncheck pin <4> of GB connector\n" + LINE_PROMPTS +
-    "\n\n\nWR line check !\ncheck pin <3> of GB connector\n" + LINE_PROMPTS +
-    "\n\n\nAudio IN line check !\ncheck pin <31> of GB connector\n" + LINE_PROMPTS +
-    "\n\n\nTest complete !\n\n";
+const std::string LINE_TEST_TEXT = line_test_text();
 
 // Records each key wait as "K" among the port accesses, with the text printed so far,
 // so the order of prompts, keys and writes can be checked.

@@ -262,6 +262,17 @@ TEST(Sram, BackupWritesTheRamIntoItsFileAndNothingWhenThereIsNone) {
     }
 }
 
+TEST(Sram, BackupThatCannotWriteDisablesTheRamBeforeItEnds) {
+    OperationBench bench;
+    bench.run.file_name = "/dev/./full";
+    Context ctx = bench.ctx();
+    OutputFile file(ctx, bench.run.file_name);
+    EXPECT_THROW(sram_backup(ctx, file, SAVE_MBC3, 32), ProgramEnd);
+    const std::string out = bench.out();
+    EXPECT_EQ(out.substr(out.size() - 31), "Error writing file /dev/./full\n");
+    EXPECT_EQ(bench.bus.writes.back(), write(0, 0x0000));
+}
+
 TEST(Sram, RestoreWritesTheFileInOrderAndIgnoresBytesBeyondTheRam) {
     for (const RamCase& c : ram_cases) {
         SCOPED_TRACE(describe(c));
