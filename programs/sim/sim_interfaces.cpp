@@ -1,18 +1,57 @@
+#include <algorithm>
+
 #include "programs/sim/sim_builders.h"
+#include "sim/interfaces/gb_xchanger.h"
+#include "sim/interfaces/io8255_card.h"
+#include "sim/interfaces/parallel_port.h"
 #include "sim/interfaces/reader_a.h"
+#include "sim/interfaces/reader_b.h"
 
 namespace vorpelt::simhost {
+namespace {
+
+constexpr uint16_t IO48_BASE = 0x210;
+constexpr uint16_t IO56_BASE = 0x300;
+
+// The parallel port the reader or GB-Xchanger hangs on, with the device plugged in.
+std::unique_ptr<sim::ParallelPort> attached_port(const SimOptions& options, uint16_t base,
+                                                 sim::SimPc& pc, sim::Connector& connector) {
+    if (options.interface == "lpt") return std::make_unique<sim::ReaderA>(base, connector);
+    if (options.interface == "lptb") return std::make_unique<sim::ReaderB>(base, connector);
+    const sim::PortKind kind = options.xc_mode == "spp" ? sim::PortKind::SPP : sim::PortKind::EPP;
+    auto port = std::make_unique<sim::ParallelPort>(base, kind, &pc.clock());
+    if (options.xc_mode != "none") port->plug(std::make_unique<sim::GbXchanger>(connector));
+    return port;
+}
+
+}  // namespace
 
 void build_interface(const SimOptions& options, sim::SimPc& pc, sim::Connector& connector,
                      std::vector<std::unique_ptr<sim::PortDevice>>& devices) {
-    const uint16_t base = options.lpt[static_cast<std::size_t>(options.attach - 1)];
-    if (options.interface == "lpt") {
-        if (base == 0) return;  // hung on a port the machine does not have
-        devices.push_back(std::make_unique<sim::ReaderA>(base, connector));
-        pc.claim(base, static_cast<uint16_t>(base + 2), *devices.back());
-        return;
+    std::vector<uint16_t> ports;  // parallel ports already in the machine
+    if (options.interface == "io48" || options.interface == "io56") {
+        const uint16_t base =
+            options.card_base.value_or(options.interface == "io48" ? IO48_BASE : IO56_BASE);
+        auto card = std::make_unique<sim::Io8255Card>(base, connector);
+        pc.claim(card->base(), card->last_port(), *card);
+        devices.push_back(std::move(card));
+    } else {
+        const uint16_t base = options.lpt[static_cast<std::size_t>(options.attach - 1)];
+        if (base != 0) {  // 0: hung on a port the machine does not have
+            std::unique_ptr<sim::ParallelPort> port = attached_port(options, base, pc, connector);
+            pc.claim(port->base(), port->last_port(), *port);
+            devices.push_back(std::move(port));
+            ports.push_back(base);
+        }
     }
-    throw SimError("interface '" + options.interface + "' is not simulated in this build");
+    // Every other port in the BIOS table is there too, with nothing on it.
+    for (uint16_t base : options.lpt) {
+        if (base == 0 || std::find(ports.begin(), ports.end(), base) != ports.end()) continue;
+        auto port = std::make_unique<sim::ParallelPort>(base, sim::PortKind::SPP);
+        pc.claim(port->base(), port->last_port(), *port);
+        devices.push_back(std::move(port));
+        ports.push_back(base);
+    }
 }
 
 }  // namespace vorpelt::simhost

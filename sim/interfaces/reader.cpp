@@ -1,4 +1,4 @@
-#include "sim/interfaces/reader_a.h"
+#include "sim/interfaces/reader.h"
 
 namespace vorpelt::sim {
 namespace {
@@ -14,40 +14,15 @@ constexpr uint8_t CS_BIT = 0x04;
 
 }  // namespace
 
-void ReaderA::port_write(uint16_t port, uint8_t value) {
-    switch (port - base_) {
-        case 0:
-            data_port_ = value;
-            break;
-        case 2:
-            control_ = value;
-            break;
-        default:
-            return;  // the status register is an input
-    }
-    settle();
-}
-
-uint8_t ReaderA::port_read(uint16_t port) {
-    switch (port - base_) {
-        case 0:
-            return data_port_;
-        case 1:
-            return status();
-        case 2:
-            return control_;
-        default:
-            return 0xFF;
-    }
-}
-
 // The load functions are transparent latches: while one stands, its latch follows the
 // data port. Then the cartridge lines take the levels the new state gives them.
-void ReaderA::settle() {
+void Reader::port_lines(uint8_t data, uint8_t control) {
+    data_port_ = data;
+    control_ = control;
     const uint8_t function = control_ & FUNCTION_BITS;
     switch (function) {
         case LOAD_ENABLE:
-            enable_ = (data_port_ & 1) != 0;
+            if (wiring_ == ReaderWiring::FIRST) enable_ = (data_port_ & 1) != 0;
             break;
         case LOAD_DATA:
             data_latch_ = data_port_;
@@ -78,17 +53,15 @@ void ReaderA::settle() {
 }
 
 // Control bit 0 picks the nibble: set for D0-D3, clear for D4-D7. Pins 10, 11, 12, 13
-// carry the nibble's bits 0-3; status bit 7 reads pin 11 inverted. Unused inputs float
-// high, and so does everything while the reader is disabled.
-uint8_t ReaderA::status() const {
-    uint8_t pins = 0x0F;
-    if (enable_) {
-        const uint8_t data = connector_.sample_data();
-        pins = (control_ & 0x01) != 0 ? (data & 0x0F) : (data >> 4);
-    }
+// carry the nibble's bits 0-3 (the port reads pin 11 inverted). Pin 15 is not wired, and
+// everything floats high while the reader is disabled.
+uint8_t Reader::status_pins() {
+    if (!enable_) return STATUS_PINS;
+    const uint8_t data = connector_.sample_data();
+    const uint8_t pins = (control_ & 0x01) != 0 ? (data & 0x0F) : (data >> 4);
     const bool pin10 = pins & 1, pin11 = pins & 2, pin12 = pins & 4, pin13 = pins & 8;
-    return static_cast<uint8_t>(0x0F | (pin13 ? 0x10 : 0) | (pin12 ? 0x20 : 0) |
-                                (pin10 ? 0x40 : 0) | (pin11 ? 0 : 0x80));
+    return static_cast<uint8_t>(0x08 | (pin13 ? 0x10 : 0) | (pin12 ? 0x20 : 0) |
+                                (pin10 ? 0x40 : 0) | (pin11 ? 0x80 : 0));
 }
 
 }  // namespace vorpelt::sim

@@ -1,0 +1,40 @@
+// The GB-Xchanger seen from its own side: four registers reached by register-select and
+// data cycles on the parallel port's lines, whether an EPP port makes the cycles or a
+// program makes them by hand. Register 0 and 1 hold the cartridge address and read back;
+// register 2 switches the device on and picks the write strobe; register 3 is the
+// cartridge's data, each access one cartridge cycle.
+#pragma once
+
+#include <optional>
+
+#include "sim/connector.h"
+#include "sim/interfaces/parallel_port.h"
+
+namespace vorpelt::sim {
+
+class GbXchanger : public ParallelPeripheral {
+  public:
+    explicit GbXchanger(Connector& connector) : connector_(connector) {}
+
+    void port_lines(uint8_t data, uint8_t control) override;
+    uint8_t status_pins() override;
+    std::optional<uint8_t> data_out() override { return presented_; }
+
+  private:
+    void write_register(uint8_t value);
+    uint8_t read_register();
+    bool on() const;
+    uint16_t address() const { return static_cast<uint16_t>(address_high_ << 8 | address_low_); }
+    // The lines between cartridge cycles: the address while on, nothing while off.
+    CartLines idle_lines() const;
+
+    Connector& connector_;
+    uint8_t control_lines_ = 0;
+    uint8_t selected_ = 0;
+    uint8_t address_low_ = 0;
+    uint8_t address_high_ = 0;
+    uint8_t mode_ = 0;
+    std::optional<uint8_t> presented_;  // the byte of a read while its strobe stands
+};
+
+}  // namespace vorpelt::sim

@@ -1,0 +1,50 @@
+#include "sim/interfaces/io8255_card.h"
+
+namespace vorpelt::sim {
+namespace {
+
+// Port C of the second 8255; a 0 asserts the line.
+constexpr uint8_t LINE_WR = 0x01;
+constexpr uint8_t LINE_RD = 0x02;
+constexpr uint8_t LINE_CS = 0x04;
+constexpr uint8_t LINE_VIN = 0x08;
+
+}  // namespace
+
+void Io8255Card::port_write(uint16_t port, uint8_t value) {
+    const unsigned offset = port - base_;
+    if (offset > 7) return;
+    Ppi8255& chip = offset < 4 ? bus_ : control_;
+    chip.write(static_cast<uint8_t>(offset & 3), value);
+    settle();
+}
+
+// The data port as an input reads the cartridge's lines; every other input (the
+// address ports, the second 8255's ports A and B) sees lines nothing else drives.
+uint8_t Io8255Card::port_read(uint16_t port) {
+    const unsigned offset = port - base_;
+    if (offset > 7) return 0xFF;
+    const uint8_t reg = static_cast<uint8_t>(offset & 3);
+    if (reg == 3) return 0xFF;  // the control word cannot be read back
+    Ppi8255& chip = offset < 4 ? bus_ : control_;
+    const uint8_t pins =
+        offset == 2 ? connector_.sample_data() : chip.levels(static_cast<PpiPort>(reg));
+    return chip.read(reg, pins);
+}
+
+// The connector follows the pins after every write. A data port driven in one half only
+// shows the other half high.
+void Io8255Card::settle() {
+    CartLines lines;
+    lines.address = static_cast<uint16_t>(bus_.levels(PpiPort::B) << 8 | bus_.levels(PpiPort::A));
+    lines.data_driven = bus_.outputs(PpiPort::C) != 0;
+    lines.data = bus_.levels(PpiPort::C);
+    const uint8_t control = control_.levels(PpiPort::C);
+    lines.wr = (control & LINE_WR) == 0;
+    lines.rd = (control & LINE_RD) == 0;
+    lines.cs = (control & LINE_CS) == 0;
+    lines.vin = (control & LINE_VIN) == 0;
+    connector_.drive(lines);
+}
+
+}  // namespace vorpelt::sim

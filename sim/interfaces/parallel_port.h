@@ -1,0 +1,88 @@
+// A PC parallel port: its data, status and control registers, and on an EPP port the
+// address and data registers whose every access is one handshaked cycle. Whatever hangs
+// on the port sees only its lines.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "sim/pc/sim_clock.h"
+#include "sim/pc/sim_pc.h"
+
+namespace vorpelt::sim {
+
+// Control register bits, named by the lines they drive. STROBE, AUTOFD and SELECTIN are
+// inverted at their pins, so a set bit is an asserted (low) line; INIT is not inverted.
+constexpr uint8_t CONTROL_STROBE = 0x01;    // pin 1, the EPP write line
+constexpr uint8_t CONTROL_AUTOFD = 0x02;    // pin 14, the EPP data strobe
+constexpr uint8_t CONTROL_INIT = 0x04;      // pin 16
+constexpr uint8_t CONTROL_SELECTIN = 0x08;  // pin 17, the EPP address strobe
+
+// Status register bits 3-7 are pins 15, 13, 12, 10 and 11.
+constexpr uint8_t STATUS_PINS = 0xF8;
+constexpr uint8_t STATUS_BUSY = 0x80;  // pin 11, the EPP wait line, read inverted
+constexpr uint8_t STATUS_EPP_TIMEOUT = 0x01;
+
+// Something hanging on a parallel port, seen through its lines.
+class ParallelPeripheral {
+  public:
+    virtual ~ParallelPeripheral() = default;
+    // The port's outputs changed: the data lines, and the control lines as control
+    // register bits (the port's own value with any EPP cycle's strobes added).
+    virtual void port_lines(uint8_t data, uint8_t control) = 0;
+    // Pins 15, 13, 12, 10 and 11 at their levels (1 = high) in status bits 3-7.
+    virtual uint8_t status_pins() { return STATUS_PINS; }
+    // The byte the device drives onto the data lines, if any, when the port lets go of
+    // them (an EPP read cycle).
+    virtual std::optional<uint8_t> data_out() { return std::nullopt; }
+};
+
+enum class PortKind { SPP, EPP };
+
+class ParallelPort : public PortDevice {
+  public:
+    // clock, when given, is charged the wait of each EPP cycle that times out.
+    ParallelPort(uint16_t base, PortKind kind, SimClock* clock = nullptr)
+        : base_(base), kind_(kind), clock_(clock) {}
+
+    // The registers as the machine's last user left them, before anything is plugged in.
+    void preset(uint8_t data, uint8_t control) {
+        data_ = data;
+        control_ = control;
+    }
+    // Hangs device on the port; it sees the lines as they stand at once.
+    template <class Device>
+    Device& plug(std::unique_ptr<Device> device) {
+        Device& plugged = *device;
+        device_ = std::move(device);
+        device_->port_lines(data_, control_);
+        return plugged;
+    }
+
+    uint16_t base() const { return base_; }
+    // The last port this one answers at: base+2, or base+4 on an EPP port.
+    uint16_t last_port() const {
+        return static_cast<uint16_t>(base_ + (kind_ == PortKind::EPP ? 4 : 2));
+    }
+
+    uint8_t port_read(uint16_t port) override;
+    void port_write(uint16_t port, uint8_t value) override;
+
+  private:
+    uint8_t status() const;
+    void drive(uint8_t cycle_lines);
+    bool wait_line_high() const;
+    // One EPP cycle on strobe; value is written (write) or read back. False on time-out.
+    bool epp_cycle(uint8_t strobe, bool write, uint8_t& value);
+
+    uint16_t base_;
+    PortKind kind_;
+    SimClock* clock_;
+    std::unique_ptr<ParallelPeripheral> device_;
+    uint8_t data_ = 0;
+    uint8_t control_ = 0;
+    bool timed_out_ = false;
+};
+
+}  // namespace vorpelt::sim

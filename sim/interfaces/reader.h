@@ -1,0 +1,35 @@
+// The parallel-port cartridge reader, seen from its own side: a data latch and two
+// address latches loaded through control functions, a write state whose data bits strobe
+// /WR and VIN, and a nibble multiplexer onto the status lines. The first wiring also has
+// an enable latch; the second has none and always drives the cartridge.
+#pragma once
+
+#include "sim/connector.h"
+#include "sim/interfaces/parallel_port.h"
+
+namespace vorpelt::sim {
+
+enum class ReaderWiring { FIRST, SECOND };
+
+class Reader : public ParallelPeripheral {
+  public:
+    Reader(Connector& connector, ReaderWiring wiring)
+        : connector_(connector), enable_(wiring == ReaderWiring::SECOND), wiring_(wiring) {}
+
+    void port_lines(uint8_t data, uint8_t control) override;
+    uint8_t status_pins() override;
+
+    bool enabled() const { return enable_; }
+
+  private:
+    Connector& connector_;
+    bool enable_;
+    ReaderWiring wiring_;
+    uint8_t data_port_ = 0;
+    uint8_t control_ = 0;
+    uint8_t data_latch_ = 0;
+    uint8_t address_low_ = 0;
+    uint8_t address_high_ = 0;
+};
+
+}  // namespace vorpelt::sim
