@@ -1,0 +1,245 @@
+#include "sim/chips/jedec_flash.h"
+
+namespace vorpelt::sim {
+namespace {
+
+// A program that cannot succeed gives up after the chip's internal limit.
+constexpr uint64_t PROGRAM_LIMIT_NS = 300 * US;
+// A page write begins once no byte has been loaded for this long.
+constexpr uint64_t PAGE_LOAD_WINDOW_NS = 200 * US;
+
+}  // namespace
+
+JedecFlash::JedecFlash(const JedecChip& chip, const SimClock& clock, FlashFaults faults)
+    : FlashChip(chip.size, clock, std::move(faults)), chip_(chip) {}
+
+bool JedecFlash::page_family() const {
+    return chip_.family == Family::WINBOND || chip_.family == Family::MACRONIX;
+}
+
+uint32_t JedecFlash::page_size() const {
+    return chip_.family == Family::WINBOND ? 256 : 128;
+}
+
+// Time is looked at only when the chip is accessed: whatever should have ended by now
+// has ended.
+void JedecFlash::settle() {
+    if (step_ == Step::PAGE_LOAD && now() >= last_load_ns_ + PAGE_LOAD_WINDOW_NS) {
+        step_ = Step::READY;
+        start_page(last_load_ns_ + PAGE_LOAD_WINDOW_NS);
+    }
+    if (algorithm_ != Algorithm::NONE && !timed_out_ && now() >= busy_until_) finish();
+}
+
+void JedecFlash::finish() {
+    if (fails_) {
+        // Without a time-limit flag the chip simply stops, leaving the cells as they were.
+        if (chip_.polling == Polling::DQ7_DQ6_DQ5) {
+            timed_out_ = true;
+        } else {
+            algorithm_ = Algorithm::NONE;
+        }
+        return;
+    }
+    switch (algorithm_) {
+        case Algorithm::PROGRAM:
+            array_[target_] = polled_;
+            break;
+        case Algorithm::ERASE:
+            std::fill(array_.begin(), array_.end(), 0xFF);
+            break;
+        case Algorithm::PAGE:
+            for (uint32_t i = 0; i < page_size(); ++i) {
+                const uint32_t offset = page_base_ + i;
+                if (faults_.stuck(offset)) continue;
+                // A Winbond page write replaces the whole page; unloaded bytes become FFh.
+                if (page_loaded_[i]) {
+                    array_[offset] = page_data_[i];
+                } else if (chip_.family == Family::WINBOND) {
+                    array_[offset] = 0xFF;
+                }
+            }
+            break;
+        case Algorithm::NONE:
+            break;
+    }
+    algorithm_ = Algorithm::NONE;
+}
+
+void JedecFlash::start(Algorithm algorithm, uint64_t at, uint64_t duration) {
+    algorithm_ = algorithm;
+    autoselect_ = false;
+    timed_out_ = false;
+    busy_until_ = faults_.never_ready ? NEVER : at + duration;
+}
+
+void JedecFlash::start_program(uint32_t offset, uint8_t data) {
+    target_ = offset;
+    polled_ = data;
+    // Programming only turns 1s into 0s.
+    fails_ = faults_.stuck(offset) || (data & ~array_[offset]) != 0;
+    const bool flagged = chip_.polling == Polling::DQ7_DQ6_DQ5;
+    start(Algorithm::PROGRAM, now(), fails_ && flagged ? PROGRAM_LIMIT_NS : chip_.program_ns);
+}
+
+void JedecFlash::load_page(uint32_t offset, uint8_t data) {
+    const uint32_t base = offset & ~(page_size() - 1);
+    if (step_ != Step::PAGE_LOAD) {
+        step_ = Step::PAGE_LOAD;
+        page_base_ = base;
+        page_data_.assign(page_size(), 0xFF);
+        page_loaded_.assign(page_size(), false);
+    }
+    if (base != page_base_) return;  // only the page of the first byte is taken
+    page_data_[offset - base] = data;
+    page_loaded_[offset - base] = true;
+    polled_ = data;
+    last_load_ns_ = now();
+}
+
+void JedecFlash::start_page(uint64_t at) {
+    fails_ = false;
+    if (chip_.family == Family::MACRONIX) {
+        for (uint32_t i = 0; i < page_size(); ++i) {
+            const uint32_t offset = page_base_ + i;
+            if (page_loaded_[i] &&
+                (faults_.stuck(offset) || (page_data_[i] & ~array_[offset]) != 0)) {
+                fails_ = true;
+            }
+        }
+    }
+    start(Algorithm::PAGE, at, chip_.program_ns);
+}
+
+uint8_t JedecFlash::status() {
+    uint8_t value = algorithm_ == Algorithm::ERASE ? 0x00 : (~polled_ & 0x80);
+    if (chip_.polling != Polling::DQ7) {
+        toggle_ = !toggle_;
+        if (toggle_) value |= 0x40;
+    }
+    if (chip_.polling == Polling::DQ7_DQ6_DQ5) {
+        if (timed_out_) value |= 0x20;
+        if (algorithm_ == Algorithm::ERASE) value |= 0x08;  // the erase timer has run out
+    }
+    return static_cast<uint8_t>(value);
+}
+
+// A1 and A0 pick the code (A-1 is ignored on the byte-addressed Macronix).
+uint8_t JedecFlash::identifier(uint32_t offset) const {
+    const uint32_t index = (chip_.family == Family::MACRONIX ? offset >> 1 : offset) & 3;
+    if (index == 0) return chip_.manufacturer;
+    if (index == 1) return chip_.device;
+    return 0x00;  // sector protection: none
+}
+
+uint8_t JedecFlash::read(uint32_t offset) {
+    settle();
+    offset = wrap(offset);
+    if (algorithm_ != Algorithm::NONE) return status();
+    if (autoselect_) return identifier(offset);
+    return array_[offset];
+}
+
+void JedecFlash::invalid_cycle() {
+    step_ = Step::READY;
+    // The Winbond chip leaves its ID mode only through its three-cycle exit.
+    if (chip_.family != Family::WINBOND) autoselect_ = false;
+}
+
+void JedecFlash::write(uint32_t offset, uint8_t data) {
+    settle();
+    offset = wrap(offset);
+    if (algorithm_ != Algorithm::NONE) {
+        // Writes are ignored while an algorithm runs; a time-out holds until F0.
+        if (timed_out_ && data == 0xF0) {
+            algorithm_ = Algorithm::NONE;
+            timed_out_ = false;
+            step_ = Step::READY;
+        }
+        return;
+    }
+    if (step_ == Step::PAGE_LOAD) {
+        load_page(offset, data);
+        return;
+    }
+    // The cycle after A0 is data, whatever its value: an F0 there is programmed.
+    if (data == 0xF0 && chip_.family != Family::WINBOND && step_ != Step::PROGRAM) {
+        step_ = Step::READY;
+        autoselect_ = false;
+        return;
+    }
+    command_cycle(offset, data);
+}
+
+void JedecFlash::command_cycle(uint32_t offset, uint8_t data) {
+    const uint32_t mask = chip_.compare_mask;
+    const bool at_c1 = (offset & mask) == (chip_.unlock1 & mask);
+    const bool at_c2 = (offset & mask) == (chip_.unlock2 & mask);
+    switch (step_) {
+        case Step::READY:
+            if (data == 0xAA && at_c1) {
+                step_ = Step::UNLOCKED;
+                return;
+            }
+            break;
+        case Step::UNLOCKED:
+            if (data == 0x55 && at_c2) {
+                step_ = Step::COMMAND;
+                return;
+            }
+            break;
+        case Step::COMMAND:
+            if (!at_c1) break;
+            step_ = Step::READY;
+            if (data == 0x90) {
+                autoselect_ = true;
+                return;
+            }
+            if (data == 0xF0) {  // the three-cycle reset (the Winbond ID exit)
+                autoselect_ = false;
+                return;
+            }
+            if (data == 0xA0) {
+                step_ = Step::PROGRAM;
+                return;
+            }
+            if (data == 0x80) {
+                step_ = Step::ERASE_UNLOCK;
+                return;
+            }
+            break;
+        case Step::PROGRAM:
+            step_ = Step::READY;
+            if (page_family()) {
+                load_page(offset, data);
+            } else {
+                start_program(offset, data);
+            }
+            return;
+        case Step::ERASE_UNLOCK:
+            if (data == 0xAA && at_c1) {
+                step_ = Step::ERASE_UNLOCKED;
+                return;
+            }
+            break;
+        case Step::ERASE_UNLOCKED:
+            if (data == 0x55 && at_c2) {
+                step_ = Step::ERASE_COMMAND;
+                return;
+            }
+            break;
+        case Step::ERASE_COMMAND:
+            if (data == 0x10 && at_c1) {
+                step_ = Step::READY;
+                fails_ = faults_.erase_fail;
+                start(Algorithm::ERASE, now(), chip_.erase_ns);
+                return;
+            }
+            break;
+        case Step::PAGE_LOAD:
+            return;
+    }
+    invalid_cycle();
+}
+
+}  // namespace vorpelt::sim

@@ -1,0 +1,67 @@
+// A 5 V flash chip with the AMD command set, after one row of the chip table: unlock
+// cycles on its command addresses, autoselect, byte (or page) program and chip erase,
+// with the embedded algorithms running on the virtual clock and reporting through data
+// polling while they run.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "sim/chips/flash_chip.h"
+#include "sim/chips/jedec_chips.h"
+
+namespace vorpelt::sim {
+
+class JedecFlash : public FlashChip {
+  public:
+    JedecFlash(const JedecChip& chip, const SimClock& clock, FlashFaults faults);
+
+    uint8_t read(uint32_t offset) override;
+    void write(uint32_t offset, uint8_t data) override;
+
+    const JedecChip& chip() const { return chip_; }
+
+  private:
+    // Where the command state machine stands between write cycles.
+    enum class Step {
+        READY,
+        UNLOCKED,        // AA at C1
+        COMMAND,         // AA at C1, 55 at C2
+        PROGRAM,         // ... A0 at C1: the next write is the data
+        ERASE_UNLOCK,    // ... 80 at C1
+        ERASE_UNLOCKED,  // ... 80, AA at C1
+        ERASE_COMMAND,   // ... 80, AA, 55 at C2
+        PAGE_LOAD,       // page families: bytes of one page are being taken
+    };
+    enum class Algorithm { NONE, PROGRAM, ERASE, PAGE };
+
+    void settle();
+    void finish();
+    void invalid_cycle();
+    void command_cycle(uint32_t offset, uint8_t data);
+    void start(Algorithm algorithm, uint64_t at, uint64_t duration);
+    void start_program(uint32_t offset, uint8_t data);
+    void load_page(uint32_t offset, uint8_t data);
+    void start_page(uint64_t at);
+    uint8_t status();
+    uint8_t identifier(uint32_t offset) const;
+    bool page_family() const;
+    uint32_t page_size() const;
+
+    const JedecChip& chip_;
+    Step step_ = Step::READY;
+    bool autoselect_ = false;
+    Algorithm algorithm_ = Algorithm::NONE;
+    uint64_t busy_until_ = 0;
+    bool fails_ = false;      // the running algorithm runs into its time limit
+    bool timed_out_ = false;  // it did: status (DQ5 set) until F0
+    bool toggle_ = false;
+    uint8_t polled_ = 0;  // the data whose bit 7 reads complemented while busy
+    uint32_t target_ = 0;
+    uint32_t page_base_ = 0;
+    std::vector<uint8_t> page_data_;
+    std::vector<bool> page_loaded_;
+    uint64_t last_load_ns_ = 0;
+};
+
+}  // namespace vorpelt::sim

@@ -1,0 +1,317 @@
+// The 5 V JEDEC flash chips, driven by hand on their own write and read cycles.
+#include "sim/chips/jedec_flash.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/sim/flash_test_util.h"
+
+namespace vorpelt::testing {
+namespace {
+
+using sim::FlashFaults;
+using sim::JedecFlash;
+
+constexpr uint64_t US = 1000;
+constexpr uint64_t MS = 1000 * US;
+constexpr uint64_t S = 1000 * MS;
+
+struct Chip {
+    sim::SimClock clock;
+    JedecFlash flash;
+    explicit Chip(const char* name, FlashFaults faults = {})
+        : flash(*sim::find_jedec_chip(name), clock, std::move(faults)) {}
+    void wait(uint64_t ns) { clock.now_ns += ns; }
+};
+
+// The AMD-style unlock cycles at the addresses most chips accept.
+void unlock(JedecFlash& flash, uint32_t c1 = 0x5555, uint32_t c2 = 0x2AAA) {
+    write_cycles(flash, {{c1, 0xAA}, {c2, 0x55}});
+}
+
+void program(JedecFlash& flash, uint32_t offset, uint8_t data) {
+    unlock(flash);
+    write_cycles(flash, {{0x5555, 0xA0}, {offset, data}});
+}
+
+void chip_erase(JedecFlash& flash) {
+    unlock(flash);
+    write_cycles(flash, {{0x5555, 0x80}});
+    unlock(flash);
+    write_cycles(flash, {{0x5555, 0x10}});
+}
+
+struct IdCase {
+    const char* name;
+    uint8_t manufacturer;
+    uint8_t device;
+    uint32_t bytes;  // as the cartridge reaches them
+};
+
+// Manufacturer and device codes as the chips answer them; the word-wide chips are
+// reached one byte per word, so only half of each shows.
+const IdCase ID_CASES[] = {
+    {"AM29F010", 0x01, 0x20, 0x20000},   {"AM29F040", 0x01, 0xA4, 0x80000},
+    {"AM29F080", 0x01, 0xD5, 0x100000},  {"AM29F016B", 0x01, 0xAD, 0x200000},
+    {"AM29F032B", 0x01, 0x41, 0x400000}, {"AM29F100", 0x01, 0x00, 0x10000},
+    {"AM29F200T", 0x01, 0x51, 0x20000},  {"AM29F200B", 0x01, 0x57, 0x20000},
+    {"AM29F400T", 0x01, 0x23, 0x40000},  {"AM29F400B", 0x01, 0xAB, 0x40000},
+    {"AT49F010", 0x1F, 0x17, 0x20000},   {"AT49F040", 0x1F, 0x13, 0x80000},
+    {"AT49F040T", 0x1F, 0x12, 0x80000},  {"M29F040", 0x20, 0xE2, 0x80000},
+    {"MBM29F040", 0x04, 0xA4, 0x80000},  {"AS29F040", 0x52, 0xA4, 0x80000},
+    {"W29C040", 0xDA, 0x46, 0x80000},
+};
+
+TEST(JedecFlash, EveryChipAnswersItsCodesAfterAutoselectUntilReset) {
+    for (const IdCase& c : ID_CASES) {
+        SCOPED_TRACE(c.name);
+        Chip chip(c.name);
+        chip.flash.array()[0] = 0x3C;
+        chip.flash.array()[1] = 0xC3;
+        EXPECT_EQ(chip.flash.size(), c.bytes);
+        unlock(chip.flash);
+        write_cycles(chip.flash, {{0x5555, 0x90}});
+        EXPECT_EQ(chip.flash.read(0), c.manufacturer);
+        EXPECT_EQ(chip.flash.read(1), c.device);
+        EXPECT_EQ(chip.flash.read(0), c.manufacturer);  // until told otherwise
+        unlock(chip.flash);
+        write_cycles(chip.flash, {{0x5555, 0xF0}});
+        EXPECT_EQ(chip.flash.read(0), 0x3C);
+        EXPECT_EQ(chip.flash.read(1), 0xC3);
+    }
+}
+
+TEST(JedecFlash, MacronixTakesByteAddressedCommandsAndShowsItsDeviceAtOffsetTwo) {
+    Chip chip("MX29F1610");
+    EXPECT_EQ(chip.flash.size(), 0x200000u);
+    write_cycles(chip.flash, {{0xAAAA, 0xAA}, {0x5554, 0x55}, {0xAAAA, 0x90}});
+    EXPECT_EQ(chip.flash.read(0), 0xC2);
+    EXPECT_EQ(chip.flash.read(2), 0xF1);
+    chip.flash.write(0, 0xF0);
+    EXPECT_EQ(chip.flash.read(0), 0xFF);
+}
+
+TEST(JedecFlash, UnknownIdAnswersADeviceNoTableHolds) {
+    Chip chip("UNKNOWN-ID");
+    unlock(chip.flash, 0x555, 0x2AA);
+    write_cycles(chip.flash, {{0x555, 0x90}});
+    EXPECT_EQ(chip.flash.read(0), 0x01);
+    const std::string known{0x00,       0x12,       0x13,       0x14,       0x17,       0x20,
+                            0x23,       0x41,       0x46,       0x51,       0x57,       char(0x88),
+                            char(0xA4), char(0xAB), char(0xAD), char(0xD5), char(0xE2), char(0xF1)};
+    EXPECT_EQ(known.find(char(chip.flash.read(1))), std::string::npos);
+}
+
+struct SequenceCase {
+    const char* what;
+    const char* chip;
+    std::initializer_list<Cycle> cycles;
+    bool identifies;  // offset 0 then reads the manufacturer code
+};
+
+const SequenceCase SEQUENCE_CASES[] = {
+    {"555/2AA", "AM29F040", {{0x555, 0xAA}, {0x2AA, 0x55}, {0x555, 0x90}}, true},
+    {"5555/2AAA mask to 555/2AA",
+     "AM29F040",
+     {{0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x90}},
+     true},
+    {"A11 and up ignored", "AM29F016B", {{0x1F555, 0xAA}, {0x42AA, 0x55}, {0x80D55, 0x90}}, true},
+    {"wrong second address", "AM29F040", {{0x555, 0xAA}, {0x2AB, 0x55}, {0x555, 0x90}}, false},
+    {"wrong second data", "AM29F040", {{0x555, 0xAA}, {0x2AA, 0x54}, {0x555, 0x90}}, false},
+    {"command at C2", "AM29F040", {{0x555, 0xAA}, {0x2AA, 0x55}, {0x2AA, 0x90}}, false},
+    {"stray write restarts",
+     "AM29F040",
+     {{0x555, 0xAA}, {0x1234, 0x00}, {0x2AA, 0x55}, {0x555, 0x90}},
+     false},
+    {"F0 mid-sequence",
+     "AM29F040",
+     {{0x555, 0xAA}, {0x2AA, 0x55}, {0, 0xF0}, {0x555, 0x90}},
+     false},
+    {"F0 leaves autoselect",
+     "AM29F040",
+     {{0x555, 0xAA}, {0x2AA, 0x55}, {0x555, 0x90}, {0x7777, 0xF0}},
+     false},
+    {"a stray write leaves autoselect",
+     "AM29F040",
+     {{0x555, 0xAA}, {0x2AA, 0x55}, {0x555, 0x90}, {0x2100, 0x01}},
+     false},
+    {"W29C040 compares A0-A14: 555/2AA miss",
+     "W29C040",
+     {{0x555, 0xAA}, {0x2AA, 0x55}, {0x555, 0x90}},
+     false},
+    {"W29C040 compares A0-A14: 1555 misses",
+     "W29C040",
+     {{0x1555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x90}},
+     false},
+    {"W29C040 ignores A15 and up",
+     "W29C040",
+     {{0x5555 | 0x48000, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x90}},
+     true},
+    {"W29C040 stays in ID mode on a bare F0",
+     "W29C040",
+     {{0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x90}, {0x5555, 0xF0}},
+     true},
+    {"W29C040 ID exit",
+     "W29C040",
+     {{0x5555, 0xAA},
+      {0x2AAA, 0x55},
+      {0x5555, 0x90},
+      {0x5555, 0xAA},
+      {0x2AAA, 0x55},
+      {0x5555, 0xF0}},
+     false},
+};
+
+TEST(JedecFlash, CommandCyclesCompareTheirAddressLinesAndInvalidOnesReturnToArray) {
+    for (const SequenceCase& c : SEQUENCE_CASES) {
+        SCOPED_TRACE(c.what);
+        Chip chip(c.chip);
+        chip.flash.array()[0] = 0x77;
+        for (const Cycle& cycle : c.cycles)
+            chip.flash.write(cycle.offset, cycle.data);
+        EXPECT_EQ(chip.flash.read(0), c.identifies ? chip.flash.chip().manufacturer : 0x77);
+    }
+}
+
+struct PollCase {
+    const char* chip;
+    uint64_t program_ns;
+    bool toggles;
+};
+
+TEST(JedecFlash, ByteProgramPollsOnDq7ThenShowsTheData) {
+    for (const PollCase& c :
+         {PollCase{"AM29F040", 9 * US, true}, PollCase{"AT49F040", 50 * US, false}}) {
+        SCOPED_TRACE(c.chip);
+        Chip chip(c.chip);
+        program(chip.flash, 0x1234, 0x5A);
+        const uint8_t first = chip.flash.read(0x1234);
+        const uint8_t second = chip.flash.read(0x1234);
+        EXPECT_EQ(first & 0x80, 0x80);  // complement of bit 7 of 5A
+        EXPECT_EQ(second & 0x80, 0x80);
+        EXPECT_EQ((first ^ second) & 0x40, c.toggles ? 0x40 : 0x00);
+        EXPECT_EQ(first & 0x20, 0);
+        // Writes during the algorithm are ignored, a reset too.
+        chip.flash.write(0, 0xF0);
+        program(chip.flash, 0x1235, 0x00);
+        chip.wait(c.program_ns - 1);
+        EXPECT_EQ(chip.flash.read(0x1234) & 0x80, 0x80);
+        chip.wait(1);
+        EXPECT_EQ(chip.flash.read(0x1234), 0x5A);
+        EXPECT_EQ(chip.flash.read(0x1235), 0xFF);
+    }
+}
+
+TEST(JedecFlash, DataCycleTakesAnyByteEvenTheResetCommand) {
+    for (const uint8_t data : {0xF0, 0xAA, 0x90, 0x00}) {
+        SCOPED_TRACE(int(data));
+        Chip chip("AM29F040");
+        program(chip.flash, 0x555, data);
+        chip.wait(9 * US);
+        EXPECT_EQ(chip.flash.read(0x555), data);
+    }
+}
+
+TEST(JedecFlash, ProgrammingAZeroToOneRunsIntoTheTimeLimitUntilReset) {
+    Chip chip("AM29F040");
+    chip.flash.array()[0x100] = 0x0F;
+    program(chip.flash, 0x100, 0x1F);
+    chip.wait(10 * S);
+    const uint8_t status = chip.flash.read(0x100);
+    EXPECT_EQ(status & 0xA0, 0xA0);  // DQ7 still the complement of 1F, DQ5 up
+    EXPECT_NE((status ^ chip.flash.read(0x100)) & 0x40, 0);
+    program(chip.flash, 0x101, 0x00);  // ignored
+    chip.flash.write(0x100, 0xF0);
+    EXPECT_EQ(chip.flash.read(0x100), 0x0F);
+    EXPECT_EQ(chip.flash.read(0x101), 0xFF);
+}
+
+TEST(JedecFlash, AtmelHasNoTimeLimitFlagAndLeavesTheCellAsItWas) {
+    Chip chip("AT49F040");
+    chip.flash.array()[0x100] = 0x0F;
+    program(chip.flash, 0x100, 0x8F);
+    chip.wait(50 * US);
+    EXPECT_EQ(chip.flash.read(0x100), 0x0F);  // bit 7 never matches: the poll cannot end
+}
+
+TEST(JedecFlash, ChipEraseReadsZeroOnDq7ThenEveryByteIsFF) {
+    for (const auto& [name, erase_ns] :
+         {std::pair{"AM29F016B", 2 * S}, std::pair{"AT49F010", 10 * S}}) {
+        SCOPED_TRACE(name);
+        Chip chip(name);
+        fill_pattern(chip.flash);
+        chip.flash.array()[0] = 0xFF;
+        chip_erase(chip.flash);
+        EXPECT_EQ(chip.flash.read(0) & 0x80, 0);
+        program(chip.flash, 0x10, 0x00);  // ignored while erasing
+        chip.wait(erase_ns - 1);
+        EXPECT_EQ(chip.flash.read(0) & 0xA0, 0);
+        chip.wait(1);
+        EXPECT_EQ(chip.flash.read(0), 0xFF);
+        for (uint32_t i = 0; i < chip.flash.size(); ++i)
+            ASSERT_EQ(chip.flash.array()[i], 0xFF) << i;
+    }
+}
+
+TEST(JedecFlash, IncompleteEraseSequenceErasesNothing) {
+    Chip chip("AM29F040");
+    chip.flash.array()[5] = 0x12;
+    unlock(chip.flash);
+    write_cycles(chip.flash, {{0x5555, 0x80}, {0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x30}});
+    chip.wait(10 * S);
+    EXPECT_EQ(chip.flash.read(5), 0x12);
+}
+
+TEST(JedecFlash, FaultsShowInThePollingBits) {
+    {
+        SCOPED_TRACE("stuck-byte");
+        Chip chip("AM29F040", stuck_at(0x40));
+        program(chip.flash, 0x40, 0x00);
+        chip.wait(1 * MS);
+        EXPECT_EQ(chip.flash.read(0x40) & 0xA0, 0xA0);
+        chip.flash.write(0, 0xF0);
+        EXPECT_EQ(chip.flash.read(0x40), 0xFF);
+        program(chip.flash, 0x41, 0x00);  // its neighbour programs
+        chip.wait(9 * US);
+        EXPECT_EQ(chip.flash.read(0x41), 0x00);
+    }
+    {
+        SCOPED_TRACE("erase-fail");
+        Chip chip("AM29F040", erase_failing());
+        chip.flash.array()[0] = 0x00;
+        chip_erase(chip.flash);
+        chip.wait(2 * S);
+        EXPECT_EQ(chip.flash.read(0) & 0xA0, 0x20);
+        chip.flash.write(0, 0xF0);
+        EXPECT_EQ(chip.flash.read(0), 0x00);
+    }
+    {
+        SCOPED_TRACE("never-ready");
+        Chip chip("AM29F040", never_ready());
+        program(chip.flash, 0x40, 0x00);
+        chip.wait(1000 * S);
+        chip.flash.write(0, 0xF0);
+        EXPECT_EQ(chip.flash.read(0x40) & 0xA0, 0x80);
+    }
+}
+
+TEST(JedecFlash, WinbondPageWriteReplacesTheWholePage) {
+    Chip chip("W29C040");
+    std::fill_n(chip.flash.array().begin() + 0x100, 0x200, 0x00);
+    unlock(chip.flash);
+    write_cycles(chip.flash, {{0x5555, 0xA0}, {0x110, 0x11}, {0x111, 0xF2}, {0x2FF, 0x33}});
+    chip.wait(199 * US);  // still loading: one more byte of the page is taken
+    chip.flash.write(0x1FF, 0x44);
+    chip.wait(200 * US);
+    EXPECT_EQ(chip.flash.read(0x110) & 0x80, 0x80);  // complement of the last byte loaded
+    chip.wait(10 * MS);
+    EXPECT_EQ(chip.flash.read(0x110), 0x11);
+    EXPECT_EQ(chip.flash.read(0x111), 0xF2);  // 0 -> 1 is fine: the page is rewritten
+    EXPECT_EQ(chip.flash.read(0x1FF), 0x44);
+    EXPECT_EQ(chip.flash.read(0x100), 0xFF);  // not loaded
+    EXPECT_EQ(chip.flash.read(0x2FF), 0x00);  // another page: not taken
+}
+
+}  // namespace
+}  // namespace vorpelt::testing
