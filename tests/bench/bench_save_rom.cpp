@@ -1,0 +1,30 @@
+// Saving the largest ROM there is: a 4 MB MBC5 cartridge, 256 banks through the reader.
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "sim/carts/rom_image.h"
+#include "tests/bench/bench_support.h"
+
+namespace vorpelt::bench {
+namespace {
+
+void write_image(const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + name);
+}
+
+void BM_SaveRom4MbMbc5(benchmark::State& state) {
+    const std::string folder = scratch_folder("save_rom");
+    const std::vector<uint8_t> rom =
+        sim::make_rom({.title = "BENCH 4MB", .cart_type = 0x19, .rom_code = 7, .seed = 4});
+    write_image(folder + "/big.gb", rom);
+    measure(state, built("vorpelt-sim"), {"--rom", "big.gb", "--", "-s", "out"}, folder);
+}
+BENCHMARK(BM_SaveRom4MbMbc5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vorpelt::bench

@@ -1,0 +1,32 @@
+// Byte-wise image file access for the transfers.
+#pragma once
+
+#include <cstdio>
+
+#include "frontend/context.h"
+
+namespace vorpelt {
+
+// "Error writing file %s\n" with the run's file name, then bus_abort.
+[[noreturn]] inline void image_write_failed(Context& ctx) {
+    ctx.console.print("Error writing file %s\n", ctx.run.file_name.c_str());
+    ctx.bus.bus_abort();
+}
+
+// Writes one byte; a failed write ends the run at once, so no transfer goes on into a
+// file that is not taking its bytes.
+inline void put_image_byte(Context& ctx, std::FILE* file, uint8_t byte) {
+    if (std::putc(byte, file) == EOF) image_write_failed(ctx);
+}
+
+// The next byte of the file; "Unexpected EOF\n" and bus_abort when it has none left.
+inline uint8_t take_image_byte(Context& ctx, std::FILE* file) {
+    const int c = std::getc(file);
+    if (c == EOF) {
+        ctx.console.print("Unexpected EOF\n");
+        ctx.bus.bus_abort();
+    }
+    return static_cast<uint8_t>(c);
+}
+
+}  // namespace vorpelt

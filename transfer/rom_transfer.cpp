@@ -1,0 +1,39 @@
+#include "transfer/rom_transfer.h"
+
+#include "frontend/size_code.h"
+#include "transfer/bank_walk.h"
+#include "transfer/image_bytes.h"
+
+namespace vorpelt {
+
+void save_rom(Context& ctx, std::FILE* file, MbcKind kind, int16_t rom_kb) {
+    uint16_t sum = 0;
+    walk_rom(ctx, kind, rom_kb, {"Reading MBC bank %d\n", "Reading bank %d\n"}, [&] {
+        const uint8_t b = ctx.bus.cart_read_byte(0);
+        put_image_byte(ctx, file, b);
+        sum = static_cast<uint16_t>(sum + b);
+    });
+    // The two checksum bytes are not part of the sum they hold.
+    const uint16_t expected = ctx.run.expected_checksum;
+    sum = static_cast<uint16_t>(sum - (expected >> 8) - (expected & 0xFF));
+    if (sum == expected) {
+        ctx.console.print("Checksum OK\n");
+    } else {
+        ctx.console.print("Warning: checksum is wrong (waiting for %uX, got %uX)\n",
+                          unsigned{expected}, unsigned{sum});
+    }
+}
+
+void verify_rom(Context& ctx, std::FILE* file, MbcKind kind, int16_t rom_kb) {
+    print_chip_size(ctx);
+    walk_rom(ctx, kind, rom_kb, {"Verify MBC bank %d\n", "Verify bank %d\n"}, [&] {
+        const uint8_t c = ctx.bus.cart_read_byte(0);
+        if (take_image_byte(ctx, file) != c) {
+            ctx.console.print("\n\nverify failed !\n");
+            ctx.bus.bus_abort();
+        }
+    });
+    ctx.console.print("\n\nverify ok !");
+}
+
+}  // namespace vorpelt

@@ -1,0 +1,74 @@
+#include "transfer/sram.h"
+
+#include <vector>
+
+#include "transfer/bank_walk.h"
+#include "transfer/image_bytes.h"
+
+namespace vorpelt {
+namespace {
+
+// The common start of the four operations: the RAM's geometry, or the message and false
+// for a cartridge without battery RAM.
+bool battery_ram(Context& ctx, SaveKind kind, int16_t ram_kb, RamGeometry& geometry) {
+    if (ram_geometry(kind, ram_kb, geometry)) return true;
+    ctx.console.print("No RAM with battery\n");
+    return false;
+}
+
+}  // namespace
+
+void sram_backup(Context& ctx, OutputFile& file, SaveKind kind, int16_t ram_kb) {
+    RamGeometry geometry{};
+    if (!battery_ram(ctx, kind, ram_kb, geometry)) return;
+    // A header without RAM has nothing to save: an earlier backup of that name stays.
+    std::FILE* stream = geometry.bytes() > 0 ? file.stream() : nullptr;
+    walk_ram(ctx, kind, geometry, "Reading bank %d\n", [&] {
+        if (std::putc(ctx.bus.cart_read_byte(1), stream) == EOF) {
+            // The save stays protected on a cartridge that is left in the reader.
+            ram_disable(ctx);
+            image_write_failed(ctx);
+        }
+    });
+    ram_disable(ctx);
+}
+
+void sram_restore(Context& ctx, std::FILE* file, SaveKind kind, int16_t ram_kb) {
+    RamGeometry geometry{};
+    if (!battery_ram(ctx, kind, ram_kb, geometry)) return;
+    // The whole image is taken before the first write, so a short file can never leave
+    // the cartridge with half a save.
+    std::vector<uint8_t> image(static_cast<std::size_t>(geometry.bytes()));
+    if (!image.empty() && std::fread(image.data(), 1, image.size(), file) != image.size()) {
+        ctx.console.print("Unexpected EOF\n");
+        ctx.bus.bus_abort();
+    }
+    std::size_t next = 0;
+    walk_ram(ctx, kind, geometry, "Writing bank %d\n",
+             [&] { ctx.bus.cart_write_ram(image[next++]); });
+    ram_disable(ctx);
+}
+
+void sram_compare(Context& ctx, std::FILE* file, SaveKind kind, int16_t ram_kb) {
+    RamGeometry geometry{};
+    if (!battery_ram(ctx, kind, ram_kb, geometry)) return;
+    walk_ram(ctx, kind, geometry, "Verify RAM bank %d\n", [&] {
+        const uint8_t c = ctx.bus.cart_read_byte(1);
+        if (take_image_byte(ctx, file) != c) {
+            ctx.console.print("\n\nverify failed !\n");
+            ram_disable(ctx);
+            ctx.bus.bus_abort();
+        }
+    });
+    ctx.console.print("\n\nverify ok !");
+    ram_disable(ctx);
+}
+
+void sram_fill(Context& ctx, SaveKind kind, int16_t ram_kb, uint8_t value) {
+    RamGeometry geometry{};
+    if (!battery_ram(ctx, kind, ram_kb, geometry)) return;
+    walk_ram(ctx, kind, geometry, "Writing bank %d\n", [&] { ctx.bus.cart_write_ram(value); });
+    ram_disable(ctx);
+}
+
+}  // namespace vorpelt
