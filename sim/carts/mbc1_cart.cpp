@@ -1,34 +1,33 @@
 #include "sim/carts/mbc1_cart.h"
 
+#include <algorithm>
+
 namespace vorpelt::sim {
 
-Mbc1Cart::Mbc1Cart(std::vector<uint8_t> rom, std::size_t ram_bytes)
-    : rom_(std::move(rom)), ram_(ram_bytes, 0xFF) {
-    if (rom_.empty()) rom_.assign(0x8000, 0xFF);
+namespace {
+
+// BANK2 goes either to ROM A19-A20 or to RAM A13-A14, never both.
+std::size_t board_ram(std::size_t rom_bytes, std::size_t ram_bytes) {
+    return std::min<std::size_t>(ram_bytes, rom_bytes > 0x80000 ? 0x2000 : 0x8000);
 }
 
-// Bank numbers beyond the ROM wrap: the chip simply has fewer address lines.
-std::size_t Mbc1Cart::rom_offset(unsigned bank, uint16_t address) const {
-    return (std::size_t{bank} * 0x4000 + (address & 0x3FFFu)) % rom_.size();
-}
+}  // namespace
 
-std::size_t Mbc1Cart::ram_offset(uint16_t address) const {
-    const bool banked = mode_ == 1 && rom_.size() <= 0x80000 && ram_.size() > 0x2000;
-    const std::size_t bank = banked ? bank2_ : 0;
-    return (bank * 0x2000 + (address - 0xA000u)) % ram_.size();
-}
+Mbc1Cart::Mbc1Cart(std::vector<uint8_t> rom, std::size_t ram_bytes, bool battery)
+    : rom_(std::move(rom)), ram_(board_ram(rom_.size(), ram_bytes)), battery_(battery) {}
 
+// Bank numbers beyond the ROM fall on fewer address lines (RomChip wraps them); on ROMs
+// of 512 KB or less that is where BANK2 ends up for ROM reads.
 uint8_t Mbc1Cart::read(uint16_t address, bool cs) {
-    if (address < 0x4000) return rom_[rom_offset(mode_ == 1 ? bank2_ << 5 : 0, address)];
-    if (address < 0x8000) return rom_[rom_offset(unsigned(bank2_ << 5 | bank1_), address)];
-    if (address >= 0xA000 && address < 0xC000 && cs && ram_enabled_ && !ram_.empty()) {
-        return ram_[ram_offset(address)];
-    }
+    const unsigned upper = unsigned{bank2_} << 5;
+    if (address < 0x4000) return rom_.in_bank(mode_ == 1 ? upper : 0, address);
+    if (address < 0x8000) return rom_.in_bank(upper | bank1_, address);
+    if (ram_window(address, cs) && ram_enabled_) return ram_.read(ram_bank(), address);
     return 0xFF;
 }
 
 void Mbc1Cart::write(uint16_t address, uint8_t data, Strobe strobe, bool cs) {
-    if (strobe != Strobe::WR) return;  // VIN is not wired to a plain MBC1 cartridge
+    if (strobe != Strobe::WR) return;  // VIN is not wired to an MBC1 cartridge
     switch (address >> 13) {
         case 0:
             ram_enabled_ = (data & 0x0F) == 0x0A;
@@ -43,7 +42,7 @@ void Mbc1Cart::write(uint16_t address, uint8_t data, Strobe strobe, bool cs) {
             mode_ = data & 0x01;
             return;
         case 5:
-            if (cs && ram_enabled_ && !ram_.empty()) ram_[ram_offset(address)] = data;
+            if (cs && ram_enabled_) ram_.write(ram_bank(), address, data);
             return;
         default:
             return;

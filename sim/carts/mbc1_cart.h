@@ -1,30 +1,36 @@
 // MBC1: registers selected by A13-A15, a 5-bit BANK1 (0 stored as 1), a 2-bit BANK2, the
 // banking mode, and RAM enabled by a low nibble of 0xA. On ROMs of 1 MB and more BANK2
-// drives the upper ROM lines; 32 KB of RAM exists only beside 512 KB of ROM or less.
+// drives the upper ROM lines and the board carries at most 8 KB of RAM; 32 KB of RAM
+// exists only beside 512 KB of ROM or less.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "sim/carts/cart_memory.h"
 #include "sim/connector.h"
 
 namespace vorpelt::sim {
 
 class Mbc1Cart : public Cartridge {
   public:
-    Mbc1Cart(std::vector<uint8_t> rom, std::size_t ram_bytes);
+    // ram_bytes beyond what the board can carry is cut to it. battery: the RAM keeps its
+    // contents between runs.
+    Mbc1Cart(std::vector<uint8_t> rom, std::size_t ram_bytes, bool battery = true);
 
     uint8_t read(uint16_t address, bool cs) override;
     void write(uint16_t address, uint8_t data, Strobe strobe, bool cs) override;
 
-    std::vector<uint8_t>* persistent_memory() override { return &ram_; }
+    std::vector<uint8_t>* persistent_memory() override {
+        return battery_ ? &ram_.bytes() : nullptr;
+    }
 
   private:
-    std::size_t rom_offset(unsigned bank, uint16_t address) const;
-    std::size_t ram_offset(uint16_t address) const;
+    unsigned ram_bank() const { return mode_ == 1 ? bank2_ : 0; }
 
-    std::vector<uint8_t> rom_;
-    std::vector<uint8_t> ram_;
+    RomChip rom_;
+    CartRam ram_;
+    bool battery_;
     bool ram_enabled_ = false;
     uint8_t bank1_ = 1;
     uint8_t bank2_ = 0;

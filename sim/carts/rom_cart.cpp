@@ -1,24 +1,21 @@
 #include "sim/carts/rom_cart.h"
 
+#include <algorithm>
+
 namespace vorpelt::sim {
 
-RomCart::RomCart(std::vector<uint8_t> rom, std::size_t ram_bytes)
-    : rom_(std::move(rom)), ram_(ram_bytes, 0xFF) {
-    if (rom_.empty()) rom_.assign(0x8000, 0xFF);
-}
+// Without a controller only A0-A12 reach the RAM: one 8 KB window, no banks.
+RomCart::RomCart(std::vector<uint8_t> rom, std::size_t ram_bytes, bool battery)
+    : rom_(std::move(rom)), ram_(std::min<std::size_t>(ram_bytes, 0x2000)), battery_(battery) {}
 
 uint8_t RomCart::read(uint16_t address, bool cs) {
-    if (address < 0x8000) return rom_[address % rom_.size()];
-    if (address >= 0xA000 && address < 0xC000 && cs && !ram_.empty()) {
-        return ram_[(address - 0xA000u) % ram_.size()];
-    }
+    if (address < 0x8000) return rom_.at(address);
+    if (ram_window(address, cs)) return ram_.read(0, address);
     return 0xFF;
 }
 
 void RomCart::write(uint16_t address, uint8_t data, Strobe strobe, bool cs) {
-    if (strobe == Strobe::WR && address >= 0xA000 && address < 0xC000 && cs && !ram_.empty()) {
-        ram_[(address - 0xA000u) % ram_.size()] = data;
-    }
+    if (strobe == Strobe::WR && ram_window(address, cs)) ram_.write(0, address, data);
 }
 
 }  // namespace vorpelt::sim

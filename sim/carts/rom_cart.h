@@ -1,26 +1,32 @@
-// A cartridge without a bank controller: up to 32 KB of ROM, optionally with RAM at
-// A000-BFFF that answers whenever /CS is low. Writes to the ROM area change nothing.
+// A cartridge without a bank controller: up to 32 KB of ROM, optionally with up to 8 KB
+// of RAM at A000-BFFF that answers whenever /CS is low. Writes to the ROM area change
+// nothing.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "sim/carts/cart_memory.h"
 #include "sim/connector.h"
 
 namespace vorpelt::sim {
 
 class RomCart : public Cartridge {
   public:
-    RomCart(std::vector<uint8_t> rom, std::size_t ram_bytes);
+    // battery: the RAM keeps its contents between runs.
+    RomCart(std::vector<uint8_t> rom, std::size_t ram_bytes, bool battery = true);
 
     uint8_t read(uint16_t address, bool cs) override;
     void write(uint16_t address, uint8_t data, Strobe strobe, bool cs) override;
 
-    std::vector<uint8_t>* persistent_memory() override { return &ram_; }
+    std::vector<uint8_t>* persistent_memory() override {
+        return battery_ ? &ram_.bytes() : nullptr;
+    }
 
   private:
-    std::vector<uint8_t> rom_;
-    std::vector<uint8_t> ram_;
+    RomChip rom_;
+    CartRam ram_;
+    bool battery_;
 };
 
 }  // namespace vorpelt::sim

@@ -203,6 +203,16 @@ TEST(JedecFlash, ByteProgramPollsOnDq7ThenShowsTheData) {
     }
 }
 
+TEST(JedecFlash, DataCycleTakesAnyByteEvenTheResetCommand) {
+    for (const uint8_t data : {0xF0, 0xAA, 0x90, 0x00}) {
+        SCOPED_TRACE(int(data));
+        Chip chip("AM29F040");
+        program(chip.flash, 0x555, data);
+        chip.wait(9 * US);
+        EXPECT_EQ(chip.flash.read(0x555), data);
+    }
+}
+
 TEST(JedecFlash, ProgrammingAZeroToOneRunsIntoTheTimeLimitUntilReset) {
     Chip chip("AM29F040");
     chip.flash.array()[0x100] = 0x0F;

@@ -1,0 +1,12 @@
+#include "sim/carts/cart_memory.h"
+
+namespace vorpelt::sim {
+
+RomChip::RomChip(std::vector<uint8_t> image) : bytes_(std::move(image)) {
+    std::size_t chip = 0x8000;
+    while (chip < bytes_.size())
+        chip *= 2;
+    bytes_.resize(chip, 0xFF);
+}
+
+}  // namespace vorpelt::sim

@@ -1,0 +1,122 @@
+// Flash cartridges as vorpelt-sim builds them from its options: chip, write enable,
+// mapper, faults, and the flash image loaded and written back.
+#include <gtest/gtest.h>
+
+#include "programs/sim/sim_machine.h"
+#include "tests/sim/flash_test_util.h"
+#include "tests/support/sim_run.h"
+#include "tests/support/temp_dir.h"
+
+namespace vorpelt::testing {
+namespace {
+
+using simhost::SimMachine;
+using simhost::SimOptions;
+
+// One write cycle on the connector: the strobe is asserted, then released.
+void strobe(sim::Connector& connector, uint16_t address, uint8_t data, bool vin) {
+    sim::CartLines lines;
+    lines.address = address;
+    lines.data = data;
+    lines.data_driven = true;
+    connector.drive(lines);
+    (vin ? lines.vin : lines.wr) = true;
+    connector.drive(lines);
+    (vin ? lines.vin : lines.wr) = false;
+    connector.drive(lines);
+}
+
+uint8_t read_at(sim::Connector& connector, uint16_t address) {
+    sim::CartLines lines;
+    lines.address = address;
+    lines.rd = true;
+    connector.drive(lines);
+    return connector.sample_data();
+}
+
+SimOptions flash_options(const std::string& chip, const std::string& we) {
+    SimOptions options;
+    options.flash_chip = chip;
+    options.we = we;
+    return options;
+}
+
+TEST(FlashBuilder, WriteEnableOptionPicksTheStrobeThatUnlocksTheChip) {
+    for (const auto& [we, vin] : {std::pair{"vin", true}, std::pair{"wr", false}}) {
+        SCOPED_TRACE(we);
+        SimMachine machine(flash_options("AT49F040", we));
+        strobe(machine.connector(), 0x2100, 0x01, false);
+        strobe(machine.connector(), 0x5555, 0xAA, vin);
+        strobe(machine.connector(), 0x2AAA, 0x55, vin);
+        strobe(machine.connector(), 0x5555, 0x90, vin);
+        EXPECT_EQ(read_at(machine.connector(), 0x0000), 0x1F);
+        EXPECT_EQ(read_at(machine.connector(), 0x0001), 0x13);
+    }
+}
+
+TEST(FlashBuilder, Mbc5OptionGivesTheEightBitBank) {
+    SimOptions options = flash_options("AM29F032B", "vin");
+    options.mapper = "mbc5";
+    SimMachine machine(options);
+    machine.cartridge()->persistent_memory()->at(0xC8 * 0x4000) = 0x42;
+    strobe(machine.connector(), 0x2100, 0xC8, false);
+    EXPECT_EQ(read_at(machine.connector(), 0x4000), 0x42);
+}
+
+TEST(FlashBuilder, OwnFlashCartridgeRefusesOtherMappers) {
+    SimOptions options = flash_options("AM29F040", "vin");
+    options.mapper = "mbc3";
+    EXPECT_THROW(SimMachine machine(options), simhost::SimError);
+}
+
+TEST(FlashBuilder, FaultOptionsReachTheChip) {
+    SimOptions options = flash_options("AM29F040", "wr");
+    options.faults = {{"stuck-byte", 0x0123}, {"pull-after", 100000}};
+    SimMachine own(options);
+    for (const auto& [address, data] :
+         {std::pair{0x0555, 0xAA}, {0x02AA, 0x55}, {0x0555, 0xA0}, {0x0123, 0x00}}) {
+        strobe(own.connector(), uint16_t(address), uint8_t(data), false);
+    }
+    own.pc().clock().now_ns += 1'000'000;
+    EXPECT_EQ(read_at(own.connector(), 0x0123) & 0x20, 0x20);
+
+    SimOptions intel;
+    intel.nintendo_flash = 2;
+    intel.faults = {{"erase-fail", 0}};
+    SimMachine nintendo(intel);
+    strobe(nintendo.connector(), 0x4000, 0x20, false);
+    strobe(nintendo.connector(), 0x4000, 0xD0, false);
+    nintendo.pc().clock().now_ns += 2'000'000'000;
+    EXPECT_EQ(read_at(nintendo.connector(), 0x4000), 0xA0);
+
+    SimOptions sharp;
+    sharp.nintendo_flash = 1;
+    sharp.faults = {{"never-ready", 0}};
+    SimMachine stuck(sharp);
+    strobe(stuck.connector(), 0x4000, 0x20, false);
+    strobe(stuck.connector(), 0x4000, 0xD0, false);
+    stuck.pc().clock().now_ns += 100'000'000'000;
+    EXPECT_EQ(read_at(stuck.connector(), 0x4000), 0x00);
+}
+
+TEST(FlashBuilder, FlashImageIsLoadedAndWrittenBack) {
+    TempDir dir;
+    const std::string image = dir.file("flash.bin");
+    write_bytes(image, {0x12, 0x34, 0x56});
+    const SimRunResult run =
+        run_sim({"--flash", "AM29F010", "--flash-image", image, "--", "-e", "3"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<uint8_t> expected(0x20000, 0xFF);
+    expected[0] = 0x12;
+    expected[1] = 0x34;
+    expected[2] = 0x56;
+    EXPECT_EQ(read_bytes(image), expected);
+
+    const std::string fresh = dir.file("fresh.bin");
+    EXPECT_EQ(run_sim({"--nintendo-flash", "1", "--flash-image", fresh, "--", "-e", "3"}).status,
+              0);
+    EXPECT_EQ(read_bytes(fresh), std::vector<uint8_t>(0x400000, 0xFF));
+}
+
+}  // namespace
+}  // namespace vorpelt::testing
