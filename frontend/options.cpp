@@ -175,8 +175,11 @@ void option_s(Context& ctx, ArgCursor& args) {
     OutputFile file(ctx, ctx.run.file_name);
     std::FILE* stream = file.stream();
     analyze_cart(ctx);
-    save_rom(ctx, stream, header_mbc(ctx), header_rom_kb(ctx));
-    file.commit();
+    const int16_t rom_kb = header_rom_kb(ctx);
+    save_rom(ctx, stream, header_mbc(ctx), rom_kb);
+    // A size code beyond the table saves no byte: an empty image must not take the place
+    // of a file of that name, so the unfinished one is dropped.
+    if (rom_kb > 0) file.commit();
 }
 
 void option_t(Context& ctx, ArgCursor&) {

@@ -60,7 +60,11 @@ std::FILE* OutputFile::stream() {
     target_ = resolve_target(name_);
     struct stat info {};
     const bool exists = stat(target_.c_str(), &info) == 0;
-    if (exists && S_ISDIR(info.st_mode)) fail("Error opening file %s\n");
+    // A file the user may not write stays as it is, as it would if it were opened for
+    // writing: replacing it by rename would get round its protection.
+    if (exists && (S_ISDIR(info.st_mode) || access(target_.c_str(), W_OK) != 0)) {
+        fail("Error opening file %s\n");
+    }
     if (exists && !S_ISREG(info.st_mode)) {
         file_ = std::fopen(target_.c_str(), "wb");
         if (file_ == nullptr) fail("Error opening file %s\n");

@@ -23,7 +23,8 @@ class OutputFile {
     bool is_open() const { return file_ != nullptr; }
     // Flushes, closes and puts the image in place; a write error prints
     // "Error writing file" and ends through bus_abort, leaving the target as it was.
-    // Without a stream opened it does nothing: no file is created or truncated.
+    // Without a stream opened it does nothing: no file is created or truncated. An image
+    // that is never committed is dropped when the OutputFile goes.
     void commit();
 
   private:

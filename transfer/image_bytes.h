@@ -7,14 +7,16 @@
 
 namespace vorpelt {
 
-// Writes one byte; a failed write prints "Error writing file %s\n" with the run's file
-// name and ends through bus_abort, so no transfer goes on into a file that is not taking
-// its bytes.
+// "Error writing file %s\n" with the run's file name, then bus_abort.
+[[noreturn]] inline void image_write_failed(Context& ctx) {
+    ctx.console.print("Error writing file %s\n", ctx.run.file_name.c_str());
+    ctx.bus.bus_abort();
+}
+
+// Writes one byte; a failed write ends the run at once, so no transfer goes on into a
+// file that is not taking its bytes.
 inline void put_image_byte(Context& ctx, std::FILE* file, uint8_t byte) {
-    if (std::putc(byte, file) == EOF) {
-        ctx.console.print("Error writing file %s\n", ctx.run.file_name.c_str());
-        ctx.bus.bus_abort();
-    }
+    if (std::putc(byte, file) == EOF) image_write_failed(ctx);
 }
 
 // The next byte of the file; "Unexpected EOF\n" and bus_abort when it has none left.

@@ -23,8 +23,13 @@ void sram_backup(Context& ctx, OutputFile& file, SaveKind kind, int16_t ram_kb) 
     if (!battery_ram(ctx, kind, ram_kb, geometry)) return;
     // A header without RAM has nothing to save: an earlier backup of that name stays.
     std::FILE* stream = geometry.bytes() > 0 ? file.stream() : nullptr;
-    walk_ram(ctx, kind, geometry, "Reading bank %d\n",
-             [&] { put_image_byte(ctx, stream, ctx.bus.cart_read_byte(1)); });
+    walk_ram(ctx, kind, geometry, "Reading bank %d\n", [&] {
+        if (std::putc(ctx.bus.cart_read_byte(1), stream) == EOF) {
+            // The save stays protected on a cartridge that is left in the reader.
+            ram_disable(ctx);
+            image_write_failed(ctx);
+        }
+    });
     ram_disable(ctx);
 }
 
@@ -34,7 +39,7 @@ void sram_restore(Context& ctx, std::FILE* file, SaveKind kind, int16_t ram_kb) 
     // The whole image is taken before the first write, so a short file can never leave
     // the cartridge with half a save.
     std::vector<uint8_t> image(static_cast<std::size_t>(geometry.bytes()));
-    if (std::fread(image.data(), 1, image.size(), file) != image.size()) {
+    if (!image.empty() && std::fread(image.data(), 1, image.size(), file) != image.size()) {
         ctx.console.print("Unexpected EOF\n");
         ctx.bus.bus_abort();
     }
