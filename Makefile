@@ -16,10 +16,11 @@ build-san:
 	cmake -S . -B $(BUILD_SAN) -DVORPELT_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD_SAN) -j $(JOBS)
 
-# Analyses and saves the built-in demo cartridge on the simulated machine.
+# Saves the built-in demo cartridge, verifies the copy and backs up its battery RAM, on
+# the simulated machine. (-a would take the next argument as its file name.)
 demo: build
 	mkdir -p $(BUILD)/demo
-	cd $(BUILD)/demo && ../vorpelt-sim -- -a -s demo
+	cd $(BUILD)/demo && ../vorpelt-sim -- -s demo -b demo -v demo
 
 # Every test, in the plain build and under the sanitizers.
 test: build build-san

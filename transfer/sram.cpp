@@ -39,7 +39,7 @@ void sram_restore(Context& ctx, std::FILE* file, SaveKind kind, int16_t ram_kb) 
     // The whole image is taken before the first write, so a short file can never leave
     // the cartridge with half a save.
     std::vector<uint8_t> image(static_cast<std::size_t>(geometry.bytes()));
-    if (std::fread(image.data(), 1, image.size(), file) != image.size()) {
+    if (!image.empty() && std::fread(image.data(), 1, image.size(), file) != image.size()) {
         ctx.console.print("Unexpected EOF\n");
         ctx.bus.bus_abort();
     }

@@ -69,7 +69,7 @@ void Mbc3Clock::latch() {
 
 void Mbc3Clock::catch_up() {
     const uint64_t now = clock_.now_ns;
-    const uint64_t elapsed = now - last_ns_;
+    const uint64_t elapsed = now > last_ns_ ? now - last_ns_ : 0;
     last_ns_ = now;
     if (!crystal_ || live_.halt) return;
     part_ns_ += elapsed;

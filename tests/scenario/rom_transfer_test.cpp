@@ -46,12 +46,33 @@ TEST_P(RomSave, SavedFileEqualsTheCartridgeAndTheChecksumIsRight) {
     EXPECT_TRUE(read_bytes(dir.file("saved.gb")) == rom);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWalk, RomSave,
-                         ::testing::Values(SaveCase{0x00, 0, "0(ROM ONLY)", "0(32 kB)", 1, 2},
-                                           SaveCase{0x01, 1, "1(ROM+MBC1)", "1(64 kB)", 1, 4},
-                                           SaveCase{0x01, 4, "1(ROM+MBC1)", "4(512 kB)", 1, 32},
-                                           SaveCase{0x01, 5, "1(ROM+MBC1)", "5(1024 kB)", 2, 32},
-                                           SaveCase{0x01, 6, "1(ROM+MBC1)", "6(2048 kB)", 4, 32}));
+INSTANTIATE_TEST_SUITE_P(
+    EveryWalk, RomSave,
+    ::testing::Values(SaveCase{0x00, 0, "0(ROM ONLY)", "0(32 kB)", 1, 2},
+                      SaveCase{0x01, 1, "1(ROM+MBC1)", "1(64 kB)", 1, 4},
+                      SaveCase{0x01, 4, "1(ROM+MBC1)", "4(512 kB)", 1, 32},
+                      SaveCase{0x01, 5, "1(ROM+MBC1)", "5(1024 kB)", 2, 32},
+                      SaveCase{0x01, 6, "1(ROM+MBC1)", "6(2048 kB)", 4, 32},
+                      SaveCase{0x05, 3, "5(ROM+MBC2)", "3(256 kB)", 1, 16},
+                      SaveCase{0x1A, 6, "26(ROM+MBC5+SRAM)", "6(2048 kB)", 1, 128},
+                      SaveCase{0x19, 7, "25(ROM+MBC5)", "7(4096 kB)", 1, 256}));
+
+TEST(RomSaveMbc3, ClockLineStandsBetweenTypeAndSizeAndAllBanksAreSaved) {
+    TempDir dir;
+    const std::vector<uint8_t> rom =
+        sim::make_rom({.title = "CLOCKED", .cart_type = 0x0F, .rom_code = 6, .seed = 11});
+    write_bytes(dir.file("cart.gb"), rom);
+    const SimRunResult run = run_sim(
+        {"--rom", "cart.gb", "--rtc", "10:20:30:5", "--", "-s", "saved"}, false, dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    // The clock has run through the one-second wait of the start-up.
+    EXPECT_EQ(run.out,
+              "\n" +
+                  header_text("CLOCKED", "15(ROM+MBC3(Timer,Battery))", "6(2048 kB)", "0(0 kB)",
+                              "Cartridge time: 10:20:31 HH:MM:SS   day 5 of the year\n") +
+                  rom_walk_text("Reading", 1, 128) + "Checksum OK\n");
+    EXPECT_TRUE(read_bytes(dir.file("saved.gb")) == rom);
+}
 
 TEST(RomSaveChecksum, ACorruptedByteOrDamagedChecksumBytesGiveTheWarningWithBothSums) {
     std::vector<uint8_t> corrupted =

@@ -13,10 +13,12 @@
 namespace vorpelt::testing {
 namespace {
 
-std::vector<uint8_t> pattern(std::size_t size, unsigned seed) {
+// upper: the bits every byte holds above the pattern (0xF0 for the MBC2's nibbles, whose
+// upper half always reads as 1s).
+std::vector<uint8_t> pattern(std::size_t size, unsigned seed, uint8_t upper = 0) {
     std::vector<uint8_t> bytes(size);
     for (std::size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<uint8_t>((i * seed + i / 256) & 0xFF);
+        bytes[i] = static_cast<uint8_t>((i * seed + i / 256) | upper);
     return bytes;
 }
 
@@ -27,7 +29,17 @@ struct SramCase {
     const char* ram_text;
     int banks;
     int pages;
+    uint8_t upper = 0;
+    // MBC3 types show their clock, which runs on: its lines are left out of the comparison
+    // here (the clock line has tests of its own).
+    bool clock = false;
 };
+
+std::string without_clock_lines(std::string out) {
+    for (std::size_t at; (at = out.find("Cartridge time: ")) != std::string::npos;)
+        out.erase(at, out.find('\n', at) + 1 - at);
+    return out;
+}
 
 // A cartridge in a scratch folder, its battery RAM kept in cart.sav between runs.
 class SramCart {
@@ -40,7 +52,12 @@ class SramCart {
     SimRunResult run(std::vector<std::string> options) {
         std::vector<std::string> args{"--rom", "cart.gb", "--sram", "cart.sav", "--"};
         args.insert(args.end(), options.begin(), options.end());
-        return run_sim(args, false, dir.path());
+        SimRunResult result = run_sim(args, false, dir.path());
+        if (case_.clock) result.out = without_clock_lines(result.out);
+        return result;
+    }
+    std::vector<uint8_t> pattern(unsigned seed) const {
+        return testing::pattern(bytes(), seed, case_.upper);
     }
     std::string header() const {
         return header_text("SAVES", case_.type_text, "0(32 kB)", case_.ram_text);
@@ -60,7 +77,7 @@ class SramRoundTrip : public ::testing::TestWithParam<SramCase> {};
 
 TEST_P(SramRoundTrip, BackupRestoreCompareAndFill) {
     SramCart cart(GetParam());
-    const std::vector<uint8_t> saved = pattern(cart.bytes(), 7);
+    const std::vector<uint8_t> saved = cart.pattern(7);
     write_bytes(cart.dir.file("cart.sav"), saved);
 
     SimRunResult run = cart.run({"-b", "backup"});
@@ -68,7 +85,7 @@ TEST_P(SramRoundTrip, BackupRestoreCompareAndFill) {
     EXPECT_EQ(run.out, "\n" + cart.header() + cart.walk("Reading bank "));
     EXPECT_TRUE(read_bytes(cart.dir.file("backup.sav")) == saved);
 
-    const std::vector<uint8_t> other = pattern(cart.bytes(), 13);
+    const std::vector<uint8_t> other = cart.pattern(13);
     write_bytes(cart.dir.file("other.sav"), other);
     run = cart.run({"-r", "other", "-f", "other.sav"});
     EXPECT_EQ(run.status, 0);
@@ -87,7 +104,8 @@ TEST_P(SramRoundTrip, BackupRestoreCompareAndFill) {
     EXPECT_TRUE(read_bytes(cart.dir.file("cart.sav")) == std::vector<uint8_t>(cart.bytes(), 0xFF));
     run = cart.run({"-o"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_TRUE(read_bytes(cart.dir.file("cart.sav")) == std::vector<uint8_t>(cart.bytes(), 0x00));
+    EXPECT_TRUE(read_bytes(cart.dir.file("cart.sav")) ==
+                std::vector<uint8_t>(cart.bytes(), GetParam().upper));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,7 +113,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SramCase{0x03, 1, "3(ROM+MBC1+SRAM(Battery))", "1(2 kB)", 1, 8},
                       SramCase{0x03, 2, "3(ROM+MBC1+SRAM(Battery))", "2(8 kB)", 1, 32},
                       SramCase{0x03, 3, "3(ROM+MBC1+SRAM(Battery))", "3(32 kB)", 4, 32},
-                      SramCase{0x09, 2, "9(ROM+SRAM(Battery))", "2(8 kB)", 1, 32}));
+                      SramCase{0x09, 2, "9(ROM+SRAM(Battery))", "2(8 kB)", 1, 32},
+                      SramCase{0x06, 3, "6(ROM+MBC2(Battery))", "512*4 Bit", 1, 2, 0xF0},
+                      SramCase{0x13, 2, "19(ROM+MBC3+SRAM(Battery))", "2(8 kB)", 1, 32, 0, true},
+                      SramCase{0x10, 3, "16(ROM+MBC3(Timer)+SRAM(Battery))", "3(32 kB)", 4, 32, 0,
+                               true},
+                      SramCase{0x1B, 1, "27(ROM+MBC5+SRAM(Battery))", "1(2 kB)", 1, 8},
+                      SramCase{0x1E, 5, "30(ROM+MBC5(Rumble)+SRAM(Battery))", "5(64 kB)", 8, 32},
+                      SramCase{0x1B, 4, "27(ROM+MBC5+SRAM(Battery))", "4(128 kB)", 16, 32}));
+
+TEST(SramFaults, ClockWithoutRamHasNoBatteryRamToSave) {
+    SramCart cart({0x0F, 0, "15(ROM+MBC3(Timer,Battery))", "0(0 kB)", 0, 0, 0, true});
+    write_bytes(cart.dir.file("old.sav"), {1, 2, 3});
+    const SimRunResult run = cart.run({"-b", "old", "-o", "1"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "\n" + cart.header() + "No RAM with battery\n" + cart.header() +
+                           "No RAM with battery\n");
+    EXPECT_EQ(read_bytes(cart.dir.file("old.sav")), (std::vector<uint8_t>{1, 2, 3}));
+}
 
 TEST(SramFaults, NoBatteryRamCreatesNoFileAndKeepsAnOldOne) {
     SramCart cart({0x02, 2, "2(ROM+MBC1+SRAM)", "2(8 kB)", 1, 32});
