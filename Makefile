@@ -49,10 +49,11 @@ tidy: build
 	$(TIDY) -p $(BUILD) -j $(JOBS) -quiet '$(TIDY_SOURCES)' > $(BUILD)/tidy.log 2>&1 || \
 	  { grep -E -A3 'error:|warning:' $(BUILD)/tidy.log; echo "clang-tidy found faults"; exit 1; }
 
-# Analyses and saves the built-in demo cartridge on the simulated machine.
+# Saves the built-in demo cartridge, verifies the copy and backs up its battery RAM, on
+# the simulated machine. (-a would take the next argument as its file name.)
 demo: build
 	mkdir -p $(BUILD)/demo
-	cd $(BUILD)/demo && ../vorpelt-sim -- -a -s demo
+	cd $(BUILD)/demo && ../vorpelt-sim -- -s demo -b demo -v demo
 
 # Any sanitizer report ends the process with a failure, so that ctest sees it.
 SAN_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \

@@ -12,6 +12,7 @@
 #include <ctime>
 
 #include "platform/native/lpt_table.h"
+#include "platform/native/port_choice.h"
 #include "platform/native/ppdev_device.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -39,6 +40,10 @@ constexpr PortRange CARD_RANGES[] = {{0x210, 8}, {0x300, 8}, {0x310, 8}};
 bool exists(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0;
+}
+
+std::string device_path(unsigned index) {
+    return "/dev/parport" + std::to_string(index);
 }
 
 bool take_direct(const std::vector<PortRange>& ranges, std::string& error) {
@@ -84,20 +89,23 @@ bool NativePlatform::acquire_ports(std::string& error) {
     if (interface_ == Interface::IO_CARD) {
         direct.assign(std::begin(CARD_RANGES), std::end(CARD_RANGES));
     } else {
-        lpt_table_ = read_lpt_table();
-        for (unsigned i = 0; i < lpt_table_.size(); ++i) {
-            // Port N is the kernel's parport(N-1); a device file whose port the kernel
-            // does not list has no driver behind it.
-            const std::string path = "/dev/parport" + std::to_string(i);
-            const uint16_t kernel_base = kernel_port_base(i);
-            if (kernel_base != 0 && exists(path)) {
-                std::unique_ptr<PpdevDevice> device = PpdevDevice::claim(path, error);
+        std::array<uint16_t, 4> kernel_bases{};
+        std::array<bool, 4> device_files{};
+        for (unsigned i = 0; i < 4; ++i) {
+            kernel_bases[i] = kernel_port_base(i);
+            device_files[i] = exists(device_path(i));
+        }
+        const std::array<PortChoice, 4> choices =
+            choose_ports(read_lpt_table(), kernel_bases, device_files);
+        for (unsigned i = 0; i < choices.size(); ++i) {
+            lpt_table_[i] = choices[i].base;
+            if (choices[i].way == PortWay::PPDEV) {
+                std::unique_ptr<PpdevDevice> device = PpdevDevice::claim(device_path(i), error);
                 if (!device) return false;
-                lpt_table_[i] = kernel_base;
-                ppdev_ports_.emplace_back(kernel_base, std::move(device));
-            } else if (lpt_table_[i] != 0) {
+                ppdev_ports_.emplace_back(choices[i].base, std::move(device));
+            } else if (choices[i].way == PortWay::DIRECT) {
                 // Up to base + 4: the GB-Xchanger's EPP registers.
-                direct.push_back({lpt_table_[i], 5});
+                direct.push_back({choices[i].base, 5});
             }
         }
     }

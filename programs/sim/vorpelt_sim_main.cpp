@@ -5,6 +5,10 @@
 #include "programs/sim/sim_options.h"
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::fputs(vorpelt::simhost::SIM_USAGE, stdout);
+        return 0;
+    }
     vorpelt::simhost::SimOptions options;
     std::string error;
     if (!vorpelt::simhost::parse_sim_options(argc, argv, options, error)) {

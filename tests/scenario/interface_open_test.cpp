@@ -101,6 +101,20 @@ INSTANTIATE_TEST_SUITE_P(
                  true}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// No enable latch: the run's first writes are the MBC reset's, its last the rest state.
+TEST(SecondWiringRun, StartsWithTheMbcResetAndEndsAtRest) {
+    TempDir dir;
+    write_plain_cart(dir);
+    const SimRunResult run =
+        run_sim(sim_args("lptb", {"--rom", "cart.gb"}, {"-a"}), true, dir.path());
+    EXPECT_EQ(run.status, 0);
+    // cart_write_byte(0, 0x6000): data latch, A8-A15, A0-A7, then the WR pulse.
+    EXPECT_EQ(run.trace.rfind("W 0378 00\nW 037A 02\nW 037A 00\nW 0378 60\nW 037A 08\n", 0), 0u);
+    const std::string rest = "W 0378 00\nW 037A 03\n";
+    ASSERT_GE(run.trace.size(), rest.size());
+    EXPECT_EQ(run.trace.substr(run.trace.size() - rest.size()), rest);
+}
+
 struct FailCase {
     const char* name;
     const char* interface;

@@ -3,38 +3,16 @@
 #pragma once
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "bus/program_end.h"
+#include "tests/support/memory_console.h"
 #include "tests/support/recording_platform.h"
 
 namespace vorpelt::testing {
 
 using Events = std::vector<std::string>;
-
-class MemoryConsole {
-  public:
-    MemoryConsole() = default;
-    ~MemoryConsole() {
-        std::fclose(stream_);
-        std::free(buffer_);
-    }
-    MemoryConsole(const MemoryConsole&) = delete;
-    MemoryConsole& operator=(const MemoryConsole&) = delete;
-
-    std::FILE* stream() { return stream_; }
-    std::string text() {
-        std::fflush(stream_);
-        return std::string(buffer_, size_);
-    }
-
-  private:
-    char* buffer_ = nullptr;
-    std::size_t size_ = 0;
-    std::FILE* stream_ = open_memstream(&buffer_, &size_);
-};
 
 // The exit status the operation ended the program with, or -1 when it returned.
 template <typename Operation>

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frontend/output_file.h"
+#include "tests/support/expected_text.h"
 #include "tests/support/scripted_bus.h"
 #include "tests/support/temp_dir.h"
 #include "transfer/dump.h"
@@ -18,10 +19,6 @@ namespace vorpelt::testing {
 namespace {
 
 using Lines = std::vector<std::string>;
-
-std::string dots(int count) {
-    return std::string(static_cast<std::size_t>(count), '.');
-}
 
 std::string write(unsigned value, unsigned address) {
     char text[32];
@@ -200,10 +197,7 @@ Lines ram_walk_writes(const RamCase& c) {
 }
 
 std::string ram_walk_text(const RamCase& c, const char* bank_line) {
-    std::string out;
-    for (int b = 0; b < c.banks; ++b)
-        out += bank_line + std::to_string(b) + "\n" + dots(c.pages) + "\n";
-    return out;
+    return testing::ram_walk_text(bank_line, c.banks, c.pages);
 }
 
 std::string describe(const RamCase& c) {
@@ -381,7 +375,6 @@ TEST(Sram, EveryOperationRefusesACartridgeWithoutBatteryRam) {
 
 TEST(CombinedModule, ReadsEightBlocksOfSixteenBanksThroughItsTwoRegisters) {
     OperationBench bench;
-    std::vector<uint16_t> first_addresses;
     bench.bus.memory = [](uint16_t, uint8_t) { return uint8_t{0}; };
     std::FILE* file = std::tmpfile();
     Context ctx = bench.ctx();
