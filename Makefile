@@ -24,22 +24,24 @@ build-fuzz:
 	CXX=$(FUZZ_CXX) cmake -S . -B $(BUILD_FUZZ) -DVORPELT_FUZZ=ON -DVORPELT_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target vorpelt_fuzz
 
-# Each fuzz target for a bounded time from its committed seeds; a crash, leak, time-out or
-# sanitizer report fails the run and leaves the input in $(BUILD_FUZZ)/artifacts. The
-# targets work in a scratch folder of their own, so every path given them is absolute.
+# Each fuzz target for a bounded time from its committed seeds, FUZZ_PARALLEL at a time;
+# a crash, leak, time-out or sanitizer report fails the run and leaves the input in
+# $(BUILD_FUZZ)/artifacts. The targets work in a scratch folder of their own, so every
+# path given them is absolute.
+FUZZ_PARALLEL ?= 2
+FUZZ_ROOT = $(abspath $(BUILD_FUZZ))
 fuzz: build-fuzz
-	@set -e; root=$(abspath $(BUILD_FUZZ)); mkdir -p $$root/artifacts; \
-	for target in $(FUZZ_TARGETS); do \
-	  mkdir -p $$root/corpus/$$target; \
-	  echo "fuzzing $$target for $(FUZZ_SECONDS) s"; \
-	  if ! ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	      $$root/$$target $$root/corpus/$$target $(abspath tests/fuzz/corpus)/$$target \
-	      -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
-	      -artifact_prefix=$$root/artifacts/$$target- >$$root/$$target.log 2>&1; then \
-	    tail -n 60 $$root/$$target.log; echo "$$target FAILED"; exit 1; \
-	  fi; \
-	  grep -h 'stat::number_of_executed_units' $$root/$$target.log | sed "s/^/$$target: /"; \
-	done
+	@$(MAKE) --no-print-directory -j $(FUZZ_PARALLEL) $(addprefix fuzz-run-,$(FUZZ_TARGETS))
+
+fuzz-run-%:
+	@mkdir -p $(FUZZ_ROOT)/artifacts $(FUZZ_ROOT)/corpus/$*
+	@echo "fuzzing $* for $(FUZZ_SECONDS) s"
+	@ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  $(FUZZ_ROOT)/$* $(FUZZ_ROOT)/corpus/$* $(abspath tests/fuzz/corpus)/$* \
+	  -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
+	  -artifact_prefix=$(FUZZ_ROOT)/artifacts/$*- >$(FUZZ_ROOT)/$*.log 2>&1 || \
+	  { tail -n 60 $(FUZZ_ROOT)/$*.log; echo "$* FAILED"; exit 1; }
+	@grep -h 'stat::number_of_executed_units' $(FUZZ_ROOT)/$*.log | sed "s/^/$*: /"
 
 # Static analysis of every source of the tree with the checked-in .clang-tidy; any finding
 # fails. Uses the plain build's compile_commands.json.
