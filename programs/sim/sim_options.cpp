@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "sim/chips/jedec_chips.h"
+
 namespace vorpelt::simhost {
 
 const char* const SIM_USAGE =
@@ -16,11 +18,6 @@ const char* const SIM_USAGE =
     "  --keys TEXT   --trace FILE   --hw-time\n";
 
 namespace {
-
-const std::vector<std::string> FLASH_CHIPS{
-    "AM29F010",  "AM29F040",  "AM29F080",  "AM29F016B", "AM29F032B", "AM29F100",  "AM29F200T",
-    "AM29F200B", "AM29F400T", "AM29F400B", "AT49F010",  "AT49F040",  "AT49F040T", "M29F040",
-    "MBM29F040", "AS29F040",  "W29C040",   "MX29F1610", "UNKNOWN-ID"};
 
 bool one_of(const std::string& value, std::initializer_list<const char*> allowed) {
     return std::any_of(allowed.begin(), allowed.end(),
@@ -129,7 +126,7 @@ bool parse_sim_options(int argc, const char* const* argv, SimOptions& options, s
         {"--flash",
          [&](const std::string& v) {
              options.flash_chip = v;
-             return std::find(FLASH_CHIPS.begin(), FLASH_CHIPS.end(), v) != FLASH_CHIPS.end();
+             return sim::find_jedec_chip(v) != nullptr;
          }},
         {"--we",
          [&](const std::string& v) {
