@@ -23,7 +23,7 @@ void StatusRegisterFlash::settle() {
 
 void StatusRegisterFlash::start(Algorithm algorithm, uint64_t duration) {
     algorithm_ = algorithm;
-    busy_until_ = end_after(duration);
+    busy_until_ = end_of(now(), duration);
     mode_ = ReadMode::STATUS;
 }
 
