@@ -52,12 +52,9 @@ class ParallelPort : public PortDevice {
         control_ = control;
     }
     // Hangs device on the port; it sees the lines as they stand at once.
-    template <class Device>
-    Device& plug(std::unique_ptr<Device> device) {
-        Device& plugged = *device;
+    void plug(std::unique_ptr<ParallelPeripheral> device) {
         device_ = std::move(device);
         device_->port_lines(data_, control_);
-        return plugged;
     }
 
     uint16_t base() const { return base_; }
