@@ -4,7 +4,7 @@ BUILD_SAN ?= build-san
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all demo test test-fast build build-san bench clean format
+.PHONY: all demo test test-fast build build-san bench clean format install package
 
 all: build
 
@@ -29,6 +29,16 @@ test: build build-san
 
 test-fast: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The programs, vorpelt-sim and the manual pages under PREFIX (default /usr/local);
+# DESTDIR stages them elsewhere, as packaging does.
+PREFIX ?=
+install: build
+	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
+
+# The same files as a Debian package, in $(BUILD).
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 # Speed and memory figures, on an optimised build of its own.
 bench:

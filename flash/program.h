@@ -1,3 +1,4 @@
+// Programming one ROM image from a file into a flash cartridge.
 #pragma once
 
 #include <cstdio>
@@ -6,7 +7,9 @@
 
 namespace vorpelt {
 
-// Writes the image in file (at its start) into the flash cartridge; returns only on success.
+// Identifies the chip, erases it (block-wise on Nintendo's cartridges; the whole chip for
+// the first image of a multicartridge) and writes the image in file from its start.
+// Returns only when the whole image is written; every failure ends the run.
 void program_from_file(Context& ctx, std::FILE* file);
 
 }  // namespace vorpelt

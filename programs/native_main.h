@@ -1,5 +1,7 @@
 // The shared main of the five deliverables: port permission first (before any file is
-// opened, and only when there is something to do), then the run.
+// opened, and only when there is something to do), then root and capabilities dropped
+// (inside acquire_ports), then the run. Each main says what its interface hangs on, so
+// that only the parallel-port programs use the kernel's parallel-port devices.
 #pragma once
 
 #include <cstdio>
@@ -14,14 +16,11 @@
 namespace vorpelt {
 
 template <typename MakeBus>
-int native_main(int argc, char** argv, MakeBus make_bus) {
-    NativePlatform platform;
+int native_main(int argc, char** argv, NativePlatform::Interface interface, MakeBus make_bus) {
+    NativePlatform platform(interface);
     std::string error;
     if (argc > 1 && !platform.acquire_ports(error)) {
-        std::fprintf(stderr,
-                     "%s: no access to the I/O ports (%s): run it as root, or give it "
-                     "CAP_SYS_RAWIO (setcap cap_sys_rawio+ep)\n",
-                     argv[0], error.c_str());
+        std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
         return 1;
     }
     Console console(stdout);

@@ -1,5 +1,7 @@
 #include "bus/lpt/lpt_backend.h"
 
+#include "bus/parallel_port_table.h"
+
 namespace vorpelt {
 
 uint8_t LptBackend::assemble_nibbles(uint8_t first, uint8_t second) {
@@ -65,9 +67,7 @@ void LptBackend::cart_set_addr_high(uint8_t value) {
 }
 
 uint16_t LptBackend::find_port(uint16_t n) {
-    // The BIOS table has four entries; any other number would read unrelated words.
-    const uint16_t base =
-        (n >= 1 && n <= 4) ? platform_.bios_word(uint16_t(0x08 + 2 * (n - 1))) : 0;
+    const uint16_t base = parallel_port_base(platform_, n);
     const int number = static_cast<int16_t>(n);
     if (base == 0) {
         console_.print("Can't find address of parallel port %d...\n", number);
@@ -101,11 +101,6 @@ void LptBackend::idle_sequence() {
 
 void LptBackend::bus_print_usage() {
     console_.print("\t-l\tSpecify the port to use (default is 1 = LPT1)\n");
-}
-
-void LptBackend::bus_line_test() {
-    console_.print("The line test is not available in this build\n");
-    bus_abort();
 }
 
 }  // namespace vorpelt

@@ -1,7 +1,7 @@
 #include "platform/native/native_platform.h"
 
-#include <fcntl.h>
 #include <linux/capability.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <termios.h>
 #include <unistd.h>
@@ -10,7 +10,10 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <vector>
+
+#include "platform/native/lpt_table.h"
+#include "platform/native/port_choice.h"
+#include "platform/native/ppdev_device.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <sys/io.h>
@@ -26,63 +29,26 @@ uint64_t monotonic_ns() {
     return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
 }
 
-// The BIOS keeps the LPT bases at physical 0x408; a kernel that hides low memory leaves
-// its own parallel-port list instead.
-std::array<uint16_t, 4> read_lpt_table() {
-    std::array<uint16_t, 4> table{};
-    const int fd = open("/dev/mem", O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        uint8_t raw[8] = {};
-        const bool ok = pread(fd, raw, sizeof raw, 0x408) == static_cast<ssize_t>(sizeof raw);
-        close(fd);
-        if (ok) {
-            for (std::size_t i = 0; i < table.size(); ++i) {
-                table[i] = static_cast<uint16_t>(raw[2 * i] | (raw[2 * i + 1] << 8));
-            }
-            if (table[0] != 0) return table;
-        }
-    }
-    table = {};
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        const std::string path = "/proc/sys/dev/parport/parport" + std::to_string(i) + "/base-addr";
-        if (std::FILE* file = std::fopen(path.c_str(), "r")) {
-            unsigned long base = 0;
-            if (std::fscanf(file, "%lu", &base) == 1 && base <= 0xFFFF) {
-                table[i] = static_cast<uint16_t>(base);
-            }
-            std::fclose(file);
-        }
-    }
-    return table;
-}
-
 struct PortRange {
     unsigned long first;
     unsigned long count;
 };
 
-bool drop_privileges() {
-    if (getegid() != getgid() && setgid(getgid()) != 0) return false;
-    if (geteuid() != getuid() && setuid(getuid()) != 0) return false;
-    // Clear every capability (CAP_SYS_RAWIO given by setcap among them): the port
-    // permission already taken stays with the process.
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2] = {};
-    return syscall(SYS_capset, &header, data) == 0;
+// The 8255 cards' three possible bases, eight ports each.
+constexpr PortRange CARD_RANGES[] = {{0x210, 8}, {0x300, 8}, {0x310, 8}};
+
+bool exists(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
 }
 
-}  // namespace
+std::string device_path(unsigned index) {
+    return "/dev/parport" + std::to_string(index);
+}
 
-NativePlatform::NativePlatform() : start_ns_(monotonic_ns()) {}
-
-bool NativePlatform::acquire_ports(std::string& error) {
-    lpt_table_ = read_lpt_table();
+bool take_direct(const std::vector<PortRange>& ranges, std::string& error) {
+    if (ranges.empty()) return true;
 #ifdef VORPELT_HAVE_PORT_IO
-    // Parallel ports need base to base + 4 (the EPP registers); the cards eight ports.
-    std::vector<PortRange> ranges{{0x210, 8}, {0x300, 8}, {0x310, 8}};
-    for (uint16_t base : lpt_table_) {
-        if (base != 0) ranges.push_back({base, 5});
-    }
     bool high = false;
     for (const PortRange& range : ranges) {
         if (range.first + range.count > 0x400) {
@@ -96,10 +62,6 @@ bool NativePlatform::acquire_ports(std::string& error) {
         error = std::strerror(errno);
         return false;
     }
-    if (!drop_privileges()) {
-        error = "cannot give up root privileges";
-        return false;
-    }
     return true;
 #else
     error = "this build has no port I/O for this processor";
@@ -107,20 +69,80 @@ bool NativePlatform::acquire_ports(std::string& error) {
 #endif
 }
 
+bool drop_privileges() {
+    if (getegid() != getgid() && setgid(getgid()) != 0) return false;
+    if (geteuid() != getuid() && setuid(getuid()) != 0) return false;
+    // Clear every capability (CAP_SYS_RAWIO given by setcap among them): the port
+    // permission and the devices already taken stay with the process.
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    return syscall(SYS_capset, &header, data) == 0;
+}
+
+}  // namespace
+
+NativePlatform::NativePlatform(Interface interface)
+    : interface_(interface), start_ns_(monotonic_ns()) {}
+
+bool NativePlatform::acquire_ports(std::string& error) {
+    std::vector<PortRange> direct;
+    if (interface_ == Interface::IO_CARD) {
+        direct.assign(std::begin(CARD_RANGES), std::end(CARD_RANGES));
+    } else {
+        std::array<uint16_t, 4> kernel_bases{};
+        std::array<bool, 4> device_files{};
+        for (unsigned i = 0; i < 4; ++i) {
+            kernel_bases[i] = kernel_port_base(i);
+            device_files[i] = exists(device_path(i));
+        }
+        const std::array<PortChoice, 4> choices =
+            choose_ports(read_lpt_table(), kernel_bases, device_files);
+        for (unsigned i = 0; i < choices.size(); ++i) {
+            lpt_table_[i] = choices[i].base;
+            if (choices[i].way == PortWay::PPDEV) {
+                std::unique_ptr<PpdevDevice> device = PpdevDevice::claim(device_path(i), error);
+                if (!device) return false;
+                ppdev_ports_.emplace_back(choices[i].base, std::move(device));
+            } else if (choices[i].way == PortWay::DIRECT) {
+                // Up to base + 4: the GB-Xchanger's EPP registers.
+                direct.push_back({choices[i].base, 5});
+            }
+        }
+    }
+    std::string reason;
+    if (!take_direct(direct, reason)) {
+        error = "no access to the I/O ports (" + reason +
+                "): run it as root, or give it CAP_SYS_RAWIO (setcap cap_sys_rawio+ep)";
+        return false;
+    }
+    if (!drop_privileges()) {
+        error = "cannot give up root privileges";
+        return false;
+    }
+    return true;
+}
+
+PpdevPort* NativePlatform::claimed(uint16_t port) {
+    for (PpdevPort& ppdev : ppdev_ports_) {
+        if (ppdev.covers(port)) return &ppdev;
+    }
+    return nullptr;
+}
+
 void NativePlatform::port_out(uint16_t port, uint8_t value) {
+    if (PpdevPort* ppdev = claimed(port)) return ppdev->out(port, value);
 #ifdef VORPELT_HAVE_PORT_IO
     outb(value, port);
 #else
-    (void)port;
     (void)value;
 #endif
 }
 
 uint8_t NativePlatform::port_in(uint16_t port) {
+    if (PpdevPort* ppdev = claimed(port)) return ppdev->in(port);
 #ifdef VORPELT_HAVE_PORT_IO
     return inb(port);
 #else
-    (void)port;
     return 0xFF;
 #endif
 }

@@ -11,6 +11,7 @@
 
 #include "bus/bus.h"
 #include "frontend/context.h"
+#include "tests/support/memory_console.h"
 #include "tests/support/recording_platform.h"
 
 namespace vorpelt::testing {
@@ -72,31 +73,21 @@ class ScriptedBus : public Bus {
 // An operation's world: the scripted bus, a console into memory and the run's values.
 class OperationBench {
   public:
-    OperationBench() : console_(stream_), bus(platform, console_, run.wait_count) {}
-    ~OperationBench() {
-        std::fclose(stream_);
-        std::free(buffer_);
-    }
+    OperationBench() = default;
     OperationBench(const OperationBench&) = delete;
     OperationBench& operator=(const OperationBench&) = delete;
 
-    Context ctx() { return Context{bus, console_, run, platform}; }
-    std::string out() {
-        std::fflush(stream_);
-        return std::string(buffer_, size_);
-    }
+    Context ctx() { return Context{bus, memory_.console(), run, platform}; }
+    std::string out() { return memory_.text(); }
 
     RecordingPlatform platform;
     RunState run;
 
   private:
-    char* buffer_ = nullptr;
-    std::size_t size_ = 0;
-    std::FILE* stream_ = open_memstream(&buffer_, &size_);
-    Console console_;
+    MemoryConsole memory_;
 
   public:
-    ScriptedBus bus;
+    ScriptedBus bus{platform, memory_.console(), run.wait_count};
 };
 
 }  // namespace vorpelt::testing

@@ -8,6 +8,7 @@
 
 #include "programs/sim/sim_machine.h"
 #include "programs/sim/sim_options.h"
+#include "tests/support/memory_console.h"
 #include "tests/support/temp_dir.h"
 
 namespace vorpelt::testing {
@@ -32,24 +33,6 @@ const char* const USAGE_LPT =
     "\t-f\tFile compare with SRAM\n";
 
 namespace {
-
-struct MemoryStream {
-    char* data = nullptr;
-    std::size_t size = 0;
-    std::FILE* file = open_memstream(&data, &size);
-    std::string take() {
-        std::fclose(file);
-        file = nullptr;
-        std::string text(data, size);
-        std::free(data);
-        data = nullptr;
-        return text;
-    }
-    ~MemoryStream() {
-        if (file != nullptr) std::fclose(file);
-        std::free(data);
-    }
-};
 
 // Changes the working folder for the length of one run.
 class WorkingFolder {
@@ -89,13 +72,13 @@ SimRunResult run_sim(const std::vector<std::string>& args, bool capture_trace,
     if (capture_trace) options.trace = scratch.file("trace.txt");
     if (!options.keys) options.keys = "";  // never wait on the test's standard input
 
-    MemoryStream out, err;
+    MemoryConsole out, err;
     {
         WorkingFolder folder(cwd);
-        result.status = simhost::run_simulation(options, out.file, err.file);
+        result.status = simhost::run_simulation(options, out.stream(), err.stream());
     }
-    result.out = out.take();
-    result.err = err.take();
+    result.out = out.text();
+    result.err = err.text();
     if (capture_trace) {
         const std::vector<uint8_t> bytes = read_bytes(options.trace);
         result.trace.assign(bytes.begin(), bytes.end());

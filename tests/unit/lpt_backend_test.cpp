@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "tests/support/memory_console.h"
 #include "tests/support/recording_platform.h"
 
 namespace vorpelt::testing {
@@ -15,28 +16,17 @@ using Events = std::vector<std::string>;
 
 class LptBackendTest : public ::testing::Test {
   protected:
-    ~LptBackendTest() override {
-        std::fclose(stream_);
-        std::free(buffer_);
-    }
-
     // Opens port 1 and forgets what that wrote, so each test sees only its operation.
     void open() {
         bus_.bus_open(1);
         platform_.clear();
     }
-    std::string out() {
-        std::fflush(stream_);
-        return std::string(buffer_, size_);
-    }
+    std::string out() { return memory_.text(); }
 
     RecordingPlatform platform_;
     int16_t wait_count_ = 7;
-    char* buffer_ = nullptr;
-    std::size_t size_ = 0;
-    std::FILE* stream_ = open_memstream(&buffer_, &size_);
-    Console console_{stream_};
-    LptBackend bus_{platform_, console_, wait_count_};
+    MemoryConsole memory_;
+    LptBackend bus_{platform_, memory_.console(), wait_count_};
 };
 
 TEST_F(LptBackendTest, OpenSetsTheEnableLatchThenSettles) {

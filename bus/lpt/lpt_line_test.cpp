@@ -1,0 +1,41 @@
+// The wiring test on the first-wiring reader: every line group is reached through the
+// latches, so each state loads them and then holds the write state or a CS level.
+#include "bus/line_test.h"
+#include "bus/lpt/lpt_backend.h"
+
+namespace vorpelt {
+namespace {
+
+constexpr PortWrite data(uint8_t value) {
+    return {0, value};
+}
+constexpr PortWrite control(uint8_t value) {
+    return {2, value};
+}
+
+// Low state, high state, closing writes; one row per section.
+constexpr LineTestTable LPT_LINE_TEST = {{
+    {{data(0), control(9), control(0), control(8), control(0), control(2), control(0), control(3)},
+     {control(0), data(0xFF), control(2), control(0), control(3)},
+     {control(0)}},
+    {{data(0), control(9), control(0)}, {data(0xFF), control(9), control(0)}, {}},
+    {{data(0), control(8), control(0)}, {data(0xFF), control(8), control(0)}, {}},
+    {{control(4)}, {control(0)}, {}},
+    {{control(0)}, {control(3)}, {control(0)}},
+    {{data(1), control(2), control(0), control(3)}, {control(0)}, {}},
+    {{data(2), control(2), control(0), control(3)}, {control(0)}, {}},
+}};
+
+// The same writes as the release: the enable latch is cleared for whatever follows.
+constexpr PortWrites LPT_LINE_TEST_END = {data(0), control(1), control(0)};
+
+}  // namespace
+
+void LptBackend::bus_line_test() {
+    run_line_test(console_, platform_, LPT_LINE_TEST, LPT_LINE_TEST_END,
+                  [this](uint8_t offset, uint8_t value) {
+                      out(static_cast<uint16_t>(data_port_ + offset), value);
+                  });
+}
+
+}  // namespace vorpelt

@@ -1,0 +1,174 @@
+#include "flash/identify.h"
+
+#include <algorithm>
+#include <array>
+
+#include "flash/flash_address.h"
+#include "frontend/mbc.h"
+
+namespace vorpelt {
+namespace {
+
+enum IdPath : uint8_t { ID_AUDIO_IN = 0, ID_WR = 1, ID_OTHER = 2 };
+
+struct IdAnswer {
+    uint8_t maker;
+    uint8_t device;
+};
+
+// Winbond's chips only take the audio-in command set.
+constexpr std::array<uint8_t, 6> audio_in_makers{0x01, 0x04, 0xDA, 0x1F, 0x52, 0x20};
+constexpr std::array<uint8_t, 5> wr_makers{0x01, 0x04, 0x1F, 0x52, 0x20};
+constexpr std::array<uint8_t, 2> nintendo_makers{0xB0, 0x89};
+constexpr uint8_t MACRONIX = 0xC2;
+
+template <std::size_t N>
+constexpr bool holds(const std::array<uint8_t, N>& codes, uint8_t code) {
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+// Every manufacturer that a probe accepts has a name to print.
+template <std::size_t N>
+constexpr bool all_named(const std::array<uint8_t, N>& codes) {
+    return std::all_of(codes.begin(), codes.end(),
+                       [](uint8_t code) { return find_flash_maker(code) != nullptr; });
+}
+static_assert(all_named(audio_in_makers) && all_named(wr_makers) && all_named(nintendo_makers) &&
+              find_flash_maker(MACRONIX) != nullptr);
+
+void latch(Bus& bus, uint16_t address) {
+    bus.cart_set_addr_low(static_cast<uint8_t>(address & 0xFF));
+    bus.cart_set_addr_high(static_cast<uint8_t>(address >> 8));
+}
+
+void vin_at(Bus& bus, uint16_t address, uint8_t value) {
+    latch(bus, address);
+    bus.cart_write_vin(value);
+}
+
+IdAnswer probe_audio_in(Context& ctx) {
+    Bus& bus = ctx.bus;
+    // Bank 1 in the upper window makes Game Boy 0x5555 and 0x2AAA the chip's own offsets.
+    bus.cart_write_byte(0x01, 0x2100);
+    vin_at(bus, 0x5555, 0xAA);
+    vin_at(bus, 0x2AAA, 0x55);
+    vin_at(bus, 0x5555, 0x90);
+    IdAnswer answer{};
+    flash_set_address(ctx, 0);
+    answer.maker = flash_read(ctx);
+    flash_set_address(ctx, 1);
+    answer.device = flash_read(ctx);
+    return answer;
+}
+
+IdAnswer probe_wr(Context& ctx) {
+    Bus& bus = ctx.bus;
+    mbc_reset(bus);
+    bus.cart_write_byte(0xAA, 0x0555);
+    bus.cart_write_byte(0x55, 0x02AA);
+    bus.cart_write_byte(0x90, 0x0555);
+    IdAnswer answer{};
+    latch(bus, 0x0000);
+    answer.maker = flash_read(ctx);
+    bus.cart_set_addr_low(0x01);
+    answer.device = flash_read(ctx);
+    return answer;
+}
+
+IdAnswer probe_nintendo(Context& ctx) {
+    Bus& bus = ctx.bus;
+    bus.cart_write_byte(0xFF, 0x4000);
+    bus.cart_write_byte(0x00, 0x3000);
+    bus.cart_write_byte(0x00, 0x2000);
+    bus.cart_write_byte(0x90, 0x4000);
+    IdAnswer answer{};
+    flash_set_address(ctx, 0);
+    answer.maker = flash_read(ctx);
+    // Intel's chips give the device code at offset 2 (A0 is ignored for identifiers).
+    flash_set_address(ctx, answer.maker == 0x89 ? 2 : 1);
+    answer.device = flash_read(ctx);
+    bus.cart_write_byte(0xFF, 0x4000);
+    return answer;
+}
+
+// Macronix commands go to chip offsets 0xAAAA (bank 2) and 0x5554 (bank 1).
+void macronix_cycle(Bus& bus, uint8_t bank, uint16_t address, uint8_t value) {
+    bus.cart_write_byte(bank, 0x2000);
+    vin_at(bus, address, value);
+}
+
+IdAnswer probe_macronix(Context& ctx) {
+    Bus& bus = ctx.bus;
+    mbc_reset(bus);
+    bus.cart_write_byte(0x00, 0x3000);
+    macronix_cycle(bus, 0x02, 0x6AAA, 0xAA);
+    bus.cart_write_byte(0x00, 0x3000);
+    macronix_cycle(bus, 0x01, 0x5554, 0x55);
+    bus.cart_write_byte(0x00, 0x3000);
+    macronix_cycle(bus, 0x02, 0x6AAA, 0x90);
+    IdAnswer answer{};
+    flash_set_address(ctx, 0);
+    answer.maker = flash_read(ctx);
+    bus.cart_set_addr_low(0x02);
+    answer.device = flash_read(ctx);
+    macronix_cycle(bus, 0x02, 0x6AAA, 0xAA);
+    macronix_cycle(bus, 0x01, 0x5554, 0x55);
+    macronix_cycle(bus, 0x02, 0x6AAA, 0xF0);
+    return answer;
+}
+
+// Runs the probes in order until one is accepted; no answer at all ends the run.
+IdPath find_chip(Context& ctx, IdAnswer& answer) {
+    answer = probe_audio_in(ctx);
+    if (holds(audio_in_makers, answer.maker)) return ID_AUDIO_IN;
+    answer = probe_wr(ctx);
+    if (holds(wr_makers, answer.maker)) return ID_WR;
+    answer = probe_nintendo(ctx);
+    if (holds(nintendo_makers, answer.maker)) return ID_OTHER;
+    answer = probe_macronix(ctx);
+    if (answer.maker != MACRONIX) {
+        ctx.console.print("\nManufacturer (%hX) not supported !\n",
+                          static_cast<unsigned short>(answer.maker));
+        ctx.bus.bus_abort();
+    }
+    return ID_OTHER;
+}
+
+}  // namespace
+
+FlashChipCode identify_flash(Context& ctx) {
+    IdAnswer answer{};
+    const IdPath path = find_chip(ctx, answer);
+    ctx.console.print("Manufacturer  : %s", find_flash_maker(answer.maker));
+
+    ctx.console.print("DeviceType    : ");
+    FlashChipCode code = 0;
+    if (const FlashDevice* device = find_flash_device(answer.device)) {
+        if (path == ID_WR && device->name_wr != nullptr) {
+            ctx.console.print("%s", device->name_wr);
+            ctx.run.new_programming_mode = 1;
+        } else {
+            ctx.console.print("%s", device->name);
+        }
+        if (!device->supported) {
+            ctx.console.print("Not supported by Vorpelt !\n");
+            ctx.bus.bus_abort();
+        }
+        code = device->chip_code;
+    } else {
+        ctx.console.print("unknown\n\n");
+    }
+
+    // The Nintendo and Macronix probes have left their chips in read mode already.
+    if (path != ID_OTHER) {
+        if (ctx.run.new_programming_mode == 1) {
+            ctx.bus.cart_write_byte(0xF0, 0x0000);
+        } else {
+            flash_set_address(ctx, 0);
+            ctx.bus.cart_write_vin(0xF0);
+        }
+    }
+    return code;
+}
+
+}  // namespace vorpelt

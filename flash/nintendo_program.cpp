@@ -1,0 +1,130 @@
+#include "flash/deadline.h"
+#include "flash/image_reader.h"
+#include "flash/nintendo.h"
+#include "flash/nintendo_steps.h"
+#include "frontend/size_code.h"
+
+namespace vorpelt {
+
+using namespace nintendo;
+
+namespace {
+
+constexpr uint32_t PAGE_SIZE = 256;
+constexpr uint32_t CHUNK_SIZE = 32;
+
+[[noreturn]] void write_failed(Context& ctx) {
+    clear_and_read_array(ctx);
+    ctx.console.print("\b\b\bfailed !!!!\n");
+    ctx.bus.bus_abort();
+}
+
+uint32_t program_amount(Context& ctx) {
+    return chip_size_bits(ctx.run.file_size_code) >> 3;
+}
+
+void start_programming(Context& ctx) {
+    command(ctx, 0xFF);
+    ctx.bus.cart_set_addr_low(0x00);
+    ctx.bus.cart_set_addr_high(0x30);
+    ctx.bus.cart_write_wr(0);
+    select_bank(ctx, 0);
+    ctx.console.print("Programming Nintendo flash cartridge...");
+}
+
+// One dot for every 32 KB.
+void show_progress(Context& ctx, uint32_t offset) {
+    if ((offset & 0x7FFF) == 0) ctx.console.print(".");
+}
+
+// Writes count bytes of the image at their addresses from offset on.
+void load_bytes(Context& ctx, ImageReader& image, uint32_t offset, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i) {
+        latch_offset(ctx, offset + i);
+        ctx.bus.cart_write_wr(image.next());
+    }
+}
+
+}  // namespace
+
+uint32_t nintendo_program_type1(Context& ctx, std::FILE* file) {
+    const uint32_t amount = program_amount(ctx);
+    start_programming(ctx);
+    ImageReader image(file);
+    uint32_t page = 0;
+    while (page < amount) {
+        show_progress(ctx, page);
+        const uint32_t block_bank = type1_block_bank(page);
+        select_bank(ctx, block_bank);
+        command(ctx, 0x71);
+        if (!wait_clear(ctx, 4, SHARP_PAGE_BUSY, WRITE_LIMIT_MS)) write_failed(ctx);
+
+        select_bank(ctx, page >> 14);
+        command(ctx, 0xE0);
+        command(ctx, 0xFF);
+        command(ctx, 0x00);
+        load_bytes(ctx, image, page, PAGE_SIZE);
+        command(ctx, 0xFF);
+
+        select_bank(ctx, block_bank);
+        command(ctx, 0x71);
+        if (!wait_clear(ctx, 2, SHARP_QUEUE_FULL, WRITE_LIMIT_MS)) write_failed(ctx);
+
+        select_bank(ctx, page >> 14);
+        command(ctx, 0x0C);
+        command(ctx, 0xFF);
+        latch_offset(ctx, page);
+        ctx.bus.cart_write_wr(0x00);
+
+        select_bank(ctx, block_bank);
+        command(ctx, 0x71);
+        uint8_t status = 0;
+        if (!wait_ready(ctx, WRITE_LIMIT_MS, status) || type1_failed(ctx, status)) {
+            write_failed(ctx);
+        }
+        command(ctx, 0x50);
+        command(ctx, 0xFF);
+
+        page += PAGE_SIZE;
+        // The page in which the file ended, padded with 0xFF, is the last one.
+        if (image.take_requested() != PAGE_SIZE) break;
+    }
+    return page;
+}
+
+uint32_t nintendo_program_type2(Context& ctx, std::FILE* file) {
+    const uint32_t amount = program_amount(ctx);
+    start_programming(ctx);
+    ImageReader image(file);
+    uint32_t chunk = 0;
+    while (chunk < amount) {
+        show_progress(ctx, chunk);
+        const uint32_t block_bank = type2_block_bank(chunk);
+        select_bank(ctx, block_bank);
+        // Ask for the write buffer until the chip grants it.
+        Deadline deadline(ctx.clock, WRITE_LIMIT_MS);
+        for (;;) {
+            command(ctx, 0xE8);
+            if ((status_at(ctx, 2) & READY) != 0) break;
+            if (deadline.passed()) write_failed(ctx);
+        }
+        select_bank(ctx, chunk >> 14);
+        command(ctx, 0xFF);
+        load_bytes(ctx, image, chunk, CHUNK_SIZE);
+
+        select_bank(ctx, block_bank);
+        command(ctx, 0xD0);
+        uint8_t status = 0;
+        if (!wait_ready(ctx, WRITE_LIMIT_MS, status) || (status & INTEL_ERRORS) != 0) {
+            write_failed(ctx);
+        }
+        command(ctx, 0x50);
+        command(ctx, 0xFF);
+
+        chunk += CHUNK_SIZE;
+        if (image.take_requested() != CHUNK_SIZE) break;
+    }
+    return chunk;
+}
+
+}  // namespace vorpelt

@@ -1,0 +1,160 @@
+#include "flash/own_flash.h"
+
+#include "flash/deadline.h"
+#include "flash/erase.h"
+#include "frontend/mbc.h"
+#include "frontend/size_code.h"
+
+namespace vorpelt {
+namespace {
+
+constexpr uint32_t BANK_SIZE = 16384;
+constexpr uint32_t BANKS_PER_BLOCK = 32;
+
+// Where the byte being programmed sits: outer block, bank, Game Boy page and offset.
+struct Place {
+    uint8_t block;
+    uint8_t bank;
+    uint8_t page;
+    uint8_t offset;
+    uint16_t address() const { return static_cast<uint16_t>(page * 256 + offset); }
+};
+
+void vin_at(Bus& bus, uint16_t address, uint8_t value) {
+    bus.cart_set_addr_low(static_cast<uint8_t>(address & 0xFF));
+    bus.cart_set_addr_high(static_cast<uint8_t>(address >> 8));
+    bus.cart_write_vin(value);
+}
+
+// The outer block that the WR command set restores after each byte: the multicartridge
+// slot, else the block being written.
+uint8_t restore_block(const Context& ctx, const Place& at) {
+    return ctx.run.multicart_slot != 0 ? static_cast<uint8_t>(ctx.run.multicart_slot) : at.block;
+}
+
+void send_wr_program(Context& ctx, const Place& at, uint8_t data) {
+    Bus& bus = ctx.bus;
+    bus.cart_write_byte(0xAA, 0x0555);
+    bus.cart_write_byte(0x55, 0x02AA);
+    bus.cart_write_byte(0xA0, 0x0555);
+    bus.cart_write_byte(data, at.address());
+    // The command cycles land in the mapper's registers too: put the bank back.
+    bus.cart_write_byte(at.bank, 0x2100);
+    if (ctx.run.new_cart_mode == 0) {
+        mbc_select_outer(bus, 0, restore_block(ctx, at));
+        bus.cart_write_byte(1, 0x6000);
+    }
+    bus.cart_set_addr_high(at.page);
+    bus.cart_set_addr_low(at.offset);
+}
+
+void send_audio_in_program(Context& ctx, const Place& at, uint8_t data) {
+    Bus& bus = ctx.bus;
+    bus.cart_write_byte(1, 0x2100);
+    vin_at(bus, 0x5555, 0xAA);
+    vin_at(bus, 0x2AAA, 0x55);
+    vin_at(bus, 0x5555, 0xA0);
+    bus.cart_write_byte(at.bank, 0x2100);
+    bus.cart_set_addr_high(at.page);
+    bus.cart_set_addr_low(at.offset);
+    bus.cart_write_vin(data);
+}
+
+[[noreturn]] void byte_failed(Context& ctx, const Place& at, uint8_t data, uint8_t read) {
+    Console& out = ctx.console;
+    out.print("\b\b\bfailed !!!!\n");
+    if (ctx.run.new_cart_mode == 0) out.print("MBC bank   : %d\n", int{restore_block(ctx, at)});
+    out.print("bank       : %hx\n", static_cast<unsigned short>(at.bank));
+    out.print("address    : %hx\n", static_cast<unsigned short>(at.address()));
+    out.print("write byte : %hx\n", static_cast<unsigned short>(data));
+    out.print("read byte  : %hx\n", static_cast<unsigned short>(read));
+    ctx.bus.bus_abort();
+}
+
+// Data polling at the latched address: the byte reads back as written once the chip is
+// done; bit 5 is the chip's own time-out, after which one more read decides.
+void poll_byte(Context& ctx, const Place& at, uint8_t data) {
+    Bus& bus = ctx.bus;
+    uint8_t read = bus.cart_read_byte(0);
+    if (read == data) return;
+    Deadline deadline(ctx.clock, WRITE_LIMIT_MS);
+    while ((read & 0x20) == 0 && !deadline.passed()) {
+        read = bus.cart_read_byte(0);
+        if (read == data) return;
+    }
+    read = bus.cart_read_byte(0);
+    if (read == data) return;
+    byte_failed(ctx, at, data, read);
+}
+
+void program_bank(Context& ctx, std::FILE* file, Place at) {
+    const uint8_t first_page = at.bank == 0 ? 0x00 : 0x40;
+    for (uint32_t page = first_page; page < first_page + 0x40u; ++page) {
+        at.page = static_cast<uint8_t>(page);
+        for (uint32_t offset = 0; offset < 256; ++offset) {
+            at.offset = static_cast<uint8_t>(offset);
+            const auto data = static_cast<uint8_t>(std::fgetc(file));
+            if (ctx.run.new_programming_mode == 1) {
+                send_wr_program(ctx, at, data);
+            } else {
+                send_audio_in_program(ctx, at, data);
+            }
+            poll_byte(ctx, at, data);
+        }
+    }
+}
+
+}  // namespace
+
+void program_own_flash(Context& ctx, std::FILE* file, FlashChipCode chip) {
+    Bus& bus = ctx.bus;
+    RunState& run = ctx.run;
+    if (run.file_size_code > chip) {
+        ctx.console.print("Flash ROM size too small !\n\n");
+        bus.bus_abort();
+    }
+    if (run.multicart_slot == 0) {
+        if (erase_flash_cart(ctx) == 0) bus.bus_abort();
+    } else if (chip < 10) {
+        ctx.console.print("Flash ROM size too small for \nmulticartridge programming !\n\n");
+        bus.bus_abort();
+    }
+
+    const uint32_t bytes = chip_size_bits(run.file_size_code) >> 3;
+    const uint32_t banks = bytes / BANK_SIZE;
+    // A game of more than one block would be walked from block 0 on, over the start-up
+    // image and the games before it.
+    if (run.multicart_slot != 0 && run.new_cart_mode == 0 && banks > BANKS_PER_BLOCK) {
+        ctx.console.print("File too large for \nmulticartridge programming !\n\n");
+        bus.bus_abort();
+    }
+    uint32_t blocks = 1;
+    uint32_t banks_per_block = banks;
+    if (run.new_cart_mode == 0) {
+        mbc_select_outer(bus, 0, static_cast<uint8_t>(run.multicart_slot));
+        bus.cart_write_byte(1, 0x6000);
+        if (banks > BANKS_PER_BLOCK) {
+            blocks = banks / BANKS_PER_BLOCK;
+            banks_per_block = BANKS_PER_BLOCK;
+        }
+    }
+
+    for (uint32_t block = 0; block < blocks; ++block) {
+        if (blocks > 1) {
+            mbc_select_outer(bus, 0, static_cast<uint8_t>(block));
+            ctx.console.print("\nWriting MBC bank %d\n", static_cast<int>(block));
+            bus.cart_write_byte(1, 0x6000);
+        }
+        ctx.console.print("\nWriting bank    ");
+        for (uint32_t bank = 0; bank < banks_per_block; ++bank) {
+            ctx.console.print("\b\b\b%3d", static_cast<int>(bank));
+            if (bank != 0) bus.cart_write_byte(static_cast<uint8_t>(bank), 0x2100);
+            program_bank(ctx, file,
+                         Place{static_cast<uint8_t>(block), static_cast<uint8_t>(bank), 0, 0});
+        }
+    }
+    ctx.console.print("\b\b\b\bs finished !\n%lu bytes programmed !\n",
+                      static_cast<unsigned long>(bytes));
+}
+
+}  // namespace vorpelt

@@ -1,0 +1,68 @@
+// The wiring test inside a whole run on each interface: its text with scripted keys, and
+// the state it leaves for the option after it.
+#include <gtest/gtest.h>
+
+#include "tests/scenario/interface_harness.h"
+#include "tests/unit/backend_harness.h"
+
+namespace vorpelt::testing {
+namespace {
+
+struct Case {
+    const char* interface;
+    std::string text;   // what -t prints after the start-up
+    bool reaches_cart;  // the -a after it reads the cartridge
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.interface;
+}
+
+class LineTestInRun : public ::testing::TestWithParam<Case> {};
+
+TEST_P(LineTestInRun, LeavesTheInterfaceForTheNextOption) {
+    const Case& c = GetParam();
+    TempDir dir;
+    write_plain_cart(dir);
+    // Fourteen prompts, fourteen keys; none of them shows in the text.
+    const SimRunResult run = run_sim(
+        sim_args(c.interface, {"--rom", "cart.gb", "--keys", "abcdefghijklmn"}, {"-t", "-a"}),
+        false, dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    if (c.reaches_cart) {
+        EXPECT_EQ(run.out, "\n" + c.text + plain_analysis());
+    } else {
+        ASSERT_EQ(run.out.rfind("\n" + c.text, 0), 0u) << run.out;
+        EXPECT_EQ(run.out.find(PLAIN_TITLE), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deliverables, LineTestInRun,
+    ::testing::Values(
+        // The first wiring's test clears the enable latch, and nothing sets it again.
+        Case{"lpt", line_test_text(), false}, Case{"lptb", line_test_text(), true},
+        // The card's data port is an input again after the test.
+        Case{"io48", line_test_text(), true}, Case{"io56", line_test_text(), true},
+        Case{"xc", "GB-Xchanger found at port 378\n\n\n\n\nno Testprocedure implemented !\n\n",
+             true}),
+    [](const auto& param) { return std::string(param.param.interface); });
+
+TEST(LineTestInRun, FirstWiringNeverSetsTheEnableLatchAgain) {
+    TempDir dir;
+    write_plain_cart(dir);
+    const SimRunResult run = run_sim(
+        {"--rom", "cart.gb", "--keys", "abcdefghijklmn", "--", "-t", "-s", "x"}, true, dir.path());
+    EXPECT_EQ(run.status, 0);
+    // The line test ends with the release's writes; data 1 under control 1 would set the
+    // enable latch again.
+    const std::string end =
+        "W 0378 02\nW 037A 02\nW 037A 00\nW 037A 03\nW 037A 00\n"
+        "W 0378 00\nW 037A 01\nW 037A 00\n";
+    const std::size_t at = run.trace.find(end);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(run.trace.find("W 0378 01\nW 037A 01\n", at + end.size()), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vorpelt::testing
