@@ -7,14 +7,9 @@ void Connector::drive(const CartLines& lines) {
     lines_ = lines;
     if (cartridge_ == nullptr) return;
     // Both strobes may end at once; each is a write of its own.
-    if (before.wr && !lines.wr) {
-        cartridge_->write(before.address, before.data_driven ? before.data : 0xFF, Strobe::WR,
-                          before.cs);
-    }
-    if (before.vin && !lines.vin && cartridge_ != nullptr) {
-        cartridge_->write(before.address, before.data_driven ? before.data : 0xFF, Strobe::VIN,
-                          before.cs);
-    }
+    const uint8_t data = before.data_driven ? before.data : 0xFF;
+    if (before.wr && !lines.wr) cartridge_->write(before.address, data, Strobe::WR, before.cs);
+    if (before.vin && !lines.vin) cartridge_->write(before.address, data, Strobe::VIN, before.cs);
 }
 
 uint8_t Connector::sample_data() const {

@@ -37,7 +37,6 @@ class Connector {
   public:
     void insert(Cartridge* cartridge) { cartridge_ = cartridge; }
     void pull() { cartridge_ = nullptr; }
-    bool occupied() const { return cartridge_ != nullptr; }
 
     // The interface's new line levels; a released strobe delivers its write.
     void drive(const CartLines& lines);

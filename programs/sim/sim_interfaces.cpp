@@ -24,6 +24,14 @@ std::unique_ptr<sim::ParallelPort> attached_port(const SimOptions& options, uint
     return port;
 }
 
+// Puts device into the machine at the ports it answers.
+template <class Device>
+void install(std::unique_ptr<Device> device, sim::SimPc& pc,
+             std::vector<std::unique_ptr<sim::PortDevice>>& devices) {
+    pc.claim(device->base(), device->last_port(), *device);
+    devices.push_back(std::move(device));
+}
+
 }  // namespace
 
 void build_interface(const SimOptions& options, sim::SimPc& pc, sim::Connector& connector,
@@ -32,24 +40,18 @@ void build_interface(const SimOptions& options, sim::SimPc& pc, sim::Connector& 
     if (options.interface == "io48" || options.interface == "io56") {
         const uint16_t base =
             options.card_base.value_or(options.interface == "io48" ? IO48_BASE : IO56_BASE);
-        auto card = std::make_unique<sim::Io8255Card>(base, connector);
-        pc.claim(card->base(), card->last_port(), *card);
-        devices.push_back(std::move(card));
+        install(std::make_unique<sim::Io8255Card>(base, connector), pc, devices);
     } else {
         const uint16_t base = options.lpt[static_cast<std::size_t>(options.attach - 1)];
         if (base != 0) {  // 0: hung on a port the machine does not have
-            std::unique_ptr<sim::ParallelPort> port = attached_port(options, base, pc, connector);
-            pc.claim(port->base(), port->last_port(), *port);
-            devices.push_back(std::move(port));
+            install(attached_port(options, base, pc, connector), pc, devices);
             ports.push_back(base);
         }
     }
     // Every other port in the BIOS table is there too, with nothing on it.
     for (uint16_t base : options.lpt) {
         if (base == 0 || std::find(ports.begin(), ports.end(), base) != ports.end()) continue;
-        auto port = std::make_unique<sim::ParallelPort>(base, sim::PortKind::SPP);
-        pc.claim(port->base(), port->last_port(), *port);
-        devices.push_back(std::move(port));
+        install(std::make_unique<sim::ParallelPort>(base, sim::PortKind::SPP), pc, devices);
         ports.push_back(base);
     }
 }

@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "sim/chips/jedec_chips.h"
+
 namespace vorpelt::simhost {
 
 const char* const SIM_USAGE =
@@ -17,14 +19,27 @@ const char* const SIM_USAGE =
 
 namespace {
 
-const std::vector<std::string> FLASH_CHIPS{
-    "AM29F010",  "AM29F040",  "AM29F080",  "AM29F016B", "AM29F032B", "AM29F100",  "AM29F200T",
-    "AM29F200B", "AM29F400T", "AM29F400B", "AT49F010",  "AT49F040",  "AT49F040T", "M29F040",
-    "MBM29F040", "AS29F040",  "W29C040",   "MX29F1610", "UNKNOWN-ID"};
+using Setter = std::function<bool(const std::string&)>;
 
-bool one_of(const std::string& value, std::initializer_list<const char*> allowed) {
+bool one_of(const std::string& value, const std::vector<const char*>& allowed) {
     return std::any_of(allowed.begin(), allowed.end(),
                        [&](const char* candidate) { return value == candidate; });
+}
+
+// A value kept as it is; only an empty one is refused.
+Setter text_into(std::string& field) {
+    return [&field](const std::string& v) {
+        field = v;
+        return !v.empty();
+    };
+}
+
+// A value that must be one of the allowed words.
+Setter word_into(std::string& field, std::vector<const char*> allowed) {
+    return [&field, allowed = std::move(allowed)](const std::string& v) {
+        field = v;
+        return one_of(v, allowed);
+    };
 }
 
 // Hex with 0x, or decimal; the whole text must be the number.
@@ -65,57 +80,38 @@ bool parse_fault(const std::string& text, Fault& fault) {
 // One short setter per option: their branches add up, none of them is complex.
 // NOLINTNEXTLINE(readability-function-cognitive-complexity)
 bool parse_sim_options(int argc, const char* const* argv, SimOptions& options, std::string& error) {
-    using Setter = std::function<bool(const std::string&)>;
-    uint64_t number = 0;
     const std::map<std::string, Setter> with_value{
-        {"--interface",
-         [&](const std::string& v) {
-             options.interface = v;
-             return one_of(v, {"lpt", "lptb", "io48", "io56", "xc"});
-         }},
+        {"--interface", word_into(options.interface, {"lpt", "lptb", "io48", "io56", "xc"})},
         {"--lpt",
          [&](const std::string& v) {
              const auto eq = v.find('=');
              uint64_t n = 0;
+             uint64_t base = 0;
              if (eq == std::string::npos || !parse_number(v.substr(0, eq), 4, n) || n < 1 ||
-                 !parse_number(v.substr(eq + 1), 0xFFFF, number)) {
+                 !parse_number(v.substr(eq + 1), 0xFFFF, base)) {
                  return false;
              }
-             options.lpt[n - 1] = static_cast<uint16_t>(number);
+             options.lpt[n - 1] = static_cast<uint16_t>(base);
              return true;
          }},
         {"--attach",
          [&](const std::string& v) {
-             if (!parse_number(v, 4, number) || number < 1) return false;
-             options.attach = static_cast<int>(number);
+             uint64_t n = 0;
+             if (!parse_number(v, 4, n) || n < 1) return false;
+             options.attach = static_cast<int>(n);
              return true;
          }},
         {"--card-base",
          [&](const std::string& v) {
-             if (!parse_number(v, 0xFFF8, number)) return false;
-             options.card_base = static_cast<uint16_t>(number);
+             uint64_t base = 0;
+             if (!parse_number(v, 0xFFF8, base)) return false;
+             options.card_base = static_cast<uint16_t>(base);
              return true;
          }},
-        {"--xc-mode",
-         [&](const std::string& v) {
-             options.xc_mode = v;
-             return one_of(v, {"epp", "spp", "none"});
-         }},
-        {"--rom",
-         [&](const std::string& v) {
-             options.rom = v;
-             return !v.empty();
-         }},
-        {"--mapper",
-         [&](const std::string& v) {
-             options.mapper = v;
-             return one_of(v, {"none", "mbc1", "mbc2", "mbc3", "mbc5"});
-         }},
-        {"--sram",
-         [&](const std::string& v) {
-             options.sram = v;
-             return !v.empty();
-         }},
+        {"--xc-mode", word_into(options.xc_mode, {"epp", "spp", "none"})},
+        {"--rom", text_into(options.rom)},
+        {"--mapper", word_into(options.mapper, {"none", "mbc1", "mbc2", "mbc3", "mbc5"})},
+        {"--sram", text_into(options.sram)},
         {"--rtc",
          [&](const std::string& v) {
              std::array<unsigned, 4> rtc{};
@@ -123,32 +119,20 @@ bool parse_sim_options(int argc, const char* const* argv, SimOptions& options, s
              options.rtc = rtc;
              return true;
          }},
-        {"--module64",
-         [&](const std::string& v) {
-             options.module64 = v;
-             return !v.empty();
-         }},
+        {"--module64", text_into(options.module64)},
         {"--flash",
          [&](const std::string& v) {
              options.flash_chip = v;
-             return std::find(FLASH_CHIPS.begin(), FLASH_CHIPS.end(), v) != FLASH_CHIPS.end();
+             return sim::find_jedec_chip(v) != nullptr;
          }},
-        {"--we",
-         [&](const std::string& v) {
-             options.we = v;
-             return one_of(v, {"vin", "wr"});
-         }},
+        {"--we", word_into(options.we, {"vin", "wr"})},
         {"--nintendo-flash",
          [&](const std::string& v) {
              if (!one_of(v, {"1", "2"})) return false;
              options.nintendo_flash = v[0] - '0';
              return true;
          }},
-        {"--flash-image",
-         [&](const std::string& v) {
-             options.flash_image = v;
-             return !v.empty();
-         }},
+        {"--flash-image", text_into(options.flash_image)},
         {"--fault",
          [&](const std::string& v) {
              Fault fault;
@@ -161,11 +145,7 @@ bool parse_sim_options(int argc, const char* const* argv, SimOptions& options, s
              options.keys = v;
              return true;
          }},
-        {"--trace",
-         [&](const std::string& v) {
-             options.trace = v;
-             return !v.empty();
-         }},
+        {"--trace", text_into(options.trace)},
     };
 
     int i = 1;

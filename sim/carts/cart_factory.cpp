@@ -53,16 +53,13 @@ const Board& board_of_type(uint8_t cart_type) {
     return PLAIN_ROM;
 }
 
-}  // namespace
-
-std::string mapper_of_type(uint8_t cart_type) {
-    return board_of_type(cart_type).mapper;
-}
-
+// Bytes of cartridge RAM for a header RAM size code.
 std::size_t ram_bytes_of_code(uint8_t ram_code) {
     static constexpr std::size_t sizes[] = {0, 0x800, 0x2000, 0x8000, 0x20000, 0x10000};
     return ram_code < std::size(sizes) ? sizes[ram_code] : 0;
 }
+
+}  // namespace
 
 std::unique_ptr<Cartridge> make_rom_cartridge(std::vector<uint8_t> rom, const std::string& mapper,
                                               const SimClock& clock, const ClockTime& rtc) {

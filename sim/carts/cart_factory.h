@@ -20,10 +20,4 @@ namespace vorpelt::sim {
 std::unique_ptr<Cartridge> make_rom_cartridge(std::vector<uint8_t> rom, const std::string& mapper,
                                               const SimClock& clock, const ClockTime& rtc = {});
 
-// The mapper a header type code stands for.
-std::string mapper_of_type(uint8_t cart_type);
-
-// Bytes of cartridge RAM for a header RAM size code.
-std::size_t ram_bytes_of_code(uint8_t ram_code);
-
 }  // namespace vorpelt::sim

@@ -26,10 +26,10 @@ class RomChip {
 };
 
 // Static RAM seen through the 8 KB window A000-BFFF, in banks of 8 KB; a chip smaller
-// than the window (2 KB) shows mirrored in it.
+// than the window (2 KB) shows mirrored in it. A battery keeps it between runs.
 class CartRam {
   public:
-    explicit CartRam(std::size_t bytes) : bytes_(bytes, 0xFF) {}
+    CartRam(std::size_t bytes, bool battery) : bytes_(bytes, 0xFF), battery_(battery) {}
 
     bool present() const { return !bytes_.empty(); }
     // A board without RAM drives nothing there.
@@ -39,7 +39,8 @@ class CartRam {
     void write(std::size_t bank, uint16_t address, uint8_t data) {
         if (present()) bytes_[offset(bank, address)] = data;
     }
-    std::vector<uint8_t>& bytes() { return bytes_; }
+    // What outlives a run: the cells, if a battery backs them.
+    std::vector<uint8_t>* kept() { return battery_ ? &bytes_ : nullptr; }
 
   private:
     std::size_t offset(std::size_t bank, uint16_t address) const {
@@ -47,6 +48,7 @@ class CartRam {
     }
 
     std::vector<uint8_t> bytes_;
+    bool battery_;
 };
 
 // True for A000-BFFF with /CS low: where a cartridge's RAM (or clock) answers.

@@ -6,24 +6,18 @@
 #include <cstdint>
 #include <memory>
 
-#include "sim/chips/flash_chip.h"
-#include "sim/connector.h"
+#include "sim/carts/flash_cart.h"
 
 namespace vorpelt::sim {
 
-class NintendoFlashCart : public Cartridge {
+class NintendoFlashCart : public FlashCart {
   public:
-    explicit NintendoFlashCart(std::unique_ptr<FlashChip> chip) : chip_(std::move(chip)) {}
+    explicit NintendoFlashCart(std::unique_ptr<FlashChip> chip) : FlashCart(std::move(chip)) {}
 
-    uint8_t read(uint16_t address, bool cs) override;
     void write(uint16_t address, uint8_t data, Strobe strobe, bool cs) override;
-    std::vector<uint8_t>* persistent_memory() override { return &chip_->array(); }
-
-    uint32_t chip_offset(uint16_t address) const;
-    FlashChip& chip() { return *chip_; }
+    uint32_t chip_offset(uint16_t address) const override;
 
   private:
-    std::unique_ptr<FlashChip> chip_;
     uint16_t bank_ = 1;
 };
 

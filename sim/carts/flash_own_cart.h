@@ -8,35 +8,28 @@
 #include <cstdint>
 #include <memory>
 
-#include "sim/chips/jedec_flash.h"
-#include "sim/connector.h"
+#include "sim/carts/bank_register.h"
+#include "sim/carts/flash_cart.h"
 
 namespace vorpelt::sim {
 
 enum class FlashMapper { MBC1, MBC5 };
 
-class OwnFlashCart : public Cartridge {
+class OwnFlashCart : public FlashCart {
   public:
     OwnFlashCart(std::unique_ptr<FlashChip> chip, FlashMapper mapper, Strobe write_enable);
 
-    uint8_t read(uint16_t address, bool cs) override;
     void write(uint16_t address, uint8_t data, Strobe strobe, bool cs) override;
-    std::vector<uint8_t>* persistent_memory() override { return &chip_->array(); }
-
-    // The chip offset that address 0000-7FFF reaches with the registers as they stand.
-    uint32_t chip_offset(uint16_t address) const;
-    FlashChip& chip() { return *chip_; }
+    uint32_t chip_offset(uint16_t address) const override;
 
   private:
-    void write_register(uint16_t address, uint8_t data);
+    // The 16 KB bank of the chip that address 0000-7FFF shows.
+    std::size_t bank_at(uint16_t address) const;
 
-    std::unique_ptr<FlashChip> chip_;
     FlashMapper mapper_;
     Strobe write_enable_;
-    uint32_t block_mask_;  // the outer block bits the chip needs
-    uint8_t bank_ = 1;
-    uint8_t block_ = 0;
-    uint8_t mode_ = 0;
+    Mbc1Banks banks_;        // the MBC1-style mapper, BANK2 choosing the 512 KB block
+    uint8_t mbc5_bank_ = 1;  // the MBC5-style mapper
 };
 
 }  // namespace vorpelt::sim

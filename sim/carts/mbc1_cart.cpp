@@ -14,38 +14,24 @@ std::size_t board_ram(std::size_t rom_bytes, std::size_t ram_bytes) {
 }  // namespace
 
 Mbc1Cart::Mbc1Cart(std::vector<uint8_t> rom, std::size_t ram_bytes, bool battery)
-    : rom_(std::move(rom)), ram_(board_ram(rom_.size(), ram_bytes)), battery_(battery) {}
+    : rom_(std::move(rom)), ram_(board_ram(rom_.size(), ram_bytes), battery) {}
 
 // Bank numbers beyond the ROM fall on fewer address lines (RomChip wraps them); on ROMs
 // of 512 KB or less that is where BANK2 ends up for ROM reads.
 uint8_t Mbc1Cart::read(uint16_t address, bool cs) {
-    const unsigned upper = unsigned{bank2_} << 5;
-    if (address < 0x4000) return rom_.in_bank(mode_ == 1 ? upper : 0, address);
-    if (address < 0x8000) return rom_.in_bank(upper | bank1_, address);
+    if (address < 0x8000) return rom_.in_bank(banks_.bank_at(address), address);
     if (ram_window(address, cs) && ram_enabled_) return ram_.read(ram_bank(), address);
     return 0xFF;
 }
 
 void Mbc1Cart::write(uint16_t address, uint8_t data, Strobe strobe, bool cs) {
     if (strobe != Strobe::WR) return;  // VIN is not wired to an MBC1 cartridge
-    switch (address >> 13) {
-        case 0:
-            ram_enabled_ = (data & 0x0F) == 0x0A;
-            return;
-        case 1:
-            bank1_ = static_cast<uint8_t>((data & 0x1F) == 0 ? 1 : data & 0x1F);
-            return;
-        case 2:
-            bank2_ = data & 0x03;
-            return;
-        case 3:
-            mode_ = data & 0x01;
-            return;
-        case 5:
-            if (cs && ram_enabled_) ram_.write(ram_bank(), address, data);
-            return;
-        default:
-            return;
+    if (address < 0x2000) {
+        ram_enabled_ = (data & 0x0F) == 0x0A;
+    } else if (address < 0x8000) {
+        banks_.write(address, data);
+    } else if (ram_window(address, cs) && ram_enabled_) {
+        ram_.write(ram_bank(), address, data);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "sim/carts/bank_register.h"
 #include "sim/carts/cart_memory.h"
 #include "sim/connector.h"
 
@@ -21,20 +22,15 @@ class Mbc1Cart : public Cartridge {
     uint8_t read(uint16_t address, bool cs) override;
     void write(uint16_t address, uint8_t data, Strobe strobe, bool cs) override;
 
-    std::vector<uint8_t>* persistent_memory() override {
-        return battery_ ? &ram_.bytes() : nullptr;
-    }
+    std::vector<uint8_t>* persistent_memory() override { return ram_.kept(); }
 
   private:
-    unsigned ram_bank() const { return mode_ == 1 ? bank2_ : 0; }
+    unsigned ram_bank() const { return banks_.mode == 1 ? banks_.bank2 : 0; }
 
     RomChip rom_;
     CartRam ram_;
-    bool battery_;
+    Mbc1Banks banks_{.bank2_mask = 0x03};
     bool ram_enabled_ = false;
-    uint8_t bank1_ = 1;
-    uint8_t bank2_ = 0;
-    uint8_t mode_ = 0;
 };
 
 }  // namespace vorpelt::sim

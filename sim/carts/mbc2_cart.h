@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "sim/carts/bank_register.h"
 #include "sim/carts/cart_memory.h"
 #include "sim/connector.h"
 
@@ -20,12 +21,11 @@ class Mbc2Cart : public Cartridge {
     void write(uint16_t address, uint8_t data, Strobe strobe, bool cs) override;
 
     // Kept as the bus shows it: 0xF0 | the stored nibble, one byte per entry.
-    std::vector<uint8_t>* persistent_memory() override { return battery_ ? &ram_ : nullptr; }
+    std::vector<uint8_t>* persistent_memory() override { return ram_.kept(); }
 
   private:
     RomChip rom_;
-    std::vector<uint8_t> ram_;
-    bool battery_;
+    CartRam ram_;
     bool ram_enabled_ = false;
     uint8_t bank_ = 1;
 };

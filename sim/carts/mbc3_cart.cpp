@@ -6,8 +6,7 @@ namespace vorpelt::sim {
 
 Mbc3Cart::Mbc3Cart(std::vector<uint8_t> rom, std::size_t ram_bytes, bool battery, Mbc3Clock clock)
     : rom_(std::move(rom)),
-      ram_(std::min<std::size_t>(ram_bytes, 0x8000)),
-      battery_(battery),
+      ram_(std::min<std::size_t>(ram_bytes, 0x8000), battery),
       clock_(clock) {}
 
 // The controller drives two RAM bank lines; bit 3 of the select value switches the
@@ -26,7 +25,7 @@ void Mbc3Cart::write(uint16_t address, uint8_t data, Strobe strobe, bool cs) {
             enabled_ = (data & 0x0F) == 0x0A;
             return;
         case 1:
-            bank_ = static_cast<uint8_t>((data & 0x7F) == 0 ? 1 : data & 0x7F);
+            bank_ = bank_not_zero(data, 0x7F);
             return;
         case 2:
             select_ = data & 0x0F;

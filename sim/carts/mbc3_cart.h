@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "sim/carts/bank_register.h"
 #include "sim/carts/cart_memory.h"
 #include "sim/carts/mbc3_clock.h"
 #include "sim/connector.h"
@@ -20,16 +21,13 @@ class Mbc3Cart : public Cartridge {
     uint8_t read(uint16_t address, bool cs) override;
     void write(uint16_t address, uint8_t data, Strobe strobe, bool cs) override;
 
-    std::vector<uint8_t>* persistent_memory() override {
-        return battery_ ? &ram_.bytes() : nullptr;
-    }
+    std::vector<uint8_t>* persistent_memory() override { return ram_.kept(); }
 
   private:
     bool clock_selected() const { return (select_ & 0x08) != 0; }
 
     RomChip rom_;
     CartRam ram_;
-    bool battery_;
     Mbc3Clock clock_;
     bool enabled_ = false;
     uint8_t bank_ = 1;

@@ -6,8 +6,7 @@ namespace vorpelt::sim {
 
 Mbc5Cart::Mbc5Cart(std::vector<uint8_t> rom, std::size_t ram_bytes, bool battery, bool rumble)
     : rom_(std::move(rom)),
-      ram_(std::min<std::size_t>(ram_bytes, 0x20000)),
-      battery_(battery),
+      ram_(std::min<std::size_t>(ram_bytes, 0x20000), battery),
       ram_bank_mask_(rumble ? 0x07 : 0x0F) {}
 
 uint8_t Mbc5Cart::read(uint16_t address, bool cs) {
@@ -25,10 +24,8 @@ void Mbc5Cart::write(uint16_t address, uint8_t data, Strobe strobe, bool cs) {
             ram_enabled_ = data == 0x0A;
             return;
         case 0x2:
-            bank_ = static_cast<uint16_t>((bank_ & 0x100) | data);
-            return;
         case 0x3:
-            bank_ = static_cast<uint16_t>((bank_ & 0xFF) | (data & 0x01) << 8);
+            bank_ = mbc5_bank(bank_, address, data);
             return;
         case 0x4:
         case 0x5:

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "sim/carts/bank_register.h"
 #include "sim/carts/cart_memory.h"
 #include "sim/connector.h"
 
@@ -18,14 +19,11 @@ class Mbc5Cart : public Cartridge {
     uint8_t read(uint16_t address, bool cs) override;
     void write(uint16_t address, uint8_t data, Strobe strobe, bool cs) override;
 
-    std::vector<uint8_t>* persistent_memory() override {
-        return battery_ ? &ram_.bytes() : nullptr;
-    }
+    std::vector<uint8_t>* persistent_memory() override { return ram_.kept(); }
 
   private:
     RomChip rom_;
     CartRam ram_;
-    bool battery_;
     uint8_t ram_bank_mask_;
     bool ram_enabled_ = false;
     uint16_t bank_ = 1;

@@ -6,7 +6,7 @@ namespace vorpelt::sim {
 
 // Without a controller only A0-A12 reach the RAM: one 8 KB window, no banks.
 RomCart::RomCart(std::vector<uint8_t> rom, std::size_t ram_bytes, bool battery)
-    : rom_(std::move(rom)), ram_(std::min<std::size_t>(ram_bytes, 0x2000)), battery_(battery) {}
+    : rom_(std::move(rom)), ram_(std::min<std::size_t>(ram_bytes, 0x2000), battery) {}
 
 uint8_t RomCart::read(uint16_t address, bool cs) {
     if (address < 0x8000) return rom_.at(address);

@@ -19,14 +19,11 @@ class RomCart : public Cartridge {
     uint8_t read(uint16_t address, bool cs) override;
     void write(uint16_t address, uint8_t data, Strobe strobe, bool cs) override;
 
-    std::vector<uint8_t>* persistent_memory() override {
-        return battery_ ? &ram_.bytes() : nullptr;
-    }
+    std::vector<uint8_t>* persistent_memory() override { return ram_.kept(); }
 
   private:
     RomChip rom_;
     CartRam ram_;
-    bool battery_;
 };
 
 }  // namespace vorpelt::sim

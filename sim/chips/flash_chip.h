@@ -44,9 +44,10 @@ class FlashChip {
 
     uint32_t wrap(uint32_t offset) const { return offset & (size() - 1); }
     uint64_t now() const { return clock_.now_ns; }
-    // When an algorithm started now and lasting duration ends, with never-ready in mind.
-    uint64_t end_after(uint64_t duration) const {
-        return faults_.never_ready ? NEVER : now() + duration;
+    // When an algorithm started at start and lasting duration ends, with never-ready in
+    // mind.
+    uint64_t end_of(uint64_t start, uint64_t duration) const {
+        return faults_.never_ready ? NEVER : start + duration;
     }
 
     const SimClock& clock_;

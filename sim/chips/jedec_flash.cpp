@@ -70,7 +70,7 @@ void JedecFlash::start(Algorithm algorithm, uint64_t at, uint64_t duration) {
     algorithm_ = algorithm;
     autoselect_ = false;
     timed_out_ = false;
-    busy_until_ = faults_.never_ready ? NEVER : at + duration;
+    busy_until_ = end_of(at, duration);
 }
 
 void JedecFlash::start_program(uint32_t offset, uint8_t data) {

@@ -1,126 +1,75 @@
 #include "sim/chips/sharp_flash.h"
 
+#include <utility>
+
 namespace vorpelt::sim {
 namespace {
 
-constexpr uint8_t READY_BIT = 0x80;
 constexpr uint8_t FAILED_BIT = 0x20;
-constexpr uint8_t ERASE_ERROR = 0x20;
-constexpr uint8_t WRITE_ERROR = 0x10;
 constexpr uint8_t QUEUE_FULL = 0x08;
 constexpr uint8_t PAGE_BUFFER_BUSY = 0x04;
 
 }  // namespace
 
 SharpSuFlash::SharpSuFlash(const SimClock& clock, FlashFaults faults)
-    : FlashChip(SIZE, clock, std::move(faults)) {
+    : StatusRegisterFlash(SIZE, BLOCK, ERASE_NS, clock, std::move(faults)) {
     page_.fill(0xFF);
 }
 
-void SharpSuFlash::settle() {
-    if (algorithm_ != Algorithm::NONE && now() >= busy_until_) finish();
-}
-
-void SharpSuFlash::finish() {
-    if (algorithm_ == Algorithm::ERASE) {
-        if (fails_) {
-            errors_ |= ERASE_ERROR;
+void SharpSuFlash::finish_write() {
+    for (uint32_t i = 0; i < length_; ++i) {
+        const uint32_t offset = wrap(target_ + i);
+        if (faults_.stuck(offset)) {
+            errors_ |= WRITE_ERROR;
         } else {
-            std::fill_n(array_.begin() + block_ * BLOCK, BLOCK, 0xFF);
-        }
-    } else {
-        for (uint32_t i = 0; i < length_; ++i) {
-            const uint32_t offset = wrap(target_ + i);
-            if (faults_.stuck(offset)) {
-                errors_ |= WRITE_ERROR;
-            } else {
-                array_[offset] &= page_[offset % PAGE];
-            }
+            array_[offset] &= page_[offset % PAGE];
         }
     }
+}
+
+void SharpSuFlash::ended() {
     if (fails_) block_failed_[block_] = true;
-    algorithm_ = Algorithm::NONE;
-}
-
-void SharpSuFlash::start(Algorithm algorithm, uint64_t duration) {
-    algorithm_ = algorithm;
-    busy_until_ = end_after(duration);
-    step_ = Step::READY;
-    mode_ = ReadMode::STATUS;
-}
-
-void SharpSuFlash::sequence_error() {
-    errors_ |= ERASE_ERROR | WRITE_ERROR;
-    step_ = Step::READY;
-    mode_ = ReadMode::STATUS;
-}
-
-uint8_t SharpSuFlash::compatible_status() const {
-    return static_cast<uint8_t>((algorithm_ == Algorithm::NONE ? READY_BIT : 0) | errors_);
 }
 
 // This chip queues nothing: while it is busy its one queue place counts as taken.
 uint8_t SharpSuFlash::block_status(uint32_t block) const {
-    const bool busy = algorithm_ != Algorithm::NONE;
-    return static_cast<uint8_t>((busy && block == block_ ? 0 : READY_BIT) |
-                                (block_failed_[block] ? FAILED_BIT : 0) | (busy ? QUEUE_FULL : 0));
+    return static_cast<uint8_t>((busy() && block == block_ ? 0 : READY_BIT) |
+                                (block_failed_[block] ? FAILED_BIT : 0) |
+                                (busy() ? QUEUE_FULL : 0));
 }
 
 uint8_t SharpSuFlash::global_status() const {
-    return static_cast<uint8_t>((algorithm_ == Algorithm::NONE ? READY_BIT : 0) |
-                                (errors_ != 0 ? FAILED_BIT : 0) |
-                                (algorithm_ == Algorithm::PAGE_WRITE ? PAGE_BUFFER_BUSY : 0));
+    return static_cast<uint8_t>((busy() ? 0 : READY_BIT) | (errors_ != 0 ? FAILED_BIT : 0) |
+                                (algorithm_ == Algorithm::WRITE ? PAGE_BUFFER_BUSY : 0));
 }
 
-uint8_t SharpSuFlash::read(uint32_t offset) {
-    settle();
-    offset = wrap(offset);
-    const bool busy = algorithm_ != Algorithm::NONE;
-    switch (mode_) {
-        case ReadMode::EXTENDED:
-            if (offset % BLOCK == 2) return block_status(block_of(offset));
-            if (offset % BLOCK == 4) return global_status();
-            return 0x00;
-        case ReadMode::STATUS:
-            return compatible_status();
-        case ReadMode::IDENTIFIER:
-            if (busy) return compatible_status();
-            if (offset == 0) return 0xB0;
-            if (offset == 1) return 0x88;
-            return 0x00;
-        case ReadMode::ARRAY:
-            return busy ? compatible_status() : array_[offset];
-    }
-    return 0xFF;
+uint8_t SharpSuFlash::extended_status(uint32_t offset) const {
+    if (offset % BLOCK == 2) return block_status(block_of(offset));
+    if (offset % BLOCK == 4) return global_status();
+    return 0x00;
 }
 
-void SharpSuFlash::write(uint32_t offset, uint8_t data) {
-    settle();
-    offset = wrap(offset);
-    if (algorithm_ != Algorithm::NONE) {
-        // Busy: the read modes change, and the page buffer takes a load while a block
-        // erases; everything else is ignored.
-        const bool loading = step_ != Step::READY || data == 0xE0;
-        if (algorithm_ != Algorithm::ERASE || !loading) {
-            if (data == 0xFF) mode_ = ReadMode::ARRAY;
-            if (data == 0x70) mode_ = ReadMode::STATUS;
-            if (data == 0x71) mode_ = ReadMode::EXTENDED;
-            if (data == 0x90) mode_ = ReadMode::IDENTIFIER;
-            return;
-        }
+uint8_t SharpSuFlash::identifier(uint32_t offset) const {
+    if (offset == 0) return 0xB0;
+    if (offset == 1) return 0x88;
+    return 0x00;
+}
+
+// Every cycle of a command sequence ends the step it continues, unless it moves on.
+void SharpSuFlash::take(uint32_t offset, uint8_t data) {
+    // Busy: the read modes change, and the page buffer takes a load while a block
+    // erases; everything else is ignored.
+    const bool loading = step_ != Step::READY || data == 0xE0;
+    if (busy() && (algorithm_ != Algorithm::ERASE || !loading)) {
+        if (data == 0xFF) mode_ = ReadMode::ARRAY;
+        if (data == 0x70) mode_ = ReadMode::STATUS;
+        if (data == 0x71) mode_ = ReadMode::EXTENDED;
+        if (data == 0x90) mode_ = ReadMode::IDENTIFIER;
+        return;
     }
-    switch (step_) {
+    switch (std::exchange(step_, Step::READY)) {
         case Step::READY:
             command(data);
-            return;
-        case Step::ERASE_SETUP:
-            if (data != 0xD0) {
-                sequence_error();
-                return;
-            }
-            block_ = block_of(offset);
-            fails_ = faults_.erase_fail;
-            start(Algorithm::ERASE, ERASE_NS);
             return;
         case Step::LOAD_COUNT_LOW:
             count_ = data;
@@ -133,7 +82,7 @@ void SharpSuFlash::write(uint32_t offset, uint8_t data) {
             return;
         case Step::LOAD_DATA:
             page_[offset % PAGE] = data;
-            if (--remaining_ == 0) step_ = Step::READY;
+            if (--remaining_ != 0) step_ = Step::LOAD_DATA;
             return;
         case Step::WRITE_COUNT_LOW:
             if ((offset & 1) != 0) {
@@ -143,7 +92,7 @@ void SharpSuFlash::write(uint32_t offset, uint8_t data) {
             count_ = data;
             step_ = Step::WRITE_COUNT_HIGH;
             return;
-        case Step::WRITE_COUNT_HIGH: {
+        case Step::WRITE_COUNT_HIGH:
             count_ |= uint32_t{data} << 8;
             target_ = offset;
             length_ = count();
@@ -152,34 +101,16 @@ void SharpSuFlash::write(uint32_t offset, uint8_t data) {
             for (uint32_t i = 0; i < length_; ++i) {
                 if (faults_.stuck(wrap(target_ + i))) fails_ = true;
             }
-            start(Algorithm::PAGE_WRITE, PAGE_WRITE_NS);
+            start(Algorithm::WRITE, PAGE_WRITE_NS);
             return;
-        }
     }
 }
 
 // The first cycle of a command; bytes the chip does not define are ignored.
 void SharpSuFlash::command(uint8_t data) {
     switch (data) {
-        case 0xFF:
-            mode_ = ReadMode::ARRAY;
-            return;
-        case 0x70:
-            mode_ = ReadMode::STATUS;
-            return;
         case 0x71:
             mode_ = ReadMode::EXTENDED;
-            return;
-        case 0x90:
-            mode_ = ReadMode::IDENTIFIER;
-            return;
-        case 0x50:
-            errors_ = 0;
-            block_failed_.fill(false);
-            return;
-        case 0x20:
-            step_ = Step::ERASE_SETUP;
-            mode_ = ReadMode::STATUS;
             return;
         case 0xE0:
             page_.fill(0xFF);
@@ -188,9 +119,13 @@ void SharpSuFlash::command(uint8_t data) {
         case 0x0C:
             step_ = Step::WRITE_COUNT_LOW;
             return;
+        case 0x50:
+            block_failed_.fill(false);
+            break;
         default:
-            return;
+            break;
     }
+    shared_command(data);
 }
 
 }  // namespace vorpelt::sim

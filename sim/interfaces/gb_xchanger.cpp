@@ -61,8 +61,35 @@ CartLines GbXchanger::idle_lines() const {
     return lines;
 }
 
-// A register-3 write is a whole cartridge write cycle: address and data set up, /CS
-// for the RAM area, one strobe, everything released again.
+// The device asserts /CS itself for the RAM area; no register carries it.
+CartLines GbXchanger::cycle_lines() const {
+    CartLines lines = idle_lines();
+    lines.cs = ram_area(lines.address);
+    return lines;
+}
+
+// A register-3 write is a whole cartridge write cycle: address and data set up, one
+// strobe, everything released again.
+void GbXchanger::write_cartridge(uint8_t value) {
+    CartLines lines = cycle_lines();
+    lines.data = value;
+    lines.data_driven = true;
+    connector_.drive(lines);
+    CartLines strobe = lines;
+    ((mode_ & MODE_VIN) != 0 ? strobe.vin : strobe.wr) = true;
+    connector_.drive(strobe);
+    connector_.drive(lines);
+}
+
+uint8_t GbXchanger::read_cartridge() {
+    CartLines lines = cycle_lines();
+    lines.rd = true;
+    connector_.drive(lines);
+    const uint8_t value = connector_.sample_data();
+    connector_.drive(idle_lines());
+    return value;
+}
+
 void GbXchanger::write_register(uint8_t value) {
     switch (selected_) {
         case REG_ADDR_LOW:
@@ -75,17 +102,7 @@ void GbXchanger::write_register(uint8_t value) {
             mode_ = value;
             break;
         case REG_DATA:
-            if (on()) {
-                CartLines lines = idle_lines();
-                lines.data = value;
-                lines.data_driven = true;
-                lines.cs = ram_area(lines.address);
-                connector_.drive(lines);
-                CartLines strobe = lines;
-                ((mode_ & MODE_VIN) != 0 ? strobe.vin : strobe.wr) = true;
-                connector_.drive(strobe);
-                connector_.drive(lines);
-            }
+            if (on()) write_cartridge(value);
             break;
         default:
             break;
@@ -94,23 +111,15 @@ void GbXchanger::write_register(uint8_t value) {
 }
 
 // Register 2 cannot be read: the device leaves the data lines alone and they float high.
-// A register-3 read is one cartridge read cycle; switched off, the device reads nothing.
+// Switched off, the device makes no cartridge cycle for register 3.
 uint8_t GbXchanger::read_register() {
     switch (selected_) {
         case REG_ADDR_LOW:
             return address_low_;
         case REG_ADDR_HIGH:
             return address_high_;
-        case REG_DATA: {
-            if (!on()) return 0xFF;
-            CartLines lines = idle_lines();
-            lines.rd = true;
-            lines.cs = ram_area(lines.address);
-            connector_.drive(lines);
-            const uint8_t value = connector_.sample_data();
-            connector_.drive(idle_lines());
-            return value;
-        }
+        case REG_DATA:
+            return on() ? read_cartridge() : 0xFF;
         default:
             return 0xFF;
     }

@@ -23,10 +23,14 @@ class GbXchanger : public ParallelPeripheral {
   private:
     void write_register(uint8_t value);
     uint8_t read_register();
+    // One cartridge cycle at the address in registers 0 and 1.
+    void write_cartridge(uint8_t value);
+    uint8_t read_cartridge();
     bool on() const;
     uint16_t address() const { return static_cast<uint16_t>(address_high_ << 8 | address_low_); }
     // The lines between cartridge cycles: the address while on, nothing while off.
     CartLines idle_lines() const;
+    CartLines cycle_lines() const;
 
     Connector& connector_;
     uint8_t control_lines_ = 0;

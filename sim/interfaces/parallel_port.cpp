@@ -11,7 +11,6 @@ constexpr uint8_t STATUS_UNUSED = 0x07;
 }  // namespace
 
 void ParallelPort::port_write(uint16_t port, uint8_t value) {
-    uint8_t cycle_value = value;
     switch (port - base_) {
         case 0:
             data_ = value;
@@ -27,10 +26,10 @@ void ParallelPort::port_write(uint16_t port, uint8_t value) {
             drive(0);
             break;
         case 3:
-            if (kind_ == PortKind::EPP) epp_cycle(CONTROL_SELECTIN, true, cycle_value);
+            if (kind_ == PortKind::EPP) epp_cycle(CONTROL_SELECTIN, value);
             break;
         case 4:
-            if (kind_ == PortKind::EPP) epp_cycle(CONTROL_AUTOFD, true, cycle_value);
+            if (kind_ == PortKind::EPP) epp_cycle(CONTROL_AUTOFD, value);
             break;
         default:
             break;
@@ -38,7 +37,6 @@ void ParallelPort::port_write(uint16_t port, uint8_t value) {
 }
 
 uint8_t ParallelPort::port_read(uint16_t port) {
-    uint8_t value = 0xFF;
     switch (port - base_) {
         case 0:
             return data_;
@@ -47,11 +45,9 @@ uint8_t ParallelPort::port_read(uint16_t port) {
         case 2:
             return control_;
         case 3:
-            if (kind_ == PortKind::EPP) epp_cycle(CONTROL_SELECTIN, false, value);
-            return value;
+            return kind_ == PortKind::EPP ? epp_cycle(CONTROL_SELECTIN, std::nullopt) : 0xFF;
         case 4:
-            if (kind_ == PortKind::EPP) epp_cycle(CONTROL_AUTOFD, false, value);
-            return value;
+            return kind_ == PortKind::EPP ? epp_cycle(CONTROL_AUTOFD, std::nullopt) : 0xFF;
         default:
             return 0xFF;
     }
@@ -79,24 +75,25 @@ bool ParallelPort::wait_line_high() const {
 // for a write), waits for the device to raise the wait line, takes the data on a read
 // and releases the strobe. A wait line that never moves ends the cycle in a time-out;
 // a read then sees the data lines floating.
-bool ParallelPort::epp_cycle(uint8_t strobe, bool write, uint8_t& value) {
+uint8_t ParallelPort::epp_cycle(uint8_t strobe, std::optional<uint8_t> written) {
+    const bool write = written.has_value();
     const uint8_t write_line = write ? CONTROL_STROBE : 0;
-    if (write) data_ = value;
+    if (write) data_ = *written;
+    uint8_t value = 0xFF;
     drive(write_line);
     bool answered = !wait_line_high();
     if (answered) {
         drive(write_line | strobe);
         answered = wait_line_high();
-        if (!write) value = answered && device_ ? device_->data_out().value_or(0xFF) : 0xFF;
+        if (answered && !write && device_) value = device_->data_out().value_or(0xFF);
         drive(write_line);
     }
     drive(0);
     if (!answered) {
         timed_out_ = true;
         if (clock_ != nullptr) clock_->now_ns += EPP_TIMEOUT_NS;
-        if (!write) value = 0xFF;
     }
-    return answered;
+    return value;
 }
 
 }  // namespace vorpelt::sim

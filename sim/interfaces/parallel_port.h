@@ -52,12 +52,9 @@ class ParallelPort : public PortDevice {
         control_ = control;
     }
     // Hangs device on the port; it sees the lines as they stand at once.
-    template <class Device>
-    Device& plug(std::unique_ptr<Device> device) {
-        Device& plugged = *device;
+    void plug(std::unique_ptr<ParallelPeripheral> device) {
         device_ = std::move(device);
         device_->port_lines(data_, control_);
-        return plugged;
     }
 
     uint16_t base() const { return base_; }
@@ -73,8 +70,9 @@ class ParallelPort : public PortDevice {
     uint8_t status() const;
     void drive(uint8_t cycle_lines);
     bool wait_line_high() const;
-    // One EPP cycle on strobe; value is written (write) or read back. False on time-out.
-    bool epp_cycle(uint8_t strobe, bool write, uint8_t& value);
+    // One EPP cycle on strobe: a write of written, or else a read. Returns the byte read
+    // (0xFF for a write).
+    uint8_t epp_cycle(uint8_t strobe, std::optional<uint8_t> written);
 
     uint16_t base_;
     PortKind kind_;

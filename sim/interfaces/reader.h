@@ -19,8 +19,6 @@ class Reader : public ParallelPeripheral {
     void port_lines(uint8_t data, uint8_t control) override;
     uint8_t status_pins() override;
 
-    bool enabled() const { return enable_; }
-
   private:
     Connector& connector_;
     bool enable_;

@@ -11,14 +11,9 @@ namespace vorpelt::sim {
 
 class ReaderA : public ParallelPort {
   public:
-    ReaderA(uint16_t base, Connector& connector)
-        : ParallelPort(base, PortKind::SPP),
-          reader_(plug(std::make_unique<Reader>(connector, ReaderWiring::FIRST))) {}
-
-    bool enabled() const { return reader_.enabled(); }
-
-  private:
-    Reader& reader_;
+    ReaderA(uint16_t base, Connector& connector) : ParallelPort(base, PortKind::SPP) {
+        plug(std::make_unique<Reader>(connector, ReaderWiring::FIRST));
+    }
 };
 
 }  // namespace vorpelt::sim

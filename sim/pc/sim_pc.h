@@ -44,7 +44,6 @@ class SimPc : public Platform {
     void on_access_count(uint64_t limit, std::function<void()> hook);
 
     SimClock& clock() { return clock_; }
-    uint64_t accesses() const { return accesses_; }
 
     void port_out(uint16_t port, uint8_t value) override;
     uint8_t port_in(uint16_t port) override;

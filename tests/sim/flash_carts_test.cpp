@@ -7,6 +7,7 @@
 #include "sim/carts/flash_nintendo_cart.h"
 #include "sim/carts/flash_own_cart.h"
 #include "sim/chips/intel_flash.h"
+#include "sim/chips/jedec_flash.h"
 #include "sim/chips/sharp_flash.h"
 #include "tests/sim/flash_test_util.h"
 

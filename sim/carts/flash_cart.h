@@ -1,0 +1,31 @@
+// A cartridge whose one memory is a flash chip answering at 0000-7FFF, at the chip
+// offset its mapper's registers select; there is no RAM, so A000-BFFF is open bus.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "sim/chips/flash_chip.h"
+#include "sim/connector.h"
+
+namespace vorpelt::sim {
+
+class FlashCart : public Cartridge {
+  public:
+    uint8_t read(uint16_t address, bool) final {
+        return address < 0x8000 ? chip_->read(chip_offset(address)) : 0xFF;
+    }
+    std::vector<uint8_t>* persistent_memory() final { return &chip_->array(); }
+
+    // The chip offset that address 0000-7FFF reaches with the registers as they stand.
+    virtual uint32_t chip_offset(uint16_t address) const = 0;
+    FlashChip& chip() { return *chip_; }
+
+  protected:
+    explicit FlashCart(std::unique_ptr<FlashChip> chip) : chip_(std::move(chip)) {}
+
+    std::unique_ptr<FlashChip> chip_;
+};
+
+}  // namespace vorpelt::sim

@@ -1,0 +1,97 @@
+#include "sim/chips/status_flash.h"
+
+namespace vorpelt::sim {
+
+StatusRegisterFlash::StatusRegisterFlash(uint32_t size, uint32_t block, uint64_t erase_ns,
+                                         const SimClock& clock, FlashFaults faults)
+    : FlashChip(size, clock, std::move(faults)), block_size_(block), erase_ns_(erase_ns) {}
+
+// Time is looked at only when the chip is accessed: whatever should have ended by now
+// has ended.
+void StatusRegisterFlash::settle() {
+    if (!busy() || now() < busy_until_) return;
+    if (algorithm_ == Algorithm::WRITE) {
+        finish_write();
+    } else if (fails_) {
+        errors_ |= ERASE_ERROR;
+    } else {
+        std::fill_n(array_.begin() + block_ * block_size_, block_size_, 0xFF);
+    }
+    ended();
+    algorithm_ = Algorithm::NONE;
+}
+
+void StatusRegisterFlash::start(Algorithm algorithm, uint64_t duration) {
+    algorithm_ = algorithm;
+    busy_until_ = end_of(now(), duration);
+    mode_ = ReadMode::STATUS;
+}
+
+void StatusRegisterFlash::sequence_error() {
+    errors_ |= ERASE_ERROR | WRITE_ERROR;
+    mode_ = ReadMode::STATUS;
+}
+
+uint8_t StatusRegisterFlash::status() const {
+    return static_cast<uint8_t>((busy() ? 0 : READY_BIT) | errors_);
+}
+
+uint8_t StatusRegisterFlash::read(uint32_t offset) {
+    settle();
+    offset = wrap(offset);
+    switch (mode_) {
+        case ReadMode::EXTENDED:
+            return extended_status(offset);
+        case ReadMode::STATUS:
+            return status();
+        case ReadMode::IDENTIFIER:
+            return busy() ? status() : identifier(offset);
+        case ReadMode::ARRAY:
+            return busy() ? status() : array_[offset];
+    }
+    return 0xFF;
+}
+
+// No algorithm runs while an erase waits for its confirmation: 20h is taken only from a
+// ready chip.
+void StatusRegisterFlash::write(uint32_t offset, uint8_t data) {
+    settle();
+    offset = wrap(offset);
+    if (!erase_setup_) {
+        take(offset, data);
+        return;
+    }
+    erase_setup_ = false;
+    if (data != 0xD0) {
+        sequence_error();
+        return;
+    }
+    block_ = block_of(offset);
+    fails_ = faults_.erase_fail;
+    start(Algorithm::ERASE, erase_ns_);
+}
+
+void StatusRegisterFlash::shared_command(uint8_t data) {
+    switch (data) {
+        case 0xFF:
+            mode_ = ReadMode::ARRAY;
+            return;
+        case 0x70:
+            mode_ = ReadMode::STATUS;
+            return;
+        case 0x90:
+            mode_ = ReadMode::IDENTIFIER;
+            return;
+        case 0x50:
+            errors_ = 0;
+            return;
+        case 0x20:
+            erase_setup_ = true;
+            mode_ = ReadMode::STATUS;
+            return;
+        default:
+            return;
+    }
+}
+
+}  // namespace vorpelt::sim
