@@ -1,10 +1,13 @@
 // vorpelt-sim's own option parser on arbitrary argument vectors: it must refuse with a
-// message or produce options that the machine builders can rely on.
+// message or produce options that the machine builders can rely on; the machine is then
+// built from them (it may refuse with its own message, never crash). Lines naming a file
+// outside the scratch folder are only parsed: a device such as /dev/zero never ends.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "programs/sim/sim_machine.h"
 #include "programs/sim/sim_options.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -41,6 +44,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (fault.kind != "stuck-byte" && fault.kind != "erase-fail" &&
             fault.kind != "never-ready" && fault.kind != "pull-after")
             fail("unknown fault kind accepted");
+    }
+    for (const std::string& arg : args) {
+        if (arg.find('/') != std::string::npos) return 0;
+    }
+    vorpelt::fuzz::reset_scratch();
+    try {
+        const vorpelt::simhost::SimMachine machine(options);
+    } catch (const vorpelt::simhost::SimError& refused) {
+        if (*refused.what() == '\0') fail("a refused machine gave no message");
     }
     return 0;
 }
