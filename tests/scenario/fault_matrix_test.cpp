@@ -79,6 +79,11 @@ const FaultRow ROWS[] = {
     {"nintendo1_never_ready_program", "--nintendo-flash 1 --fault never-ready", "-n game.gb", 1, "", "game.gb"},
     {"nintendo2_never_ready_program", "--nintendo-flash 2 --fault never-ready", "-n game.gb", 1, "", "game.gb"},
     {"nintendo1_pulled_program", "--nintendo-flash 1 --fault pull-after:300000", "-n game.gb", 1, "", "game.gb"},
+    // The line test when its keys run out (standard input at its end): it must not wait.
+    {"line_test_keys_run_out",  "",                            "-t",                 0, "\n\n\nTest complete !\n\n", ""},
+    {"line_test_keys_run_out_lptb", "--interface lptb",        "-t",                 0, "\n\n\nTest complete !\n\n", ""},
+    {"line_test_keys_run_out_io48", "--interface io48",        "-t",                 0, "\n\n\nTest complete !\n\n", ""},
+    {"line_test_keys_run_out_io56", "--interface io56",        "-t",                 0, "\n\n\nTest complete !\n\n", ""},
     // The cartridge pulled in the middle of an operation.
     {"pulled_during_save",      "--rom game.gb --fault pull-after:30000", "-s keep.gb", 0, "Warning: checksum is wrong", "keep.gb", 65536},
     {"pulled_during_verify",    "--rom game.gb --fault pull-after:30000", "-v game.gb", 1, "\n\nverify failed !\n", "game.gb"},
