@@ -247,6 +247,7 @@ void BM_Floor(benchmark::State& state, std::size_t row) {
     // The fastest of the runs, for both: on a shared machine it is the one least disturbed.
     double floor_best = 1e30;
     double op_best = 1e30;
+    double startup_best = 1e30;  // a run that only starts and ends: what every run pays
     long peak_kb = 0;
     for ([[maybe_unused]] auto _ : state) {
         const double floor = replay_seconds(options, *recording, folder);
@@ -256,6 +257,9 @@ void BM_Floor(benchmark::State& state, std::size_t row) {
             return;
         }
         state.SetIterationTime(figures.seconds);
+        const ProcessFigures startup =
+            run_process(built("vorpelt-sim"), {"--", "-w", "2000"}, folder);
+        startup_best = std::min(startup_best, startup.seconds);
         floor_best = std::min(floor_best, floor);
         op_best = std::min(op_best, figures.seconds);
         peak_kb = std::max(peak_kb, figures.peak_kb);
@@ -264,6 +268,9 @@ void BM_Floor(benchmark::State& state, std::size_t row) {
     state.counters["floor_ms"] = floor_best * 1e3;
     state.counters["op_ms"] = op_best * 1e3;
     state.counters["ratio"] = op_best / floor_best;
+    // The same without the fixed cost of starting the program (process start and the
+    // one-second start-up wait), which is all that a short operation's ratio shows.
+    state.counters["ratio_net"] = (op_best - startup_best) / floor_best;
     state.counters["peak_MB"] = static_cast<double>(peak_kb) / 1024.0;
 }
 
