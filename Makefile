@@ -47,9 +47,12 @@ fuzz-run-%:
 # fails. Uses the plain build's compile_commands.json.
 TIDY ?= run-clang-tidy-14
 TIDY_SOURCES = $(CURDIR)/(bus|cartinfo|flash|frontend|platform|programs|sim|tests|transfer)/
-tidy: build
+# The fuzz targets are only in the fuzz tree's list.
+tidy: build build-fuzz
 	$(TIDY) -p $(BUILD) -j $(JOBS) -quiet '$(TIDY_SOURCES)' > $(BUILD)/tidy.log 2>&1 || \
 	  { grep -E -A3 'error:|warning:' $(BUILD)/tidy.log; echo "clang-tidy found faults"; exit 1; }
+	$(TIDY) -p $(BUILD_FUZZ) -j $(JOBS) -quiet '$(CURDIR)/tests/fuzz/' > $(BUILD_FUZZ)/tidy.log 2>&1 || \
+	  { grep -E -A3 'error:|warning:' $(BUILD_FUZZ)/tidy.log; echo "clang-tidy found faults"; exit 1; }
 
 # Saves the built-in demo cartridge, verifies the copy and backs up its battery RAM, on
 # the simulated machine. (-a would take the next argument as its file name.)

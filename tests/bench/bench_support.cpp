@@ -46,6 +46,7 @@ ProcessFigures run_process(const std::string& program, const std::vector<std::st
     std::vector<std::string> variables{std::string("LD_PRELOAD=") + VORPELT_PEAK_PROBE,
                                        "VORPELT_PEAK_FILE=" + peak_file};
     std::vector<char*> envp;
+    envp.reserve(variables.size());
     for (std::string& variable : variables)
         envp.push_back(variable.data());
     for (char** variable = environ; *variable != nullptr; ++variable)

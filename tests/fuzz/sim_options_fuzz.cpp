@@ -11,10 +11,12 @@
 #include "programs/sim/sim_options.h"
 #include "tests/fuzz/fuzz_support.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    using vorpelt::fuzz::fail;
-    std::vector<std::string> args{"vorpelt-sim"};
-    args.emplace_back();
+namespace {
+
+using vorpelt::fuzz::fail;
+
+std::vector<std::string> split_raw(const uint8_t* data, std::size_t size) {
+    std::vector<std::string> args{"vorpelt-sim", ""};
     for (std::size_t i = 0; i < size; ++i) {
         if (data[i] == 0) {
             args.emplace_back();
@@ -22,17 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             args.back().push_back(static_cast<char>(data[i]));
         }
     }
-    std::vector<const char*> argv;
-    for (const std::string& arg : args)
-        argv.push_back(arg.c_str());
+    return args;
+}
 
-    vorpelt::simhost::SimOptions options;
-    std::string error;
-    if (!vorpelt::simhost::parse_sim_options(static_cast<int>(argv.size()), argv.data(), options,
-                                             error)) {
-        if (error.empty()) fail("a refused line gave no message");
-        return 0;
-    }
+void check_accepted(const vorpelt::simhost::SimOptions& options) {
     if (options.attach < 1 || options.attach > 4) fail("--attach out of range");
     if (options.program_args.empty() || options.program_args[0] != "vorpelt-" + options.interface)
         fail("the program's name does not follow --interface");
@@ -45,6 +40,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             fault.kind != "never-ready" && fault.kind != "pull-after")
             fail("unknown fault kind accepted");
     }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    const std::vector<std::string> args = split_raw(data, size);
+    std::vector<const char*> argv;
+    argv.reserve(args.size());
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
+
+    vorpelt::simhost::SimOptions options;
+    std::string error;
+    if (!vorpelt::simhost::parse_sim_options(static_cast<int>(argv.size()), argv.data(), options,
+                                             error)) {
+        if (error.empty()) fail("a refused line gave no message");
+        return 0;
+    }
+    check_accepted(options);
     for (const std::string& arg : args) {
         if (arg.find('/') != std::string::npos) return 0;
     }
