@@ -13,7 +13,13 @@ namespace vorpelt::simhost {
 std::vector<uint8_t> read_file(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
     if (!in) throw SimError("cannot read '" + name + "'");
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // A folder opens, and reading it then throws: it must end as a refused machine, not
+    // as an exception nobody catches.
+    try {
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    } catch (const std::ios_base::failure&) {
+        throw SimError("cannot read '" + name + "'");
+    }
 }
 
 bool file_exists(const std::string& name) {
