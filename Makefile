@@ -71,6 +71,7 @@ test: build build-san
 	cd $(BUILD_SAN) && ctest -N -R '^SanitizerBuildDeathTest' | grep -q 'Total Tests: [1-9]'
 	cd $(BUILD_SAN) && $(SAN_ENV) ctest --output-on-failure -j $(JOBS)
 	$(MAKE) fuzz
+	$(MAKE) tidy
 
 test-fast: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -3,7 +3,7 @@
 namespace vorpelt {
 
 uint8_t LptbBackend::cart_read_byte(uint8_t cs) {
-    const uint8_t select = static_cast<uint8_t>(cs << 2);
+    const auto select = static_cast<uint8_t>(cs << 2);
     out(control_port_, CTRL_READ_LOW | select);
     const uint8_t first = in(status_port_);
     out(control_port_, CTRL_READ_HIGH | select);

@@ -10,7 +10,7 @@ uint8_t XchangerBackend::assemble_nibbles(uint8_t first, uint8_t second) {
 
 void XchangerBackend::xc_select_reg(uint8_t reg) {
     out(control_port_, CTRL_WRITE);
-    if (use_spp_) {
+    if (use_spp_ != 0) {
         out(data_port_, reg);
         out(control_port_, CTRL_ADDRESS_STROBE);
         out(control_port_, CTRL_WRITE);
@@ -20,7 +20,7 @@ void XchangerBackend::xc_select_reg(uint8_t reg) {
 }
 
 void XchangerBackend::xc_write_selected(uint8_t value) {
-    if (use_spp_) {
+    if (use_spp_ != 0) {
         out(data_port_, value);
         out(control_port_, CTRL_DATA_STROBE);
         out(control_port_, CTRL_WRITE);
@@ -37,7 +37,7 @@ void XchangerBackend::xc_write_reg(uint8_t reg, uint8_t value) {
 
 uint8_t XchangerBackend::xc_read_selected() {
     out(control_port_, CTRL_READ);
-    if (!use_spp_) return in(epp_data_port_);
+    if (use_spp_ == 0) return in(epp_data_port_);
     out(control_port_, CTRL_READ);
     out(control_port_, CTRL_NIBBLE_LOW);
     const uint8_t first = in(status_port_);
@@ -55,7 +55,7 @@ uint8_t XchangerBackend::xc_read_data() {
 void XchangerBackend::xc_write_data_cycle(uint8_t value) {
     xc_select_reg(XC_REG_DATA);
     out(control_port_, CTRL_WRITE);
-    if (use_spp_) {
+    if (use_spp_ != 0) {
         out(data_port_, value);
         out(control_port_, CTRL_DATA_STROBE);
         out(control_port_, CTRL_WRITE);
@@ -139,7 +139,7 @@ void XchangerBackend::bus_open(uint16_t n) {
     // EPP wins whenever it answers.
     use_spp_ = 0;
     if (xc_probe() != 0) {
-        if (!spp_probe_ok_) {
+        if (spp_probe_ok_ == 0) {
             console_.print("\nNo GB-Xchanger present !\a\n\n");
             throw ProgramEnd{1};
         }

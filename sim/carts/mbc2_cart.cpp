@@ -18,7 +18,7 @@ void Mbc2Cart::write(uint16_t address, uint8_t data, Strobe strobe, bool cs) {
     if (strobe != Strobe::WR) return;
     const uint8_t nibble = data & 0x0F;
     if (address < 0x4000) {
-        if (address & 0x0100) {
+        if ((address & 0x0100) != 0) {
             bank_ = bank_not_zero(data, 0x0F);
         } else {
             ram_enabled_ = nibble == 0x0A;

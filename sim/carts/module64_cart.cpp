@@ -24,7 +24,7 @@ uint8_t Module64Cart::read(uint16_t address, bool) {
 
 void Module64Cart::write(uint16_t address, uint8_t data, Strobe strobe, bool) {
     if (strobe != Strobe::WR || address < 0x2000 || address >= 0x4000) return;
-    if (address & 0x0001) {
+    if ((address & 0x0001) != 0) {
         block_ = static_cast<uint8_t>((data & 0x08) >> 1 | (data & 0x03));
     } else {
         bank_ = data & 0x0F;

@@ -171,6 +171,9 @@ void JedecFlash::write(uint32_t offset, uint8_t data) {
     command_cycle(offset, data);
 }
 
+// The command state machine in one place, as the data sheets draw it: each state's
+// branches are simple, there are just many states.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 void JedecFlash::command_cycle(uint32_t offset, uint8_t data) {
     const uint32_t mask = chip_.compare_mask;
     const bool at_c1 = (offset & mask) == (chip_.unlock1 & mask);

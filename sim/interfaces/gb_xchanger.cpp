@@ -26,8 +26,12 @@ void GbXchanger::port_lines(uint8_t data, uint8_t control) {
     const uint8_t before = control_lines_;
     control_lines_ = control;
     const bool write_line = (control & CONTROL_STROBE) != 0;
-    const auto released = [&](uint8_t strobe) { return (before & strobe) && !(control & strobe); };
-    const auto asserted = [&](uint8_t strobe) { return !(before & strobe) && (control & strobe); };
+    const auto released = [&](uint8_t strobe) {
+        return (before & strobe) != 0 && (control & strobe) == 0;
+    };
+    const auto asserted = [&](uint8_t strobe) {
+        return (before & strobe) == 0 && (control & strobe) != 0;
+    };
 
     if (released(CONTROL_SELECTIN) && write_line) selected_ = data & 0x03;
     if (released(CONTROL_AUTOFD)) {

@@ -24,7 +24,7 @@ void Io8255Card::port_write(uint16_t port, uint8_t value) {
 uint8_t Io8255Card::port_read(uint16_t port) {
     const unsigned offset = port - base_;
     if (offset > 7) return 0xFF;
-    const uint8_t reg = static_cast<uint8_t>(offset & 3);
+    const auto reg = static_cast<uint8_t>(offset & 3);
     if (reg == 3) return 0xFF;  // the control word cannot be read back
     Ppi8255& chip = offset < 4 ? bus_ : control_;
     const uint8_t pins =

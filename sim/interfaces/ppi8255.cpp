@@ -23,7 +23,7 @@ void Ppi8255::write(uint8_t reg, uint8_t value) {
         return;
     }
     // Bit set/reset: D3-D1 pick the port C bit, D0 is its new level.
-    const uint8_t bit = static_cast<uint8_t>(1u << ((value >> 1) & 0x07));
+    const auto bit = static_cast<uint8_t>(1u << ((value >> 1) & 0x07));
     uint8_t& c = latches_[static_cast<std::size_t>(PpiPort::C)];
     c = (value & 1) != 0 ? static_cast<uint8_t>(c | bit) : static_cast<uint8_t>(c & ~bit);
 }
@@ -31,7 +31,7 @@ void Ppi8255::write(uint8_t reg, uint8_t value) {
 // The control word cannot be read back: the chip drives nothing and the bus floats.
 uint8_t Ppi8255::read(uint8_t reg, uint8_t pins) const {
     if (reg >= 3) return 0xFF;
-    const PpiPort port = static_cast<PpiPort>(reg);
+    const auto port = static_cast<PpiPort>(reg);
     const uint8_t out = outputs(port);
     return static_cast<uint8_t>((latch(port) & out) | (pins & ~out));
 }

@@ -59,7 +59,10 @@ uint8_t Reader::status_pins() {
     if (!enable_) return STATUS_PINS;
     const uint8_t data = connector_.sample_data();
     const uint8_t pins = (control_ & 0x01) != 0 ? (data & 0x0F) : (data >> 4);
-    const bool pin10 = pins & 1, pin11 = pins & 2, pin12 = pins & 4, pin13 = pins & 8;
+    const bool pin10 = (pins & 1) != 0;
+    const bool pin11 = (pins & 2) != 0;
+    const bool pin12 = (pins & 4) != 0;
+    const bool pin13 = (pins & 8) != 0;
     return static_cast<uint8_t>(0x08 | (pin13 ? 0x10 : 0) | (pin12 ? 0x20 : 0) |
                                 (pin10 ? 0x40 : 0) | (pin11 ? 0x80 : 0));
 }

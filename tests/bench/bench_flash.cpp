@@ -19,7 +19,7 @@ void write_image(const std::string& name, const std::vector<uint8_t>& bytes) {
 }
 
 std::string folder_with_image(const std::string& name) {
-    const std::string folder = scratch_folder(name);
+    std::string folder = scratch_folder(name);
     write_image(
         folder + "/img.gb",
         sim::make_rom({.title = "BENCH FLASH", .cart_type = 0x19, .rom_code = 7, .seed = 9}));

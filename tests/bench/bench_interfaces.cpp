@@ -27,7 +27,7 @@ void BM_SaveRom4MbMbc5On(benchmark::State& state, const char* scratch,
     std::vector<std::string> args{"--interface"};
     args.insert(args.end(), interface.begin(), interface.end());
     for (const char* arg : {"--rom", "big.gb", "--", "-s", "out"})
-        args.push_back(arg);
+        args.emplace_back(arg);
     measure(state, built("vorpelt-sim"), args, folder);
 }
 

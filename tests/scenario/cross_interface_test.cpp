@@ -26,7 +26,7 @@ class CrossInterface : public ::testing::TestWithParam<Interface> {
                      const std::vector<std::string>& program_options) {
         std::vector<std::string> args = GetParam().sim_options;
         args.insert(args.end(), sim_options.begin(), sim_options.end());
-        args.push_back("--");
+        args.emplace_back("--");
         args.insert(args.end(), program_options.begin(), program_options.end());
         return run_sim(args, false, dir_.path());
     }
@@ -50,7 +50,8 @@ TEST_P(CrossInterface, BackUpAndRestoreBatteryRam) {
                                                      .rom_code = 1,
                                                      .ram_code = 3,  // 32 KB in four banks
                                                      .seed = 42}));
-    std::vector<uint8_t> before(32 * KB), after(32 * KB);
+    std::vector<uint8_t> before(32 * KB);
+    std::vector<uint8_t> after(32 * KB);
     for (std::size_t i = 0; i < before.size(); ++i) {
         before[i] = static_cast<uint8_t>(i * 7 + (i >> 8));
         after[i] = static_cast<uint8_t>(~(i * 13 + (i >> 9)));

@@ -156,9 +156,9 @@ TEST(FlashFailingByte, ReportsWhereItHappened) {
         write_bytes(dir.file("game.gb"), rom);
         write_bytes(dir.file("startup.gb"), flash_test_rom(0, 47));
         std::vector<std::string> args = c.sim_args;
-        args.push_back("--fault");
+        args.emplace_back("--fault");
         args.push_back("stuck-byte:" + std::to_string(c.chip_offset));
-        args.push_back("--");
+        args.emplace_back("--");
         args.insert(args.end(), c.options.begin(), c.options.end());
         const SimRunResult run = run_sim(args, false, dir.path());
         EXPECT_EQ(run.status, 1) << c.options[0];

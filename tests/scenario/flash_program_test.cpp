@@ -104,7 +104,8 @@ TEST(FlashProgram, MulticartridgeFourImagesInBlocksZeroToThree) {
                                      false, dir.path());
     EXPECT_EQ(run.status, 0) << run.out;
     // One chip erase for the whole option, identification for every image.
-    std::size_t erases = 0, ids = 0;
+    std::size_t erases = 0;
+    std::size_t ids = 0;
     for (std::size_t at = 0; (at = run.out.find("Erasing GameBoy", at)) != std::string::npos; ++at)
         ++erases;
     for (std::size_t at = 0; (at = run.out.find("Manufacturer  :", at)) != std::string::npos; ++at)

@@ -29,7 +29,7 @@ inline std::vector<std::string> sim_args(const std::string& interface,
                                          const std::vector<std::string>& program_options) {
     std::vector<std::string> args{"--interface", interface};
     args.insert(args.end(), sim_options.begin(), sim_options.end());
-    args.push_back("--");
+    args.emplace_back("--");
     args.insert(args.end(), program_options.begin(), program_options.end());
     return args;
 }

@@ -29,7 +29,7 @@ TEST_P(InterfaceOpen, SelectsThePortOrCardAndSaysSo) {
     std::vector<std::string> sim_options{"--rom", "cart.gb"};
     sim_options.insert(sim_options.end(), c.sim_options.begin(), c.sim_options.end());
     std::vector<std::string> options = c.program_options;
-    options.push_back("-a");
+    options.emplace_back("-a");
     const SimRunResult run =
         run_sim(sim_args(c.interface, sim_options, options), false, dir.path());
     EXPECT_EQ(run.status, 0) << run.err;

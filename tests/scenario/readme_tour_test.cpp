@@ -32,8 +32,10 @@ TEST(ReadmeTour, EveryCommandRunsAsWritten) {
     TempDir dir;
     const std::string sim = shell_quote(VORPELT_BINARY_DIR "/vorpelt-sim");
     for (const std::string& command : commands) {
-        const CommandResult run =
-            run_command("cd " + shell_quote(dir.path()) + " && " + sim + " " + command);
+        std::string line = "cd " + shell_quote(dir.path());
+        line += " && " + sim;
+        line += " " + command;
+        const CommandResult run = run_command(line);
         EXPECT_EQ(run.status, 0) << command << "\n" << run.out << run.err;
     }
     // The tour's save game came back whole.

@@ -49,7 +49,7 @@ class SramCart {
             dir.file("cart.gb"),
             sim::make_rom({.title = "SAVES", .cart_type = c.cart_type, .ram_code = c.ram_code}));
     }
-    SimRunResult run(std::vector<std::string> options) {
+    SimRunResult run(std::vector<std::string> options) const {
         std::vector<std::string> args{"--rom", "cart.gb", "--sram", "cart.sav", "--"};
         args.insert(args.end(), options.begin(), options.end());
         SimRunResult result = run_sim(args, false, dir.path());

@@ -182,7 +182,7 @@ TEST(IntelJ5Flash, NeverReadyStaysBusy) {
 // E0h with the count, the bytes at their page addresses; 0Ch with the count, the high
 // count byte at the page's start.
 void load_page(SharpSuFlash& flash, uint32_t page, uint32_t bytes) {
-    const uint8_t count = static_cast<uint8_t>(bytes - 1);
+    const auto count = static_cast<uint8_t>(bytes - 1);
     write_cycles(flash, {{page, 0xE0}, {page, count}, {page, 0x00}});
     for (uint32_t i = 0; i < bytes; ++i)
         flash.write(page + i, static_cast<uint8_t>(i ^ 0x5A));

@@ -23,7 +23,7 @@ class XchangerTest : public ::testing::TestWithParam<Access> {
         connector_.insert(&cart_);
         port_.plug(std::make_unique<GbXchanger>(connector_));
     }
-    bool epp() const { return GetParam() == Access::EPP_CYCLES; }
+    static bool epp() { return GetParam() == Access::EPP_CYCLES; }
     void out(unsigned offset, uint8_t v) {
         port_.port_write(static_cast<uint16_t>(0x378 + offset), v);
     }

@@ -191,7 +191,8 @@ void insert_clock(OperationBench& bench, std::array<uint8_t, 5> registers) {
     ScriptedBus& bus = bench.bus;
     bench.bus.memory = [&bus, registers](uint16_t address, uint8_t cs) -> uint8_t {
         if (address != 0xA000 || cs != 1 || bus.writes.empty()) return 0xEE;
-        unsigned value = 0, at = 0;
+        unsigned value = 0;
+        unsigned at = 0;
         if (std::sscanf(bus.writes.back().c_str(), "write %X %X", &value, &at) != 2 ||
             at != 0x4000 || value < 0x08 || value > 0x0C) {
             return 0xEE;

@@ -3,6 +3,7 @@
 // millisecond at every look, so a wait that is never satisfied runs into its limit.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -72,9 +73,8 @@ class FlashFakeBus : public Bus {
     void bus_line_test() override {}
 
     bool logged(const std::string& entry) const {
-        for (const std::string& line : log)
-            if (line == entry) return true;
-        return false;
+        return std::any_of(log.begin(), log.end(),
+                           [&](const std::string& line) { return line == entry; });
     }
 
   protected:

@@ -24,6 +24,8 @@ struct NintendoChip {
     bool identifying = false;
     bool writing = false;
 
+    // One small case per bus operation the chip answers; the cases add up, none is complex.
+    // NOLINTNEXTLINE(readability-function-cognitive-complexity)
     void attach(FlashFakeBus& bus) {
         bus.take = [this](char, uint16_t address, uint8_t value) {
             if (address != 0x4000) return;
@@ -161,7 +163,7 @@ TEST(NintendoErase, WalksEveryBlockOfTheChipOnce) {
 }
 
 TEST(NintendoErase, NoBlocksWritesOnlyReadArray) {
-    for (int16_t count : {0, -3}) {
+    for (const int16_t count : {int16_t{0}, int16_t{-3}}) {
         FlashRig rig;
         EXPECT_EQ(nintendo_erase_type1(rig.ctx, count), 1);
         EXPECT_EQ(rig.out(), std::string(erasing(1)) + "ok\n");

@@ -23,7 +23,7 @@ class KeyedPlatform : public RecordingPlatform {
   public:
     explicit KeyedPlatform(MemoryConsole& console) : console_(console) {}
     int read_key() override {
-        events.push_back("K");
+        events.emplace_back("K");
         text_at_keys.push_back(console_.text());
         return RecordingPlatform::read_key();
     }

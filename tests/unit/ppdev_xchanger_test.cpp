@@ -89,7 +89,7 @@ struct XchangerRun {
         std::fclose(stream);
         std::free(buffer);
     }
-    std::string out() {
+    std::string out() const {
         std::fflush(stream);
         return std::string(buffer, size);
     }

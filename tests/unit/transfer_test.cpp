@@ -214,7 +214,8 @@ TEST(Sram, FillWritesEveryByteOfEveryBank) {
         EXPECT_EQ(register_writes(bench.bus), ram_walk_writes(c));
         long ram_writes = 0;
         for (const std::string& w : bench.bus.writes) {
-            unsigned value = 0, at = 0;
+            unsigned value = 0;
+            unsigned at = 0;
             if (std::sscanf(w.c_str(), "ram %X @%X", &value, &at) != 2) continue;
             ++ram_writes;
             EXPECT_EQ(value, 0xA5u);
@@ -283,7 +284,8 @@ TEST(Sram, RestoreWritesTheFileInOrderAndIgnoresBytesBeyondTheRam) {
         EXPECT_EQ(register_writes(bench.bus), ram_walk_writes(c));
         std::size_t i = 0;
         for (const std::string& w : bench.bus.writes) {
-            unsigned value = 0, at = 0;
+            unsigned value = 0;
+            unsigned at = 0;
             if (std::sscanf(w.c_str(), "ram %X @%X", &value, &at) != 2) continue;
             ASSERT_EQ(value, i * 3 & 0xFF) << i;
             ASSERT_EQ(at, 0xA000 + i % (std::size_t(c.pages) * 256)) << i;

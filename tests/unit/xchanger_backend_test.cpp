@@ -249,7 +249,8 @@ struct ProbeCase {
 };
 
 TEST(XchangerOpen, ModeFollowsWhichProbeAnswers) {
-    const uint8_t hi = XchangerBackend::XC_PROBE_HIGH, lo = XchangerBackend::XC_PROBE_LOW;
+    const uint8_t hi = XchangerBackend::XC_PROBE_HIGH;
+    const uint8_t lo = XchangerBackend::XC_PROBE_LOW;
     auto spp = [](uint8_t a, uint8_t b) {
         std::deque<uint8_t> reads = spp_answer(a);
         for (uint8_t s : spp_answer(b))
