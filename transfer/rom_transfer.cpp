@@ -26,6 +26,12 @@ void save_rom(Context& ctx, std::FILE* file, MbcKind kind, int16_t rom_kb) {
 
 void verify_rom(Context& ctx, std::FILE* file, MbcKind kind, int16_t rom_kb) {
     print_chip_size(ctx);
+    // A header whose ROM size is unknown (an empty or foreign file) leaves nothing to
+    // compare: that is no match, whatever the cartridge holds.
+    if (rom_geometry(kind, rom_kb).banks == 0) {
+        ctx.console.print("\n\nverify failed !\n");
+        ctx.bus.bus_abort();
+    }
     walk_rom(ctx, kind, rom_kb, {"Verify MBC bank %d\n", "Verify bank %d\n"}, [&] {
         const uint8_t c = ctx.bus.cart_read_byte(0);
         if (take_image_byte(ctx, file) != c) {

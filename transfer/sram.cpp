@@ -60,6 +60,12 @@ void sram_compare(Context& ctx, std::FILE* file, SaveKind kind, int16_t ram_kb) 
             ctx.bus.bus_abort();
         }
     });
+    // A header that gives the RAM no size leaves nothing compared: that is no match.
+    if (geometry.bytes() == 0) {
+        ctx.console.print("\n\nverify failed !\n");
+        ram_disable(ctx);
+        ctx.bus.bus_abort();
+    }
     ctx.console.print("\n\nverify ok !");
     ram_disable(ctx);
 }

@@ -191,6 +191,20 @@ TEST_F(RomVerify, ShorterFileEndsWithUnexpectedEof) {
                            "Unexpected EOF\n");
 }
 
+// An empty file, or one whose header gives no known ROM size, leaves nothing to compare;
+// the cartridge must not be declared equal to it.
+TEST_F(RomVerify, NothingToCompareIsNoMatch) {
+    std::vector<uint8_t> unknown_size = rom;
+    unknown_size[0x148] = 8;
+    for (const std::vector<uint8_t>& file : {std::vector<uint8_t>{}, unknown_size}) {
+        const SimRunResult run = verify(file);
+        EXPECT_EQ(run.status, 1);
+        ASSERT_GE(run.out.size(), 18u);
+        EXPECT_EQ(run.out.substr(run.out.size() - 18), "\n\nverify failed !\n");
+        EXPECT_EQ(run.out.find("Verify bank"), std::string::npos);
+    }
+}
+
 TEST_F(RomVerify, FileHeaderNamingASmallerRomLimitsTheComparison) {
     // The cartridge's second half differs from the file's, but the file's header (the
     // same as the cartridge's) says 32 KB.

@@ -160,6 +160,15 @@ TEST(SramFaults, BatteryWithoutRamSizeWalksOneEmptyBankAndWritesNoFile) {
     EXPECT_EQ(read_bytes(cart.dir.file("old.sav")), (std::vector<uint8_t>{1, 2, 3}));
 }
 
+// With no RAM size nothing is compared, and that must not pass for a match.
+TEST(SramFaults, CompareWithoutRamSizeIsNoMatch) {
+    SramCart cart({0x03, 0, "3(ROM+MBC1+SRAM(Battery))", "0(0 kB)", 1, 0});
+    write_bytes(cart.dir.file("old.sav"), {1, 2, 3});
+    const SimRunResult run = cart.run({"-f", "old"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "\n" + cart.header() + "Verify RAM bank 0\n\n" + "\n\nverify failed !\n");
+}
+
 TEST(SramFaults, RestoreFromAShortFileLeavesTheSaveUntouched) {
     SramCart cart({0x03, 3, "3(ROM+MBC1+SRAM(Battery))", "3(32 kB)", 4, 32});
     const std::vector<uint8_t> ram = pattern(32768, 5);
