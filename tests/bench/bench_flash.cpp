@@ -1,7 +1,5 @@
 // Programming the largest flash cartridges: 4 MB into an own cartridge with an AM29F032B
 // in the WR command set, and into a Nintendo type 2 cartridge.
-#include <fstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,13 +8,6 @@
 
 namespace vorpelt::bench {
 namespace {
-
-void write_image(const std::string& name, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + name);
-}
 
 std::string folder_with_image(const std::string& name) {
     std::string folder = scratch_folder(name);

@@ -1,7 +1,5 @@
 // Saving a 4 MB MBC5 cartridge through each interface in turn, in one run, so that every
 // deliverable's figure can be set against the first-wiring reader's.
-#include <fstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,13 +8,6 @@
 
 namespace vorpelt::bench {
 namespace {
-
-void write_image(const std::string& name, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + name);
-}
 
 void BM_SaveRom4MbMbc5On(benchmark::State& state, const char* scratch,
                          const std::vector<std::string>& interface) {

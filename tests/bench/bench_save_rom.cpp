@@ -1,6 +1,4 @@
 // Saving the largest ROM there is: a 4 MB MBC5 cartridge, 256 banks through the reader.
-#include <fstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -9,13 +7,6 @@
 
 namespace vorpelt::bench {
 namespace {
-
-void write_image(const std::string& name, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + name);
-}
 
 void BM_SaveRom4MbMbc5(benchmark::State& state) {
     const std::string folder = scratch_folder("save_rom");

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ void measure(benchmark::State& state, const std::string& program,
 
 // A scratch folder under the build tree, made fresh for each benchmark.
 std::string scratch_folder(const std::string& name);
+
+// Writes an input file for a benchmark; a failure ends it.
+void write_image(const std::string& name, const std::vector<uint8_t>& bytes);
 
 // Absolute path of a built program.
 std::string built(const std::string& program);
