@@ -2,16 +2,13 @@
 // latches, so each state loads them and then holds the write state or a CS level.
 #include "bus/line_test.h"
 #include "bus/lpt/lpt_backend.h"
+#include "bus/lpt/lpt_line_writes.h"
 
 namespace vorpelt {
 namespace {
 
-constexpr PortWrite data(uint8_t value) {
-    return {0, value};
-}
-constexpr PortWrite control(uint8_t value) {
-    return {2, value};
-}
+using lpt_line::control;
+using lpt_line::data;
 
 // Low state, high state, closing writes; one row per section.
 constexpr LineTestTable LPT_LINE_TEST = {{

@@ -2,17 +2,14 @@
 // this reader goes from the write state straight into the next state (no idle between
 // the data line levels, none after the RD check) and is left in its rest state.
 #include "bus/line_test.h"
+#include "bus/lpt/lpt_line_writes.h"
 #include "bus/lptb/lptb_backend.h"
 
 namespace vorpelt {
 namespace {
 
-constexpr PortWrite data(uint8_t value) {
-    return {0, value};
-}
-constexpr PortWrite control(uint8_t value) {
-    return {2, value};
-}
+using lpt_line::control;
+using lpt_line::data;
 
 // Low state, high state, closing writes; one row per section.
 constexpr LineTestTable LPTB_LINE_TEST = {{
