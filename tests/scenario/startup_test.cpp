@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/sim_run.h"
+#include "tests/support/temp_dir.h"
 
 namespace vorpelt::testing {
 namespace {
@@ -28,6 +29,28 @@ TEST(Startup, OptionsOnlyRunEndsWithStatusZero) {
     const SimRunResult run = run_sim({"--", "-w", "10", "-e", "3"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "\n");
+}
+
+TEST(Startup, UpperCaseOptionAloneAnalysesTheCartridge) {
+    const SimRunResult run = run_sim({"--", "-A"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind("\nGame name     : VORPELT DEMO\nLicencee      : Nintendo\n", 0), 0u);
+}
+
+// -o takes the next argument whatever it is: "-b" reads as fill byte 0, and the "x"
+// after it is then no option.
+TEST(Startup, FillByteSwallowsTheNextOption) {
+    TempDir dir;
+    write_bytes(dir.file("cart.sav"), std::vector<uint8_t>(32768, 0x5A));
+    const SimRunResult run =
+        run_sim({"--sram", "cart.sav", "--", "-o", "-b", "x"}, false, dir.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("Writing bank 3\n"), std::string::npos);
+    const std::string usage = USAGE_LPT;
+    ASSERT_GE(run.out.size(), usage.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - usage.size()), usage);
+    EXPECT_EQ(read_bytes(dir.file("cart.sav")), std::vector<uint8_t>(32768, 0));
+    EXPECT_FALSE(file_exists(dir.file("x.sav")));
 }
 
 }  // namespace
