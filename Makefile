@@ -8,7 +8,14 @@ FUZZ_TARGETS = $(basename $(notdir $(wildcard tests/fuzz/*_fuzz.cpp)))
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all demo test test-fast build build-san build-fuzz fuzz tidy bench clean format install package
+.PHONY: all demo test test-fast build build-san build-fuzz fuzz tidy bench clean format install package \
+        packages-demo packages-test
+
+# What a fresh Debian machine lacks is installed first (scripts/packages.txt).
+packages-demo:
+	@scripts/install-packages demo
+packages-test:
+	@scripts/install-packages test
 
 all: build
 
@@ -56,7 +63,8 @@ tidy: build build-fuzz
 
 # Saves the built-in demo cartridge, verifies the copy and backs up its battery RAM, on
 # the simulated machine. (-a would take the next argument as its file name.)
-demo: build
+demo: packages-demo
+	$(MAKE) --no-print-directory build
 	mkdir -p $(BUILD)/demo
 	cd $(BUILD)/demo && ../vorpelt-sim -- -s demo -b demo -v demo
 
@@ -65,7 +73,8 @@ SAN_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_leaks=1:strict_st
           UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 # Every test, in the plain build and under the sanitizers.
-test: build build-san
+test: packages-test
+	$(MAKE) --no-print-directory build build-san
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@# The instrumented tree must be the one tested: its own check of that must be there.
 	cd $(BUILD_SAN) && ctest -N -R '^SanitizerBuildDeathTest' | grep -q 'Total Tests: [1-9]'
