@@ -5,8 +5,8 @@
 #include <iterator>
 #include <utility>
 
-#include "frontend/program.h"
-#include "frontend/run_state.h"
+#include "frontend/run_program.h"
+#include "run/run_state.h"
 
 namespace vorpelt::simhost {
 
