@@ -6,6 +6,10 @@
 
 namespace vorpelt {
 
+// What a deliverable's interface hangs on: one of the machine's parallel ports, or a
+// plug-in card at fixed ports.
+enum class PortKind { PARALLEL_PORT, IO_CARD };
+
 // Milliseconds since the program started; the flash waits and the start-up pause poll it.
 class Clock {
   public:

@@ -34,8 +34,7 @@ struct PortRange {
     unsigned long count;
 };
 
-// The 8255 cards' three possible bases, eight ports each.
-constexpr PortRange CARD_RANGES[] = {{0x210, 8}, {0x300, 8}, {0x310, 8}};
+constexpr unsigned long CARD_PORTS = 8;
 
 bool exists(const std::string& path) {
     struct stat info {};
@@ -81,13 +80,15 @@ bool drop_privileges() {
 
 }  // namespace
 
-NativePlatform::NativePlatform(Interface interface)
-    : interface_(interface), start_ns_(monotonic_ns()) {}
+NativePlatform::NativePlatform(PortKind port, std::span<const uint16_t> card_bases)
+    : port_(port), card_bases_(card_bases.begin(), card_bases.end()), start_ns_(monotonic_ns()) {}
 
 bool NativePlatform::acquire_ports(std::string& error) {
     std::vector<PortRange> direct;
-    if (interface_ == Interface::IO_CARD) {
-        direct.assign(std::begin(CARD_RANGES), std::end(CARD_RANGES));
+    if (port_ == PortKind::IO_CARD) {
+        for (uint16_t base : card_bases_) {
+            if (base != 0) direct.push_back({base, CARD_PORTS});
+        }
     } else {
         std::array<uint16_t, 4> kernel_bases{};
         std::array<bool, 4> device_files{};

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,10 +18,9 @@ class NativePlatform : public Platform {
   public:
     // What the deliverable hangs on decides which ports it may take and how. Only the
     // parallel-port deliverables use the kernel's devices: the 8255 cards are plain
-    // ISA ports that no driver knows, so they always need direct I/O.
-    enum class Interface { PARALLEL_PORT, IO_CARD };
-
-    explicit NativePlatform(Interface interface);
+    // ISA ports that no driver knows, so they always need direct I/O, eight ports at
+    // each base the card can sit at (a base of 0 is none).
+    NativePlatform(PortKind port, std::span<const uint16_t> card_bases);
 
     // Takes every port a run can need: each parallel port of the table through its
     // /dev/parportN when that exists, else by direct I/O, or the card ranges. Then gives
@@ -37,7 +38,8 @@ class NativePlatform : public Platform {
   private:
     PpdevPort* claimed(uint16_t port);
 
-    Interface interface_;
+    PortKind port_;
+    std::vector<uint16_t> card_bases_;
     // BIOS data area bytes 0x08-0x0F: the LPT1-LPT4 base addresses.
     std::array<uint16_t, 4> lpt_table_{};
     std::vector<PpdevPort> ppdev_ports_;

@@ -1,7 +1,4 @@
-#include "bus/io8255/io8255_backend.h"
-#include "bus/lpt/lpt_backend.h"
-#include "bus/lptb/lptb_backend.h"
-#include "bus/xchanger/xchanger_backend.h"
+#include "programs/deliverables.h"
 #include "programs/sim/sim_builders.h"
 
 namespace vorpelt::simhost {
@@ -10,15 +7,11 @@ namespace vorpelt::simhost {
 // simulated card, so a card away from its default shows what the program then does.
 std::unique_ptr<Bus> build_bus(const SimOptions& options, Platform& platform, Console& console,
                                const int16_t& wait_count) {
-    const std::string& name = options.interface;
-    if (name == "lpt") return std::make_unique<LptBackend>(platform, console, wait_count);
-    if (name == "lptb") return std::make_unique<LptbBackend>(platform, console, wait_count);
-    if (name == "io48")
-        return std::make_unique<Io8255Backend>(IO48_CARD, platform, console, wait_count);
-    if (name == "io56")
-        return std::make_unique<Io8255Backend>(IO56_CARD, platform, console, wait_count);
-    if (name == "xc") return std::make_unique<XchangerBackend>(platform, console, wait_count);
-    throw SimError("interface '" + name + "' is not simulated in this build");
+    const Deliverable* deliverable = find_deliverable(options.interface);
+    if (deliverable == nullptr) {
+        throw SimError("interface '" + options.interface + "' is not simulated in this build");
+    }
+    return deliverable->make_bus(platform, console, wait_count);
 }
 
 }  // namespace vorpelt::simhost

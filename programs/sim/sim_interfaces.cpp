@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "programs/deliverables.h"
 #include "programs/sim/sim_builders.h"
 #include "sim/interfaces/gb_xchanger.h"
 #include "sim/interfaces/io8255_card.h"
@@ -9,9 +10,6 @@
 
 namespace vorpelt::simhost {
 namespace {
-
-constexpr uint16_t IO48_BASE = 0x210;
-constexpr uint16_t IO56_BASE = 0x300;
 
 // The parallel port the reader or GB-Xchanger hangs on, with the device plugged in.
 std::unique_ptr<sim::ParallelPort> attached_port(const SimOptions& options, uint16_t base,
@@ -37,9 +35,10 @@ void install(std::unique_ptr<Device> device, sim::SimPc& pc,
 void build_interface(const SimOptions& options, sim::SimPc& pc, sim::Connector& connector,
                      std::vector<std::unique_ptr<sim::PortDevice>>& devices) {
     std::vector<uint16_t> ports;  // parallel ports already in the machine
-    if (options.interface == "io48" || options.interface == "io56") {
-        const uint16_t base =
-            options.card_base.value_or(options.interface == "io48" ? IO48_BASE : IO56_BASE);
+    const Deliverable* deliverable = find_deliverable(options.interface);
+    if (deliverable != nullptr && deliverable->port == PortKind::IO_CARD) {
+        // The card sits at its default base unless --card-base moves it.
+        const uint16_t base = options.card_base.value_or(deliverable->card_bases[0]);
         install(std::make_unique<sim::Io8255Card>(base, connector), pc, devices);
     } else {
         const uint16_t base = options.lpt[static_cast<std::size_t>(options.attach - 1)];

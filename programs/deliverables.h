@@ -1,0 +1,89 @@
+// The five deliverables: one row each, read by their mains, by vorpelt-sim and (through
+// the main) by the native platform, so that a deliverable is described in one place.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string_view>
+
+#include "bus/bus.h"
+#include "bus/io8255/io8255_backend.h"
+#include "bus/lpt/lpt_backend.h"
+#include "bus/lptb/lptb_backend.h"
+#include "bus/xchanger/xchanger_backend.h"
+
+namespace vorpelt {
+
+using BusFactory = std::unique_ptr<Bus> (*)(Platform& platform, Console& console,
+                                            const int16_t& wait_count);
+
+struct Deliverable {
+    std::string_view name;  // the program is vorpelt-<name>; vorpelt-sim's --interface
+    BusFactory make_bus;
+    PortKind port;
+    // The bases a card can sit at, its default (-l 1) first; none (0) on a parallel port.
+    std::array<uint16_t, 2> card_bases;
+};
+
+namespace deliverable_factories {
+
+template <class Backend>
+std::unique_ptr<Bus> make(Platform& platform, Console& console, const int16_t& wait_count) {
+    return std::make_unique<Backend>(platform, console, wait_count);
+}
+
+template <const Io8255Card& card>
+std::unique_ptr<Bus> make_card(Platform& platform, Console& console, const int16_t& wait_count) {
+    return std::make_unique<Io8255Backend>(card, platform, console, wait_count);
+}
+
+}  // namespace deliverable_factories
+
+inline constexpr std::array<Deliverable, 5> DELIVERABLES{{
+    {"lpt", deliverable_factories::make<LptBackend>, PortKind::PARALLEL_PORT, {}},
+    {"lptb", deliverable_factories::make<LptbBackend>, PortKind::PARALLEL_PORT, {}},
+    {"io48",
+     deliverable_factories::make_card<IO48_CARD>,
+     PortKind::IO_CARD,
+     {IO48_CARD.default_base, Io8255Backend::OTHER_BASE}},
+    {"io56",
+     deliverable_factories::make_card<IO56_CARD>,
+     PortKind::IO_CARD,
+     {IO56_CARD.default_base, Io8255Backend::OTHER_BASE}},
+    {"xc", deliverable_factories::make<XchangerBackend>, PortKind::PARALLEL_PORT, {}},
+}};
+
+// The row of that name, nullptr when there is none.
+constexpr const Deliverable* find_deliverable(std::string_view name) {
+    for (const Deliverable& deliverable : DELIVERABLES) {
+        if (deliverable.name == name) return &deliverable;
+    }
+    return nullptr;
+}
+
+constexpr bool rows_are_whole() {
+    for (std::size_t i = 0; i < DELIVERABLES.size(); ++i) {
+        const Deliverable& row = DELIVERABLES[i];
+        const bool card = row.port == PortKind::IO_CARD;
+        for (uint16_t base : row.card_bases) {
+            if ((base != 0) != card) return false;
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (DELIVERABLES[j].name == row.name) return false;
+        }
+    }
+    return true;
+}
+static_assert(rows_are_whole(), "names are unique; a card has its bases, a parallel port none");
+
+// The row of that name where it is known when compiling: a name that is no row does not
+// compile.
+consteval const Deliverable& deliverable_named(std::string_view name) {
+    const Deliverable* deliverable = find_deliverable(name);
+    if (deliverable == nullptr) throw std::invalid_argument("no deliverable of that name");
+    return *deliverable;
+}
+
+}  // namespace vorpelt

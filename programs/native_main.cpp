@@ -1,0 +1,35 @@
+// The main of every deliverable, built once per row of the deliverables table (the build
+// names the row): port permission first (before any file is opened, and only when there
+// is something to do), then root and capabilities dropped (inside acquire_ports), then
+// the run. The row says what the interface hangs on, so that only the parallel-port
+// programs use the kernel's parallel-port devices.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "frontend/run_program.h"
+#include "platform/native/native_platform.h"
+#include "programs/deliverables.h"
+#include "run/run_state.h"
+
+namespace {
+
+constexpr const vorpelt::Deliverable& THIS_PROGRAM =
+    vorpelt::deliverable_named(VORPELT_DELIVERABLE);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace vorpelt;
+    NativePlatform platform(THIS_PROGRAM.port, THIS_PROGRAM.card_bases);
+    std::string error;
+    if (argc > 1 && !platform.acquire_ports(error)) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
+        return 1;
+    }
+    Console console(stdout);
+    RunState run;
+    std::unique_ptr<Bus> bus = THIS_PROGRAM.make_bus(platform, console, run.wait_count);
+    Context ctx{*bus, console, run, platform};
+    return run_to_status(ctx, argc, argv);
+}
