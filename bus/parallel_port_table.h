@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/bios_port_table.h"
 #include "platform/platform.h"
 
 namespace vorpelt {
@@ -12,7 +13,7 @@ namespace vorpelt {
 // has four entries; any other number would read unrelated words, so it finds nothing.
 inline uint16_t parallel_port_base(Platform& platform, uint16_t n) {
     if (n < 1 || n > 4) return 0;
-    return platform.bios_word(static_cast<uint16_t>(0x08 + 2 * (n - 1)));
+    return platform.bios_word(lpt_table_offset(n));
 }
 
 }  // namespace vorpelt

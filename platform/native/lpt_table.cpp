@@ -19,17 +19,16 @@ uint16_t kernel_port_base(unsigned index) {
     return ok ? static_cast<uint16_t>(base) : 0;
 }
 
-std::array<uint16_t, 4> read_lpt_table() {
-    std::array<uint16_t, 4> table{};
+LptTable read_lpt_table() {
+    LptTable table{};
     const int fd = open("/dev/mem", O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
-        uint8_t raw[8] = {};
-        const bool ok = pread(fd, raw, sizeof raw, 0x408) == static_cast<ssize_t>(sizeof raw);
+        std::array<uint8_t, 8> raw{};
+        const bool ok = pread(fd, raw.data(), raw.size(), LPT_TABLE_PHYSICAL) ==
+                        static_cast<ssize_t>(raw.size());
         close(fd);
         if (ok) {
-            for (std::size_t i = 0; i < table.size(); ++i) {
-                table[i] = static_cast<uint16_t>(raw[2 * i] | (raw[2 * i + 1] << 8));
-            }
+            table = lpt_table_from_bytes(raw);
             if (table[0] != 0) return table;
         }
     }

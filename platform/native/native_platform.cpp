@@ -149,8 +149,7 @@ uint8_t NativePlatform::port_in(uint16_t port) {
 }
 
 uint16_t NativePlatform::bios_word(uint16_t offset) {
-    if (offset >= 0x08 && offset < 0x10 && (offset & 1) == 0) return lpt_table_[(offset - 8) / 2];
-    return 0;
+    return lpt_table_word(lpt_table_, offset);
 }
 
 void NativePlatform::delay(uint32_t passes) {

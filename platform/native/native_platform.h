@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/bios_port_table.h"
 #include "platform/native/ppdev_port.h"
 #include "platform/platform.h"
 
@@ -41,7 +42,7 @@ class NativePlatform : public Platform {
     PortKind port_;
     std::vector<uint16_t> card_bases_;
     // BIOS data area bytes 0x08-0x0F: the LPT1-LPT4 base addresses.
-    std::array<uint16_t, 4> lpt_table_{};
+    LptTable lpt_table_{};
     std::vector<PpdevPort> ppdev_ports_;
     uint64_t start_ns_ = 0;
 };

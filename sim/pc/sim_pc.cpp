@@ -48,8 +48,7 @@ uint8_t SimPc::port_in(uint16_t port) {
 }
 
 uint16_t SimPc::bios_word(uint16_t offset) {
-    if (offset >= 0x08 && offset < 0x10 && (offset & 1) == 0) return lpt_[(offset - 8) / 2];
-    return 0;
+    return lpt_table_word(lpt_, offset);
 }
 
 void SimPc::delay(uint32_t passes) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/bios_port_table.h"
 #include "platform/platform.h"
 #include "sim/pc/sim_clock.h"
 
@@ -64,7 +65,7 @@ class SimPc : public Platform {
     SimTiming timing_;
     SimClock clock_;
     std::vector<Claim> claims_;
-    std::array<uint16_t, 4> lpt_{0x378, 0, 0, 0};
+    LptTable lpt_{0x378, 0, 0, 0};
     std::deque<int> keys_;
     std::function<int()> key_fallback_;
     std::FILE* trace_ = nullptr;

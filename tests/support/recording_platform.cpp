@@ -28,8 +28,7 @@ uint8_t RecordingPlatform::port_in(uint16_t port) {
 }
 
 uint16_t RecordingPlatform::bios_word(uint16_t offset) {
-    if (offset >= 0x08 && offset < 0x10 && (offset & 1) == 0) return lpt[(offset - 8) / 2];
-    return 0;
+    return lpt_table_word(lpt, offset);
 }
 
 void RecordingPlatform::delay(uint32_t passes) {

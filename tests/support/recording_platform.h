@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/bios_port_table.h"
 #include "platform/platform.h"
 
 namespace vorpelt::testing {
@@ -17,7 +18,7 @@ class RecordingPlatform : public Platform {
     std::vector<std::string> events;
     // Values for port reads, taken in order; 0xFF once they run out.
     std::deque<uint8_t> reads;
-    uint16_t lpt[4] = {0x378, 0, 0, 0};
+    LptTable lpt{0x378, 0, 0, 0};
     std::deque<int> keys;
     uint32_t now_ms = 0;
 

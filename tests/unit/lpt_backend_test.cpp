@@ -159,7 +159,7 @@ class LptOpenTest : public LptBackendTest, public ::testing::WithParamInterface<
 
 TEST_P(LptOpenTest, FindsThePortInTheBiosTable) {
     const OpenCase& c = GetParam();
-    std::copy(std::begin(c.lpt), std::end(c.lpt), platform_.lpt);
+    std::copy(std::begin(c.lpt), std::end(c.lpt), platform_.lpt.begin());
     int status = -1;
     try {
         bus_.bus_open(c.n);

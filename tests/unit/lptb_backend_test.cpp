@@ -58,7 +58,7 @@ TEST_F(LptbBackendTest, OpeningWritesNothing) {
     };
     for (const Case& c : cases) {
         RecordingPlatform platform;
-        std::copy(std::begin(c.lpt), std::end(c.lpt), platform.lpt);
+        std::copy(std::begin(c.lpt), std::end(c.lpt), platform.lpt.begin());
         MemoryConsole out;
         Console console(out.stream());
         LptbBackend bus(platform, console, wait_count_);
