@@ -301,9 +301,9 @@ int parse_options_part(int argc, const char* const* argv, SimOptions& options, s
     // words around (argv is not written), ':' reports a missing value apart.
     optind = 0;
     opterr = 0;
-    auto* const args =
-        const_cast<char* const*>(argv);  // NOLINT(cppcoreguidelines-pro-type-const-cast)
-    int consumed = 0;                    // the last word an option or its value took
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast)
+    char* const* const args = const_cast<char* const*>(argv);
+    int consumed = 0;  // the last word an option or its value took
     for (int c = 0; (c = getopt_long(argc, args, "+:h", table.data(), nullptr)) != -1;) {
         if (c == ':' || c == '?') {
             error = refusal(c, argv[optind - 1]);
