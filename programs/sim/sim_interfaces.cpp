@@ -14,11 +14,14 @@ namespace {
 // The parallel port the reader or GB-Xchanger hangs on, with the device plugged in.
 std::unique_ptr<sim::ParallelPort> attached_port(const SimOptions& options, uint16_t base,
                                                  sim::SimPc& pc, sim::Connector& connector) {
-    if (options.interface == "lpt") return std::make_unique<sim::ReaderA>(base, connector);
-    if (options.interface == "lptb") return std::make_unique<sim::ReaderB>(base, connector);
-    const sim::PortKind kind = options.xc_mode == "spp" ? sim::PortKind::SPP : sim::PortKind::EPP;
+    if (options.interface == InterfaceKind::LPT)
+        return std::make_unique<sim::ReaderA>(base, connector);
+    if (options.interface == InterfaceKind::LPTB)
+        return std::make_unique<sim::ReaderB>(base, connector);
+    const sim::PortKind kind =
+        options.xc_mode == XcMode::SPP ? sim::PortKind::SPP : sim::PortKind::EPP;
     auto port = std::make_unique<sim::ParallelPort>(base, kind, &pc.clock());
-    if (options.xc_mode != "none") port->plug(std::make_unique<sim::GbXchanger>(connector));
+    if (options.xc_mode != XcMode::NONE) port->plug(std::make_unique<sim::GbXchanger>(connector));
     return port;
 }
 
@@ -35,7 +38,7 @@ void install(std::unique_ptr<Device> device, sim::SimPc& pc,
 void build_interface(const SimOptions& options, sim::SimPc& pc, sim::Connector& connector,
                      std::vector<std::unique_ptr<sim::PortDevice>>& devices) {
     std::vector<uint16_t> ports;  // parallel ports already in the machine
-    const Deliverable* deliverable = find_deliverable(options.interface);
+    const Deliverable* deliverable = find_deliverable(interface_word(options.interface));
     if (deliverable != nullptr && deliverable->port == PortKind::IO_CARD) {
         // The card sits at its default base unless --card-base moves it.
         const uint16_t base = options.card_base.value_or(deliverable->card_bases[0]);
