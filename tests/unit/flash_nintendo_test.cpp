@@ -6,8 +6,8 @@
 #include <memory>
 #include <ostream>
 
-#include "flash/nintendo.h"
-#include "flash/program.h"
+#include "flash/nintendo/nintendo.h"
+#include "flash/programming_driver.h"
 #include "tests/unit/flash_fake_bus.h"
 
 namespace vorpelt::testing {

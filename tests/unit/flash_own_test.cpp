@@ -8,7 +8,7 @@
 #include <ostream>
 
 #include "flash/erase.h"
-#include "flash/program.h"
+#include "flash/programming_driver.h"
 #include "tests/unit/flash_fake_bus.h"
 
 namespace vorpelt::testing {

@@ -1,6 +1,6 @@
 #include "flash/image_reader.h"
-#include "flash/nintendo.h"
-#include "flash/nintendo_steps.h"
+#include "flash/nintendo/nintendo.h"
+#include "flash/nintendo/nintendo_steps.h"
 
 namespace vorpelt {
 

@@ -1,7 +1,7 @@
 #include "flash/deadline.h"
 #include "flash/image_reader.h"
-#include "flash/nintendo.h"
-#include "flash/nintendo_steps.h"
+#include "flash/nintendo/nintendo.h"
+#include "flash/nintendo/nintendo_steps.h"
 #include "run/size_code.h"
 
 namespace vorpelt {

@@ -1,4 +1,4 @@
-#include "flash/nintendo_steps.h"
+#include "flash/nintendo/nintendo_steps.h"
 
 #include "flash/deadline.h"
 

@@ -1,7 +1,7 @@
-#include "flash/program.h"
+#include "flash/programming_driver.h"
 
 #include "flash/identify.h"
-#include "flash/nintendo.h"
+#include "flash/nintendo/nintendo.h"
 #include "flash/own_flash.h"
 #include "run/size_code.h"
 
