@@ -2,33 +2,20 @@
 
 #include "flash/deadline.h"
 #include "flash/flash_address.h"
+#include "flash/jedec.h"
 
 namespace vorpelt {
 namespace {
 
-void vin_at(Bus& bus, uint16_t address, uint8_t value) {
-    bus.cart_set_addr_low(static_cast<uint8_t>(address & 0xFF));
-    bus.cart_set_addr_high(static_cast<uint8_t>(address >> 8));
-    bus.cart_write_vin(value);
-}
-
 void send_audio_in_erase(Bus& bus) {
-    bus.cart_write_byte(0x01, 0x2100);
-    vin_at(bus, 0x5555, 0xAA);
-    vin_at(bus, 0x2AAA, 0x55);
-    vin_at(bus, 0x5555, 0x80);
-    vin_at(bus, 0x5555, 0xAA);
-    vin_at(bus, 0x2AAA, 0x55);
-    vin_at(bus, 0x5555, 0x10);
+    bus.cart_write_byte(0x01, jedec::BANK_REGISTER);
+    jedec::command_vin(bus, jedec::ERASE_SETUP);
+    jedec::command_vin(bus, jedec::CHIP_ERASE);
 }
 
 void send_wr_erase(Bus& bus) {
-    bus.cart_write_byte(0xAA, 0x0555);
-    bus.cart_write_byte(0x55, 0x02AA);
-    bus.cart_write_byte(0x80, 0x0555);
-    bus.cart_write_byte(0xAA, 0x0555);
-    bus.cart_write_byte(0x55, 0x02AA);
-    bus.cart_write_byte(0x10, 0x0555);
+    jedec::command_wr(bus, jedec::ERASE_SETUP);
+    jedec::command_wr(bus, jedec::CHIP_ERASE);
 }
 
 }  // namespace
@@ -53,11 +40,15 @@ uint8_t erase_flash_cart(Context& ctx) {
         status = flash_read(ctx);
     }
     if ((status & 0x80) == 0) {
-        ctx.console.print("Cartridge erase failed!\n");
+        print_erase_failed(ctx.console);
         return 0;
     }
     ctx.console.print("ok\n");
     return 1;
+}
+
+void print_erase_failed(Console& console) {
+    console.print("Cartridge erase failed!\n");
 }
 
 }  // namespace vorpelt

@@ -13,4 +13,7 @@ namespace vorpelt {
 // on 0.
 uint8_t erase_flash_cart(Context& ctx);
 
+// The line for an erase that failed, on every kind of flash cartridge.
+void print_erase_failed(Console& console);
+
 }  // namespace vorpelt

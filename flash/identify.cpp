@@ -4,6 +4,8 @@
 #include <array>
 
 #include "flash/flash_address.h"
+#include "flash/jedec.h"
+#include "flash/nintendo/nintendo.h"
 #include "run/mbc.h"
 
 namespace vorpelt {
@@ -19,7 +21,7 @@ struct IdAnswer {
 // Winbond's chips only take the audio-in command set.
 constexpr std::array<uint8_t, 6> audio_in_makers{0x01, 0x04, 0xDA, 0x1F, 0x52, 0x20};
 constexpr std::array<uint8_t, 5> wr_makers{0x01, 0x04, 0x1F, 0x52, 0x20};
-constexpr std::array<uint8_t, 2> nintendo_makers{0xB0, 0x89};
+constexpr std::array<uint8_t, 2> nintendo_makers{0xB0, NINTENDO_INTEL};
 constexpr uint8_t MACRONIX = 0xC2;
 
 template <std::size_t N>
@@ -36,23 +38,11 @@ constexpr bool all_named(const std::array<uint8_t, N>& codes) {
 static_assert(all_named(audio_in_makers) && all_named(wr_makers) && all_named(nintendo_makers) &&
               find_flash_maker(MACRONIX) != nullptr);
 
-void latch(Bus& bus, uint16_t address) {
-    bus.cart_set_addr_low(static_cast<uint8_t>(address & 0xFF));
-    bus.cart_set_addr_high(static_cast<uint8_t>(address >> 8));
-}
-
-void vin_at(Bus& bus, uint16_t address, uint8_t value) {
-    latch(bus, address);
-    bus.cart_write_vin(value);
-}
-
 IdAnswer probe_audio_in(Context& ctx) {
     Bus& bus = ctx.bus;
     // Bank 1 in the upper window makes Game Boy 0x5555 and 0x2AAA the chip's own offsets.
-    bus.cart_write_byte(0x01, 0x2100);
-    vin_at(bus, 0x5555, 0xAA);
-    vin_at(bus, 0x2AAA, 0x55);
-    vin_at(bus, 0x5555, 0x90);
+    bus.cart_write_byte(0x01, jedec::BANK_REGISTER);
+    jedec::command_vin(bus, jedec::AUTOSELECT);
     IdAnswer answer{};
     flash_set_address(ctx, 0);
     answer.maker = flash_read(ctx);
@@ -64,11 +54,9 @@ IdAnswer probe_audio_in(Context& ctx) {
 IdAnswer probe_wr(Context& ctx) {
     Bus& bus = ctx.bus;
     mbc_reset(bus);
-    bus.cart_write_byte(0xAA, 0x0555);
-    bus.cart_write_byte(0x55, 0x02AA);
-    bus.cart_write_byte(0x90, 0x0555);
+    jedec::command_wr(bus, jedec::AUTOSELECT);
     IdAnswer answer{};
-    latch(bus, 0x0000);
+    jedec::latch(bus, 0x0000);
     answer.maker = flash_read(ctx);
     bus.cart_set_addr_low(0x01);
     answer.device = flash_read(ctx);
@@ -76,44 +64,43 @@ IdAnswer probe_wr(Context& ctx) {
 }
 
 IdAnswer probe_nintendo(Context& ctx) {
-    Bus& bus = ctx.bus;
-    bus.cart_write_byte(0xFF, 0x4000);
-    bus.cart_write_byte(0x00, 0x3000);
-    bus.cart_write_byte(0x00, 0x2000);
-    bus.cart_write_byte(0x90, 0x4000);
     IdAnswer answer{};
-    flash_set_address(ctx, 0);
-    answer.maker = flash_read(ctx);
+    answer.maker = nintendo_probe_maker(ctx);
     // Intel's chips give the device code at offset 2 (A0 is ignored for identifiers).
-    flash_set_address(ctx, answer.maker == 0x89 ? 2 : 1);
+    flash_set_address(ctx, answer.maker == NINTENDO_INTEL ? 2 : 1);
     answer.device = flash_read(ctx);
-    bus.cart_write_byte(0xFF, 0x4000);
+    nintendo_read_array(ctx);
     return answer;
 }
 
 // Macronix commands go to chip offsets 0xAAAA (bank 2) and 0x5554 (bank 1).
+constexpr uint16_t MACRONIX_UNLOCK_1 = 0x6AAA;
+constexpr uint16_t MACRONIX_UNLOCK_2 = 0x5554;
+static_assert(2 * 0x4000 + (MACRONIX_UNLOCK_1 - 0x4000) == 0xAAAA &&
+              1 * 0x4000 + (MACRONIX_UNLOCK_2 - 0x4000) == 0x5554);
+
 void macronix_cycle(Bus& bus, uint8_t bank, uint16_t address, uint8_t value) {
     bus.cart_write_byte(bank, 0x2000);
-    vin_at(bus, address, value);
+    jedec::vin_at(bus, address, value);
 }
 
 IdAnswer probe_macronix(Context& ctx) {
     Bus& bus = ctx.bus;
     mbc_reset(bus);
     bus.cart_write_byte(0x00, 0x3000);
-    macronix_cycle(bus, 0x02, 0x6AAA, 0xAA);
+    macronix_cycle(bus, 0x02, MACRONIX_UNLOCK_1, jedec::UNLOCK_1);
     bus.cart_write_byte(0x00, 0x3000);
-    macronix_cycle(bus, 0x01, 0x5554, 0x55);
+    macronix_cycle(bus, 0x01, MACRONIX_UNLOCK_2, jedec::UNLOCK_2);
     bus.cart_write_byte(0x00, 0x3000);
-    macronix_cycle(bus, 0x02, 0x6AAA, 0x90);
+    macronix_cycle(bus, 0x02, MACRONIX_UNLOCK_1, jedec::AUTOSELECT);
     IdAnswer answer{};
     flash_set_address(ctx, 0);
     answer.maker = flash_read(ctx);
     bus.cart_set_addr_low(0x02);
     answer.device = flash_read(ctx);
-    macronix_cycle(bus, 0x02, 0x6AAA, 0xAA);
-    macronix_cycle(bus, 0x01, 0x5554, 0x55);
-    macronix_cycle(bus, 0x02, 0x6AAA, 0xF0);
+    macronix_cycle(bus, 0x02, MACRONIX_UNLOCK_1, jedec::UNLOCK_1);
+    macronix_cycle(bus, 0x01, MACRONIX_UNLOCK_2, jedec::UNLOCK_2);
+    macronix_cycle(bus, 0x02, MACRONIX_UNLOCK_1, jedec::READ_RESET);
     return answer;
 }
 
@@ -162,10 +149,10 @@ FlashChipCode identify_flash(Context& ctx) {
     // The Nintendo and Macronix probes have left their chips in read mode already.
     if (path != ID_OTHER) {
         if (ctx.run.new_programming_mode == 1) {
-            ctx.bus.cart_write_byte(0xF0, 0x0000);
+            ctx.bus.cart_write_byte(jedec::READ_RESET, 0x0000);
         } else {
             flash_set_address(ctx, 0);
-            ctx.bus.cart_write_vin(0xF0);
+            ctx.bus.cart_write_vin(jedec::READ_RESET);
         }
     }
     return code;

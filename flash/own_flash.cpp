@@ -2,6 +2,7 @@
 
 #include "flash/deadline.h"
 #include "flash/erase.h"
+#include "flash/jedec.h"
 #include "run/mbc.h"
 #include "run/size_code.h"
 
@@ -20,12 +21,6 @@ struct Place {
     uint16_t address() const { return static_cast<uint16_t>(page * 256 + offset); }
 };
 
-void vin_at(Bus& bus, uint16_t address, uint8_t value) {
-    bus.cart_set_addr_low(static_cast<uint8_t>(address & 0xFF));
-    bus.cart_set_addr_high(static_cast<uint8_t>(address >> 8));
-    bus.cart_write_vin(value);
-}
-
 // The outer block that the WR command set restores after each byte: the multicartridge
 // slot, else the block being written.
 uint8_t restore_block(const Context& ctx, const Place& at) {
@@ -34,12 +29,10 @@ uint8_t restore_block(const Context& ctx, const Place& at) {
 
 void send_wr_program(Context& ctx, const Place& at, uint8_t data) {
     Bus& bus = ctx.bus;
-    bus.cart_write_byte(0xAA, 0x0555);
-    bus.cart_write_byte(0x55, 0x02AA);
-    bus.cart_write_byte(0xA0, 0x0555);
+    jedec::command_wr(bus, jedec::PROGRAM);
     bus.cart_write_byte(data, at.address());
     // The command cycles land in the mapper's registers too: put the bank back.
-    bus.cart_write_byte(at.bank, 0x2100);
+    bus.cart_write_byte(at.bank, jedec::BANK_REGISTER);
     if (ctx.run.new_cart_mode == 0) {
         mbc_select_outer(bus, 0, restore_block(ctx, at));
         bus.cart_write_byte(1, 0x6000);
@@ -50,11 +43,9 @@ void send_wr_program(Context& ctx, const Place& at, uint8_t data) {
 
 void send_audio_in_program(Context& ctx, const Place& at, uint8_t data) {
     Bus& bus = ctx.bus;
-    bus.cart_write_byte(1, 0x2100);
-    vin_at(bus, 0x5555, 0xAA);
-    vin_at(bus, 0x2AAA, 0x55);
-    vin_at(bus, 0x5555, 0xA0);
-    bus.cart_write_byte(at.bank, 0x2100);
+    bus.cart_write_byte(1, jedec::BANK_REGISTER);
+    jedec::command_vin(bus, jedec::PROGRAM);
+    bus.cart_write_byte(at.bank, jedec::BANK_REGISTER);
     bus.cart_set_addr_high(at.page);
     bus.cart_set_addr_low(at.offset);
     bus.cart_write_vin(data);

@@ -21,12 +21,7 @@ void program_nintendo(Context& ctx, std::FILE* file, FlashChipCode chip) {
                             : "Erasing of %d banks with 128K each...\n",
                       blocks);
     const auto count = static_cast<int16_t>(blocks);
-    const uint8_t erased =
-        type1 ? nintendo_erase_type1(ctx, count) : nintendo_erase_type2(ctx, count);
-    if (erased == 0) {
-        ctx.console.print("Cartridge erase failed!\n");
-        ctx.bus.bus_abort();
-    }
+    if (nintendo_erase(ctx, !type1, count) == 0) ctx.bus.bus_abort();
     const uint32_t written =
         type1 ? nintendo_program_type1(ctx, file) : nintendo_program_type2(ctx, file);
     nintendo_verify(ctx, file, written);

@@ -105,10 +105,7 @@ void option_e(Context& ctx, ArgCursor& args) {
         case 2:
             ctx.console.print("32MBit Module\n");
             ctx.run.new_cart_mode = 1;
-            result = nintendo_probe_maker(ctx) == 0x89 ? nintendo_erase_type2(ctx, 32)
-                                                       : nintendo_erase_type1(ctx, 64);
-            // The Nintendo erase leaves its message line open for the outcome.
-            if (result == 0) ctx.console.print("Cartridge erase failed!\n");
+            result = nintendo_erase_chip(ctx);
             break;
         default:
             return;

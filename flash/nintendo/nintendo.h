@@ -9,11 +9,26 @@
 
 namespace vorpelt {
 
-// The manufacturer byte that the chip detection of -e 2 reads (0x89: Intel, type 2).
+// The manufacturer that makes a Nintendo flash cartridge type 2.
+inline constexpr uint8_t NINTENDO_INTEL = 0x89;
+
+// Selects bank 0, asks the chip for its identifier and reads the manufacturer byte, which
+// the chip detection of -e 2 and the identification both go by. The chip is left in
+// identifier mode: its device byte can be read next.
 uint8_t nintendo_probe_maker(Context& ctx);
+// The read-array command, written as the probe writes it: the chip reads its array again.
+void nintendo_read_array(Context& ctx);
+
+// -e 2: the probe chooses the type and the whole chip is erased. 1 on success, 0 after the
+// erase failure line (the caller ends the run).
+uint8_t nintendo_erase_chip(Context& ctx);
+
+// Erase count blocks of the type's chip, printing the erase failure line when it fails: 1
+// on success, 0 on failure (the caller ends the run).
+uint8_t nintendo_erase(Context& ctx, bool type2, int16_t count);
 
 // Erase count blocks from block 0: 1 on success, 0 when a block reports an error or
-// stays busy past the block-erase limit (the caller prints the failure and ends the run).
+// stays busy past the block-erase limit (nintendo_erase prints the failure).
 uint8_t nintendo_erase_type1(Context& ctx, int16_t count);
 uint8_t nintendo_erase_type2(Context& ctx, int16_t count);
 

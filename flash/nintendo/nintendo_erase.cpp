@@ -1,21 +1,11 @@
 #include "flash/deadline.h"
-#include "flash/flash_address.h"
+#include "flash/erase.h"
 #include "flash/nintendo/nintendo.h"
 #include "flash/nintendo/nintendo_steps.h"
 
 namespace vorpelt {
 
 using namespace nintendo;
-
-uint8_t nintendo_probe_maker(Context& ctx) {
-    Bus& bus = ctx.bus;
-    bus.cart_write_byte(0xFF, 0x4000);
-    bus.cart_write_byte(0x00, 0x3000);
-    bus.cart_write_byte(0x00, 0x2000);
-    bus.cart_write_byte(0x90, 0x4000);
-    flash_set_address(ctx, 0);
-    return flash_read(ctx);
-}
 
 uint8_t nintendo_erase_type1(Context& ctx, int16_t count) {
     ctx.console.print("Erasing Nintendo Type 1 (LH28F032) flash cartridge...");
@@ -43,6 +33,14 @@ uint8_t nintendo_erase_type1(Context& ctx, int16_t count) {
     command(ctx, 0xFF);
     ctx.console.print("ok\n");
     return 1;
+}
+
+uint8_t nintendo_erase(Context& ctx, bool type2, int16_t count) {
+    const uint8_t erased =
+        type2 ? nintendo_erase_type2(ctx, count) : nintendo_erase_type1(ctx, count);
+    // The erase has left its message line open for the outcome.
+    if (erased == 0) print_erase_failed(ctx.console);
+    return erased;
 }
 
 uint8_t nintendo_erase_type2(Context& ctx, int16_t count) {
