@@ -1,6 +1,7 @@
 #include "transfer/rom_transfer.h"
 
 #include "run/size_code.h"
+#include "run/verify_failed.h"
 #include "transfer/bank_walk.h"
 #include "transfer/image_bytes.h"
 
@@ -29,14 +30,12 @@ void verify_rom(Context& ctx, std::FILE* file, MbcKind kind, int16_t rom_kb) {
     // A header whose ROM size is unknown (an empty or foreign file) leaves nothing to
     // compare: that is no match, whatever the cartridge holds.
     if (rom_geometry(kind, rom_kb).banks == 0) {
-        ctx.console.print("\n\nverify failed !\n");
-        ctx.bus.bus_abort();
+        verify_failed(ctx);
     }
     walk_rom(ctx, kind, rom_kb, {"Verify MBC bank %d\n", "Verify bank %d\n"}, [&] {
         const uint8_t c = ctx.bus.cart_read_byte(0);
         if (take_image_byte(ctx, file) != c) {
-            ctx.console.print("\n\nverify failed !\n");
-            ctx.bus.bus_abort();
+            verify_failed(ctx);
         }
     });
     ctx.console.print("\n\nverify ok !");

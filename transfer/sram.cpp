@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "run/verify_failed.h"
 #include "transfer/bank_walk.h"
 #include "transfer/image_bytes.h"
 
@@ -55,16 +56,12 @@ void sram_compare(Context& ctx, std::FILE* file, SaveKind kind, int16_t ram_kb) 
     walk_ram(ctx, kind, geometry, "Verify RAM bank %d\n", [&] {
         const uint8_t c = ctx.bus.cart_read_byte(1);
         if (take_image_byte(ctx, file) != c) {
-            ctx.console.print("\n\nverify failed !\n");
-            ram_disable(ctx);
-            ctx.bus.bus_abort();
+            verify_failed(ctx, ram_disable);
         }
     });
     // A header that gives the RAM no size leaves nothing compared: that is no match.
     if (geometry.bytes() == 0) {
-        ctx.console.print("\n\nverify failed !\n");
-        ram_disable(ctx);
-        ctx.bus.bus_abort();
+        verify_failed(ctx, ram_disable);
     }
     ctx.console.print("\n\nverify ok !");
     ram_disable(ctx);

@@ -1,6 +1,7 @@
 #include "flash/image_reader.h"
 #include "flash/nintendo/nintendo.h"
 #include "flash/nintendo/nintendo_steps.h"
+#include "run/verify_failed.h"
 
 namespace vorpelt {
 
@@ -21,10 +22,7 @@ void nintendo_verify(Context& ctx, std::FILE* file, uint32_t length) {
         bus.cart_set_addr_low(static_cast<uint8_t>(offset & 0xFF));
         same = bus.cart_read_byte(0) == image.next();
     }
-    if (!same) {
-        ctx.console.print("\n\nverify failed !\n");
-        bus.bus_abort();
-    }
+    if (!same) verify_failed(ctx);
 }
 
 }  // namespace vorpelt
