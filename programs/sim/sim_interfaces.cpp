@@ -4,9 +4,9 @@
 #include "programs/sim/sim_builders.h"
 #include "sim/interfaces/gb_xchanger.h"
 #include "sim/interfaces/io8255_card.h"
+#include "sim/interfaces/lpt_reader.h"
+#include "sim/interfaces/lptb_reader.h"
 #include "sim/interfaces/parallel_port.h"
-#include "sim/interfaces/reader_a.h"
-#include "sim/interfaces/reader_b.h"
 
 namespace vorpelt::simhost {
 namespace {
@@ -15,9 +15,9 @@ namespace {
 std::unique_ptr<sim::ParallelPort> attached_port(const SimOptions& options, uint16_t base,
                                                  sim::SimPc& pc, sim::Connector& connector) {
     if (options.interface == InterfaceKind::LPT)
-        return std::make_unique<sim::ReaderA>(base, connector);
+        return std::make_unique<sim::LptReader>(base, connector);
     if (options.interface == InterfaceKind::LPTB)
-        return std::make_unique<sim::ReaderB>(base, connector);
+        return std::make_unique<sim::LptbReader>(base, connector);
     const sim::PortKind kind =
         options.xc_mode == XcMode::SPP ? sim::PortKind::SPP : sim::PortKind::EPP;
     auto port = std::make_unique<sim::ParallelPort>(base, kind, &pc.clock());

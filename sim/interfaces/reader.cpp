@@ -22,7 +22,7 @@ void Reader::port_lines(uint8_t data, uint8_t control) {
     const uint8_t function = control_ & FUNCTION_BITS;
     switch (function) {
         case LOAD_ENABLE:
-            if (wiring_ == ReaderWiring::FIRST) enable_ = (data_port_ & 1) != 0;
+            if (wiring_ == ReaderWiring::LPT) enable_ = (data_port_ & 1) != 0;
             break;
         case LOAD_DATA:
             data_latch_ = data_port_;

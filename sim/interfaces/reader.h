@@ -9,12 +9,12 @@
 
 namespace vorpelt::sim {
 
-enum class ReaderWiring { FIRST, SECOND };
+enum class ReaderWiring { LPT, LPTB };
 
 class Reader : public ParallelPeripheral {
   public:
     Reader(Connector& connector, ReaderWiring wiring)
-        : connector_(connector), enable_(wiring == ReaderWiring::SECOND), wiring_(wiring) {}
+        : connector_(connector), enable_(wiring == ReaderWiring::LPTB), wiring_(wiring) {}
 
     void port_lines(uint8_t data, uint8_t control) override;
     uint8_t status_pins() override;

@@ -9,10 +9,10 @@
 
 namespace vorpelt::sim {
 
-class ReaderA : public ParallelPort {
+class LptReader : public ParallelPort {
   public:
-    ReaderA(uint16_t base, Connector& connector) : ParallelPort(base, PortKind::SPP) {
-        plug(std::make_unique<Reader>(connector, ReaderWiring::FIRST));
+    LptReader(uint16_t base, Connector& connector) : ParallelPort(base, PortKind::SPP) {
+        plug(std::make_unique<Reader>(connector, ReaderWiring::LPT));
     }
 };
 

@@ -1,6 +1,6 @@
 // The first-wiring reader from its own side: what its latches and control functions put
 // on the cartridge connector, and what its status lines show.
-#include "sim/interfaces/reader_a.h"
+#include "sim/interfaces/lpt_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +35,9 @@ class ProbeCart : public Cartridge {
     std::vector<Access> writes;
 };
 
-class ReaderATest : public ::testing::Test {
+class LptReaderTest : public ::testing::Test {
   protected:
-    ReaderATest() { connector_.insert(&cart_); }
+    LptReaderTest() { connector_.insert(&cart_); }
     void data(uint8_t v) { reader_.port_write(0x378, v); }
     void control(uint8_t v) { reader_.port_write(0x37A, v); }
     uint8_t status() { return reader_.port_read(0x379); }
@@ -50,10 +50,10 @@ class ReaderATest : public ::testing::Test {
 
     ProbeCart cart_;
     Connector connector_;
-    ReaderA reader_{0x378, connector_};
+    LptReader reader_{0x378, connector_};
 };
 
-TEST_F(ReaderATest, DisabledReaderDrivesNothingAndFloatsHigh) {
+TEST_F(LptReaderTest, DisabledReaderDrivesNothingAndFloatsHigh) {
     load(0x12, 8);
     load(0x34, 9);
     control(0x0B);
@@ -67,7 +67,7 @@ TEST_F(ReaderATest, DisabledReaderDrivesNothingAndFloatsHigh) {
     EXPECT_TRUE(cart_.writes.empty());
 }
 
-TEST_F(ReaderATest, AddressLatchesAreTransparentWhileTheirFunctionStands) {
+TEST_F(LptReaderTest, AddressLatchesAreTransparentWhileTheirFunctionStands) {
     enable();
     data(0x11);
     control(8);
@@ -79,7 +79,7 @@ TEST_F(ReaderATest, AddressLatchesAreTransparentWhileTheirFunctionStands) {
     EXPECT_TRUE(connector_.lines().rd);
 }
 
-TEST_F(ReaderATest, StatusCarriesTheSelectedNibbleWithBusyInverted) {
+TEST_F(LptReaderTest, StatusCarriesTheSelectedNibbleWithBusyInverted) {
     enable();
     load(0xA0, 8);
     load(0x5C, 9);  // the probe cartridge answers 0x5C here
@@ -92,7 +92,7 @@ TEST_F(ReaderATest, StatusCarriesTheSelectedNibbleWithBusyInverted) {
     EXPECT_EQ(cart_.reads.back().address, 0xA05C);
 }
 
-TEST_F(ReaderATest, WriteStateStrobesWrOrVinFromTheDataBits) {
+TEST_F(LptReaderTest, WriteStateStrobesWrOrVinFromTheDataBits) {
     enable();
     load(0x21, 8);
     load(0x00, 9);
@@ -115,11 +115,11 @@ TEST_F(ReaderATest, WriteStateStrobesWrOrVinFromTheDataBits) {
                                                  {0x2100, 0x5A, Strobe::WR, true}}));
 }
 
-TEST(ReaderAWithMbc1, BankSwitchedThroughThePortsShowsInTheUpperWindow) {
+TEST(LptReaderWithMbc1, BankSwitchedThroughThePortsShowsInTheUpperWindow) {
     Mbc1Cart cart(make_rom({.title = "BANKS", .cart_type = 0x01, .rom_code = 2}), 0);
     Connector connector;
     connector.insert(&cart);
-    ReaderA reader(0x378, connector);
+    LptReader reader(0x378, connector);
     auto data = [&](uint8_t v) { reader.port_write(0x378, v); };
     auto control = [&](uint8_t v) { reader.port_write(0x37A, v); };
     auto load = [&](uint8_t v, uint8_t f) {

@@ -10,11 +10,11 @@
 
 namespace vorpelt::sim {
 
-class ReaderB : public ParallelPort {
+class LptbReader : public ParallelPort {
   public:
-    ReaderB(uint16_t base, Connector& connector) : ParallelPort(base, PortKind::SPP) {
+    LptbReader(uint16_t base, Connector& connector) : ParallelPort(base, PortKind::SPP) {
         preset(0x00, 0x03);
-        plug(std::make_unique<Reader>(connector, ReaderWiring::SECOND));
+        plug(std::make_unique<Reader>(connector, ReaderWiring::LPTB));
     }
 };
 

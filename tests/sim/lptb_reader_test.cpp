@@ -1,7 +1,8 @@
 // The second-wiring reader from its own side: no enable latch, found in the write state.
+#include "sim/interfaces/lptb_reader.h"
+
 #include <gtest/gtest.h>
 
-#include "sim/interfaces/reader_b.h"
 #include "tests/sim/interface_test_cart.h"
 
 namespace vorpelt::sim {
@@ -10,9 +11,9 @@ namespace {
 using testing::CartAccess;
 using testing::RecordingCart;
 
-class ReaderBTest : public ::testing::Test {
+class LptbReaderTest : public ::testing::Test {
   protected:
-    ReaderBTest() { connector_.insert(&cart_); }
+    LptbReaderTest() { connector_.insert(&cart_); }
     void data(uint8_t v) { reader_.port_write(0x278, v); }
     void control(uint8_t v) { reader_.port_write(0x27A, v); }
     uint8_t status() { return reader_.port_read(0x279); }
@@ -24,10 +25,10 @@ class ReaderBTest : public ::testing::Test {
 
     RecordingCart cart_;
     Connector connector_;
-    ReaderB reader_{0x278, connector_};
+    LptbReader reader_{0x278, connector_};
 };
 
-TEST_F(ReaderBTest, ComesUpInTheWriteStateWithNoStrobe) {
+TEST_F(LptbReaderTest, ComesUpInTheWriteStateWithNoStrobe) {
     EXPECT_EQ(reader_.port_read(0x278), 0x00);
     EXPECT_EQ(reader_.port_read(0x27A), 0x03);
     const CartLines& lines = connector_.lines();
@@ -47,7 +48,7 @@ TEST_F(ReaderBTest, ComesUpInTheWriteStateWithNoStrobe) {
 
 // Loading control function 1 with data 0 would disable the first wiring; this one has no
 // latch there and goes on reading, here with the halves switched without idling between.
-TEST_F(ReaderBTest, ReadsWithoutAnEnableLatch) {
+TEST_F(LptbReaderTest, ReadsWithoutAnEnableLatch) {
     load(0, 1);
     load(0xA1, 8);
     load(0x5C, 9);  // the cartridge answers 0xFD at A15C
