@@ -34,7 +34,7 @@ std::unique_ptr<Bus> make(Platform& platform, Console& console, const int16_t& w
     return std::make_unique<Backend>(platform, console, wait_count);
 }
 
-template <const Io8255Card& card>
+template <const Io8255Model& card>
 std::unique_ptr<Bus> make_card(Platform& platform, Console& console, const int16_t& wait_count) {
     return std::make_unique<Io8255Backend>(card, platform, console, wait_count);
 }

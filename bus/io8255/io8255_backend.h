@@ -8,23 +8,23 @@
 
 namespace vorpelt {
 
-// What tells the two cards apart.
-struct Io8255Card {
+// What tells the two card models apart.
+struct Io8255Model {
     uint16_t default_base;  // for -l 1 and at start-up
     const char* usage_line;
     const char* address_message;
 };
 
-inline constexpr Io8255Card IO48_CARD = {
+inline constexpr Io8255Model IO48_CARD = {
     0x210, "\t-l\tSpecify the IO-48 cardaddress (default is 1 = 0x210, 0 = 0x310)\n",
     "Address of IO-48 programming card = %hx hex\n"};
-inline constexpr Io8255Card IO56_CARD = {
+inline constexpr Io8255Model IO56_CARD = {
     0x300, "\t-l\tSpecify the IO-56 cardaddress (default is 1 = 0x300, 0 = 0x310)\n",
     "Address of IO-56 programming card = %hx hex\n"};
 
 class Io8255Backend : public Bus {
   public:
-    Io8255Backend(const Io8255Card& card, Platform& platform, Console& console,
+    Io8255Backend(const Io8255Model& card, Platform& platform, Console& console,
                   const int16_t& wait_count)
         : Bus(platform, console, wait_count), card_(card) {}
 
@@ -73,7 +73,7 @@ class Io8255Backend : public Bus {
     void begin_write(uint8_t value, uint8_t low, uint8_t high);
     void end_write() { port(PORT_MODE, MODE_DATA_IN); }
 
-    const Io8255Card& card_;
+    const Io8255Model& card_;
     uint16_t base_ = 0;
     // The card latches no address of its own: every operation writes these again.
     uint8_t shadow_low_ = 0;

@@ -104,7 +104,7 @@ TEST_F(Io8255BackendTest, ReleaseAndAbortReleaseEveryLine) {
 }
 
 struct OpenCase {
-    const Io8255Card* card;
+    const Io8255Model* card;
     uint16_t n;
     unsigned base;
     const char* message;

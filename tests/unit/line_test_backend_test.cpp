@@ -127,7 +127,7 @@ template <typename Backend>
 std::unique_ptr<Bus> make(Platform& platform, Console& console, const int16_t& wait_count) {
     return std::make_unique<Backend>(platform, console, wait_count);
 }
-template <const Io8255Card& Card>
+template <const Io8255Model& Card>
 std::unique_ptr<Bus> make_card(Platform& platform, Console& console, const int16_t& wait_count) {
     return std::make_unique<Io8255Backend>(Card, platform, console, wait_count);
 }
