@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "cartinfo/clock.h"
+#include "cartinfo/clock_readout.h"
 #include "cartinfo/code_tables.h"
 #include "cartinfo/licensees.h"
 #include "run/size_code.h"

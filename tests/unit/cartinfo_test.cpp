@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cartinfo/analyze_header.h"
-#include "cartinfo/clock.h"
+#include "cartinfo/clock_readout.h"
 #include "cartinfo/code_tables.h"
 #include "sim/carts/rom_image.h"
 #include "tests/support/scripted_bus.h"

@@ -1,4 +1,4 @@
-#include "cartinfo/clock.h"
+#include "cartinfo/clock_readout.h"
 
 #include <array>
 
