@@ -11,10 +11,6 @@ void Console::print(const char* format, ...) {
     va_end(args);
 }
 
-void Console::put(char c) {
-    std::fputc(c, out_);
-}
-
 void Console::flush() {
     std::fflush(out_);
 }

@@ -11,7 +11,6 @@ class Console {
     explicit Console(std::FILE* out) : out_(out) {}
 
     void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    void put(char c);
     void flush();
 
   private:

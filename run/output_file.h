@@ -20,7 +20,6 @@ class OutputFile {
 
     // Opens on the first call; a failure prints its message and ends through bus_abort.
     std::FILE* stream();
-    bool is_open() const { return file_ != nullptr; }
     // Flushes, closes and puts the image in place; a write error prints
     // "Error writing file" and ends through bus_abort, leaving the target as it was.
     // Without a stream opened it does nothing: no file is created or truncated. An image

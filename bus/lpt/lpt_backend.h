@@ -16,7 +16,6 @@ class LptBackend : public Bus {
     static constexpr uint8_t CTRL_LOAD_ENABLE = 0x01;
     static constexpr uint8_t CTRL_LOAD_DATA = 0x02;
     static constexpr uint8_t CTRL_WRITE = 0x03;
-    static constexpr uint8_t CTRL_CS = 0x04;
     static constexpr uint8_t CTRL_WRITE_CS = 0x07;
     static constexpr uint8_t CTRL_LOAD_HIGH = 0x08;
     static constexpr uint8_t CTRL_LOAD_LOW = 0x09;
