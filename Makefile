@@ -7,9 +7,16 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = $(basename $(notdir $(wildcard tests/fuzz/*_fuzz.cpp)))
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+CLANG_FORMAT ?= clang-format-14
+# The trees the test command builds have the tests and treat every warning as an error; a
+# user's build of the programs (demo, package, install) needs no GoogleTest and only warns.
+TEST_FLAGS = -DVORPELT_TESTS=ON -DVORPELT_WERROR=ON
+PROGRAM_FLAGS = -DVORPELT_TESTS=OFF
+BUILD_FLAGS ?=
+BUILD_TARGET ?=
 
-.PHONY: all demo test test-fast build build-san build-fuzz fuzz tidy bench clean format install package \
-        packages-demo packages-test
+.PHONY: all demo test test-fast build build-san build-fuzz fuzz tidy bench clean format format-check \
+        install package packages-demo packages-test
 
 # What a fresh Debian machine lacks is installed first (scripts/packages.txt).
 packages-demo:
@@ -20,15 +27,16 @@ packages-test:
 all: build
 
 build:
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake -S . -B $(BUILD) $(BUILD_FLAGS) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) $(BUILD_TARGET)
 
 build-san:
-	cmake -S . -B $(BUILD_SAN) -DVORPELT_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_SAN) -DVORPELT_SANITIZE=ON $(TEST_FLAGS) $(CMAKE_FLAGS)
 	cmake --build $(BUILD_SAN) -j $(JOBS)
 
 build-fuzz:
-	CXX=$(FUZZ_CXX) cmake -S . -B $(BUILD_FUZZ) -DVORPELT_FUZZ=ON -DVORPELT_TESTS=OFF $(CMAKE_FLAGS)
+	CXX=$(FUZZ_CXX) cmake -S . -B $(BUILD_FUZZ) -DVORPELT_FUZZ=ON -DVORPELT_TESTS=OFF -DVORPELT_WERROR=ON \
+	  $(CMAKE_FLAGS)
 	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target vorpelt_fuzz
 
 # Each fuzz target for a bounded time from its committed seeds, FUZZ_PARALLEL at a time;
@@ -55,7 +63,8 @@ fuzz-run-%:
 TIDY ?= run-clang-tidy-14
 TIDY_SOURCES = $(CURDIR)/(bus|cartinfo|check|console|flash|frontend|platform|programs|run|sim|tests|transfer)/
 # The fuzz targets are only in the fuzz tree's list.
-tidy: build build-fuzz
+tidy:
+	$(MAKE) --no-print-directory build build-fuzz BUILD_FLAGS="$(TEST_FLAGS)"
 	$(TIDY) -p $(BUILD) -j $(JOBS) -quiet '$(TIDY_SOURCES)' > $(BUILD)/tidy.log 2>&1 || \
 	  { grep -E -A3 'error:|warning:' $(BUILD)/tidy.log; echo "clang-tidy found faults"; exit 1; }
 	$(TIDY) -p $(BUILD_FUZZ) -j $(JOBS) -quiet '$(CURDIR)/tests/fuzz/' > $(BUILD_FUZZ)/tidy.log 2>&1 || \
@@ -63,8 +72,9 @@ tidy: build build-fuzz
 
 # Saves the built-in demo cartridge, verifies the copy and backs up its battery RAM, on
 # the simulated machine. (-a would take the next argument as its file name.)
+# Only vorpelt-sim is built: the demo needs nothing else.
 demo: packages-demo
-	$(MAKE) --no-print-directory build
+	$(MAKE) --no-print-directory build BUILD_FLAGS="$(PROGRAM_FLAGS)" BUILD_TARGET="--target vorpelt-sim"
 	mkdir -p $(BUILD)/demo
 	cd $(BUILD)/demo && ../vorpelt-sim -- -s demo -b demo -v demo
 
@@ -72,9 +82,10 @@ demo: packages-demo
 SAN_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
           UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-# Every test, in the plain build and under the sanitizers.
+# Every test, in the plain build and under the sanitizers, after the formatting check.
 test: packages-test
-	$(MAKE) --no-print-directory build build-san
+	$(MAKE) --no-print-directory format-check
+	$(MAKE) --no-print-directory build build-san BUILD_FLAGS="$(TEST_FLAGS)"
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@# The instrumented tree must be the one tested: its own check of that must be there.
 	cd $(BUILD_SAN) && ctest -N -R '^SanitizerBuildDeathTest' | grep -q 'Total Tests: [1-9]'
@@ -82,17 +93,20 @@ test: packages-test
 	$(MAKE) fuzz
 	$(MAKE) tidy
 
-test-fast: build
+test-fast:
+	$(MAKE) --no-print-directory build BUILD_FLAGS="$(TEST_FLAGS)"
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The programs, vorpelt-sim and the manual pages under PREFIX (default /usr/local);
 # DESTDIR stages them elsewhere, as packaging does.
 PREFIX ?=
-install: build
+install:
+	$(MAKE) --no-print-directory build BUILD_FLAGS="$(PROGRAM_FLAGS)"
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
 
 # The same files as a Debian package, in $(BUILD).
-package: build
+package:
+	$(MAKE) --no-print-directory build BUILD_FLAGS="$(PROGRAM_FLAGS)"
 	cd $(BUILD) && cpack -G DEB
 
 # Speed and memory figures, on an optimised build of its own.
@@ -102,7 +116,11 @@ bench:
 	build-bench/vorpelt_bench --benchmark_counters_tabular=true
 
 format:
-	clang-format -i $$(git ls-files '*.cpp' '*.h')
+	git ls-files -z '*.cpp' '*.h' | xargs -0 $(CLANG_FORMAT) -i
+
+# Every tracked source as .clang-format has it; a difference fails.
+format-check:
+	git ls-files -z '*.cpp' '*.h' | xargs -0 $(CLANG_FORMAT) --dry-run -Werror
 
 clean:
 	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) build-bench
