@@ -86,6 +86,8 @@ SAN_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_leaks=1:strict_st
 test: packages-test
 	$(MAKE) --no-print-directory format-check
 	$(MAKE) --no-print-directory build build-san BUILD_FLAGS="$(TEST_FLAGS)"
+	@# A case that prints as raw bytes gets a new name in every build: each needs a PrintTo.
+	@cd $(BUILD) && ! ctest -N | grep 'byte object <' || { echo "give these cases a PrintTo"; exit 1; }
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@# The instrumented tree must be the one tested: its own check of that must be there.
 	cd $(BUILD_SAN) && ctest -N -R '^SanitizerBuildDeathTest' | grep -q 'Total Tests: [1-9]'

@@ -2,6 +2,7 @@
 // against the cartridge, the checksum verdict, and every way a verify can end.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,11 @@ struct SaveCase {
     int banks;
 };
 
+// The header's type and ROM size, e.g. "1(ROM+MBC1) 4(512 kB)".
+void PrintTo(const SaveCase& c, std::ostream* os) {
+    *os << c.type_text << ' ' << c.rom_text;
+}
+
 class RomSave : public ::testing::TestWithParam<SaveCase> {};
 
 TEST_P(RomSave, SavedFileEqualsTheCartridgeAndTheChecksumIsRight) {
@@ -46,16 +52,20 @@ TEST_P(RomSave, SavedFileEqualsTheCartridgeAndTheChecksumIsRight) {
     EXPECT_TRUE(read_bytes(dir.file("saved.gb")) == rom);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryWalk, RomSave,
-    ::testing::Values(SaveCase{0x00, 0, "0(ROM ONLY)", "0(32 kB)", 1, 2},
-                      SaveCase{0x01, 1, "1(ROM+MBC1)", "1(64 kB)", 1, 4},
-                      SaveCase{0x01, 4, "1(ROM+MBC1)", "4(512 kB)", 1, 32},
-                      SaveCase{0x01, 5, "1(ROM+MBC1)", "5(1024 kB)", 2, 32},
-                      SaveCase{0x01, 6, "1(ROM+MBC1)", "6(2048 kB)", 4, 32},
-                      SaveCase{0x05, 3, "5(ROM+MBC2)", "3(256 kB)", 1, 16},
-                      SaveCase{0x1A, 6, "26(ROM+MBC5+SRAM)", "6(2048 kB)", 1, 128},
-                      SaveCase{0x19, 7, "25(ROM+MBC5)", "7(4096 kB)", 1, 256}));
+INSTANTIATE_TEST_SUITE_P(EveryWalk, RomSave,
+                         ::testing::Values(SaveCase{0x00, 0, "0(ROM ONLY)", "0(32 kB)", 1, 2},
+                                           SaveCase{0x01, 1, "1(ROM+MBC1)", "1(64 kB)", 1, 4},
+                                           SaveCase{0x01, 4, "1(ROM+MBC1)", "4(512 kB)", 1, 32},
+                                           SaveCase{0x01, 5, "1(ROM+MBC1)", "5(1024 kB)", 2, 32},
+                                           SaveCase{0x01, 6, "1(ROM+MBC1)", "6(2048 kB)", 4, 32},
+                                           SaveCase{0x05, 3, "5(ROM+MBC2)", "3(256 kB)", 1, 16},
+                                           SaveCase{0x1A, 6, "26(ROM+MBC5+SRAM)", "6(2048 kB)", 1,
+                                                    128},
+                                           SaveCase{0x19, 7, "25(ROM+MBC5)", "7(4096 kB)", 1, 256}),
+                         [](const ::testing::TestParamInfo<SaveCase>& param) {
+                             return "type" + std::to_string(param.param.cart_type) + "_rom" +
+                                    std::to_string(param.param.rom_code);
+                         });
 
 TEST(RomSaveMbc3, ClockLineStandsBetweenTypeAndSizeAndAllBanksAreSaved) {
     TempDir dir;

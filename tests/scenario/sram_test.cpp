@@ -2,6 +2,7 @@
 // compare and fill on each kind of cartridge, and the paths that must not lose a save.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,11 @@ struct SramCase {
     // here (the clock line has tests of its own).
     bool clock = false;
 };
+
+// The header's type and RAM size, e.g. "3(ROM+MBC1+SRAM(Battery)) 1(2 kB)".
+void PrintTo(const SramCase& c, std::ostream* os) {
+    *os << c.type_text << ' ' << c.ram_text;
+}
 
 std::string without_clock_lines(std::string out) {
     for (std::size_t at; (at = out.find("Cartridge time: ")) != std::string::npos;)
@@ -120,7 +126,11 @@ INSTANTIATE_TEST_SUITE_P(
                                true},
                       SramCase{0x1B, 1, "27(ROM+MBC5+SRAM(Battery))", "1(2 kB)", 1, 8},
                       SramCase{0x1E, 5, "30(ROM+MBC5(Rumble)+SRAM(Battery))", "5(64 kB)", 8, 32},
-                      SramCase{0x1B, 4, "27(ROM+MBC5+SRAM(Battery))", "4(128 kB)", 16, 32}));
+                      SramCase{0x1B, 4, "27(ROM+MBC5+SRAM(Battery))", "4(128 kB)", 16, 32}),
+    [](const ::testing::TestParamInfo<SramCase>& param) {
+        return "type" + std::to_string(param.param.cart_type) + "_ram" +
+               std::to_string(param.param.ram_code);
+    });
 
 TEST(SramFaults, ClockWithoutRamHasNoBatteryRamToSave) {
     SramCart cart({0x0F, 0, "15(ROM+MBC3(Timer,Battery))", "0(0 kB)", 0, 0, 0, true});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "sim/interfaces/gb_xchanger.h"
@@ -76,9 +77,17 @@ class XchangerTest : public ::testing::TestWithParam<Access> {
                        GetParam() == Access::HANDSHAKE_ON_SPP ? PortKind::SPP : PortKind::EPP};
 };
 
-std::string access_name(const ::testing::TestParamInfo<Access>& param) {
+const char* access_word(Access access) {
     const char* const names[] = {"EppCycles", "HandshakeOnEpp", "HandshakeOnSpp"};
-    return names[static_cast<int>(param.param)];
+    return names[static_cast<int>(access)];
+}
+
+void PrintTo(Access access, std::ostream* os) {
+    *os << access_word(access);
+}
+
+std::string access_name(const ::testing::TestParamInfo<Access>& param) {
+    return access_word(param.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ports, XchangerTest,

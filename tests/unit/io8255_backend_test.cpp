@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/unit/backend_harness.h"
 
 namespace vorpelt::testing {
@@ -110,6 +112,11 @@ struct OpenCase {
     const char* message;
 };
 
+// The card and the -l value, e.g. "IO-48 card, -l 0".
+void PrintTo(const OpenCase& c, std::ostream* os) {
+    *os << (c.card == &IO48_CARD ? "IO-48" : "IO-56") << " card, -l " << c.n;
+}
+
 class Io8255OpenTest : public ::testing::TestWithParam<OpenCase> {};
 
 TEST_P(Io8255OpenTest, PicksTheBaseAndSetsTheModes) {
@@ -134,7 +141,11 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{&IO48_CARD, 2, 0x310, ""}, OpenCase{&IO48_CARD, 0xFFFF, 0x310, ""},
         OpenCase{&IO56_CARD, 1, 0x300, ""},
         OpenCase{&IO56_CARD, 0, 0x310, "Address of IO-56 programming card = 310 hex\n"},
-        OpenCase{&IO56_CARD, 3, 0x310, ""}));
+        OpenCase{&IO56_CARD, 3, 0x310, ""}),
+    [](const ::testing::TestParamInfo<OpenCase>& param) {
+        return std::string(param.param.card == &IO48_CARD ? "io48" : "io56") + "_l" +
+               std::to_string(param.param.n);
+    });
 
 TEST(Io8255Usage, NamesTheCard) {
     int16_t wait_count = 0;

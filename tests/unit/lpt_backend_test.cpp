@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 
 #include "tests/support/memory_console.h"
 #include "tests/support/recording_platform.h"
@@ -154,6 +155,13 @@ struct OpenCase {
     int status;  // -1: opened
     const char* first_write;
 };
+
+// The port asked for and the table it is looked up in, e.g. "port 2 of 378 278 0 0".
+void PrintTo(const OpenCase& c, std::ostream* os) {
+    *os << "port " << c.n << " of" << std::hex;
+    for (uint16_t base : c.lpt)
+        *os << ' ' << base;
+}
 
 class LptOpenTest : public LptBackendTest, public ::testing::WithParamInterface<OpenCase> {};
 
