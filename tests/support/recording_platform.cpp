@@ -1,20 +1,11 @@
 #include "tests/support/recording_platform.h"
 
-#include <cstdio>
+#include "tests/support/trace_line.h"
 
 namespace vorpelt::testing {
-namespace {
-
-std::string access(char kind, uint16_t port, uint8_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%c %04X %02X", kind, port, value);
-    return text;
-}
-
-}  // namespace
 
 void RecordingPlatform::port_out(uint16_t port, uint8_t value) {
-    events.push_back(access('W', port, value));
+    events.push_back(trace_line('W', port, value));
 }
 
 uint8_t RecordingPlatform::port_in(uint16_t port) {
@@ -23,7 +14,7 @@ uint8_t RecordingPlatform::port_in(uint16_t port) {
         value = reads.front();
         reads.pop_front();
     }
-    events.push_back(access('R', port, value));
+    events.push_back(trace_line('R', port, value));
     return value;
 }
 

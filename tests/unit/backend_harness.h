@@ -2,40 +2,17 @@
 // to run an operation that may end the program.
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "console/program_end.h"
+#include "tests/support/end_status.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/recording_platform.h"
+#include "tests/support/trace_line.h"
 
 namespace vorpelt::testing {
 
 using Events = std::vector<std::string>;
-
-// The exit status the operation ended the program with, or -1 when it returned.
-template <typename Operation>
-int end_status(Operation operation) {
-    try {
-        operation();
-    } catch (const ProgramEnd& end) {
-        return end.status;
-    }
-    return -1;
-}
-
-// "W 037A 0B" for a write of value to port.
-inline std::string write_event(unsigned port, unsigned value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "W %04X %02X", port, value);
-    return text;
-}
-inline std::string read_event(unsigned port, unsigned value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "R %04X %02X", port, value);
-    return text;
-}
 
 // The whole text of the wiring test, prompts included.
 inline std::string line_test_text() {

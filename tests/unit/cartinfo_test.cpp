@@ -10,15 +10,15 @@
 #include "cartinfo/clock_readout.h"
 #include "cartinfo/code_tables.h"
 #include "sim/carts/rom_image.h"
-#include "tests/support/scripted_bus.h"
+#include "tests/support/fake_bus.h"
 #include "tests/support/temp_dir.h"
 
 namespace vorpelt::testing {
 namespace {
 
 // A cartridge whose ROM area holds rom (bank 0 at least) and whose RAM area answers 0xEE.
-void insert_rom(OperationBench& bench, std::vector<uint8_t> rom) {
-    bench.bus.memory = [rom = std::move(rom)](uint16_t address, uint8_t cs) -> uint8_t {
+void insert_rom(BusRig& bench, std::vector<uint8_t> rom) {
+    bench.bus.answer = [rom = std::move(rom)](uint16_t address, uint8_t cs) -> uint8_t {
         if (cs == 0 && address < rom.size()) return rom[address];
         return 0xEE;
     };
@@ -32,14 +32,14 @@ std::vector<uint8_t> image_with(std::initializer_list<std::pair<std::size_t, uin
     return rom;
 }
 
-std::string analyze_cart(OperationBench& bench) {
-    Context ctx = bench.ctx();
-    analyze_header(ctx, bench.run.cart_header, HEADER_FROM_CART, nullptr);
+std::string analyze_cart(BusRig& bench) {
+    Context ctx = bench.ctx;
+    analyze_header(ctx, bench.state.cart_header, HEADER_FROM_CART, nullptr);
     return bench.out();
 }
 
 TEST(AnalyzeHeader, CartridgeHeaderPrintsEveryLineInOrder) {
-    OperationBench bench;
+    BusRig bench;
     std::vector<uint8_t> rom = image_with({{CartHeader::CGB_FLAG, 0xC0},
                                            {CartHeader::SGB_FLAG, 3},
                                            {CartHeader::DEST_CODE, 0},
@@ -50,8 +50,8 @@ TEST(AnalyzeHeader, CartridgeHeaderPrintsEveryLineInOrder) {
     rom[0x14E] = 0x12;
     rom[0x14F] = 0x34;
     insert_rom(bench, rom);
-    Context ctx = bench.ctx();
-    EXPECT_EQ(analyze_header(ctx, bench.run.cart_header, HEADER_FROM_CART, nullptr), 0x1234);
+    Context ctx = bench.ctx;
+    EXPECT_EQ(analyze_header(ctx, bench.state.cart_header, HEADER_FROM_CART, nullptr), 0x1234);
     EXPECT_EQ(bench.out(),
               "Game name     : ABC\n"
               "Licencee      : Nintendo\n"
@@ -61,17 +61,17 @@ TEST(AnalyzeHeader, CartridgeHeaderPrintsEveryLineInOrder) {
               "Cartridge type: 1(ROM+MBC1)\n"
               "ROM size      : 1(64 kB)\n"
               "RAM size      : 5(64 kB)\n");
-    EXPECT_EQ(bench.run.expected_checksum, 0x1234);
-    EXPECT_TRUE(
-        std::equal(rom.begin() + 0x100, rom.begin() + 0x150, bench.run.cart_header.bytes.begin()));
+    EXPECT_EQ(bench.state.expected_checksum, 0x1234);
+    EXPECT_TRUE(std::equal(rom.begin() + 0x100, rom.begin() + 0x150,
+                           bench.state.cart_header.bytes.begin()));
     // Eighty ROM reads under one page latch, and no register written.
     EXPECT_EQ(bench.bus.reads, 80);
     EXPECT_EQ(bench.bus.high_latches, 1);
-    EXPECT_TRUE(bench.bus.writes.empty());
+    EXPECT_TRUE(bench.bus.log.empty());
 }
 
 TEST(AnalyzeHeader, FlagsOutsideTheirValuesPrintNothingAndAFullTitleIsPrintedWhole) {
-    OperationBench bench;
+    BusRig bench;
     std::vector<uint8_t> rom = image_with({{CartHeader::DEST_CODE, 2}, {CartHeader::SGB_FLAG, 2}});
     const std::string title = "SIXTEEN-LETTERS!";
     std::copy(title.begin(), title.end(), rom.begin() + 0x134);
@@ -85,7 +85,7 @@ TEST(AnalyzeHeader, FlagsOutsideTheirValuesPrintNothingAndAFullTitleIsPrintedWho
 }
 
 TEST(AnalyzeHeader, ColourFlagEndsAFullTitleAndGetsItsLine) {
-    OperationBench bench;
+    BusRig bench;
     std::vector<uint8_t> rom = image_with({{CartHeader::CGB_FLAG, 0x80}});
     const std::string title = "FIFTEEN-LETTERS";
     std::copy(title.begin(), title.end(), rom.begin() + 0x134);
@@ -115,7 +115,7 @@ TEST(AnalyzeHeader, LicenseeLineFromOldOrNewCodeOrTheFallback) {
         {0x33, 0, 0, "0 unknown\n"},
     };
     for (const LicenseeCase& c : cases) {
-        OperationBench bench;
+        BusRig bench;
         insert_rom(bench,
                    image_with({{CartHeader::OLD_LICENSEE, c.old_code},
                                {CartHeader::NEW_LICENSEE, static_cast<uint8_t>(c.first)},
@@ -149,28 +149,28 @@ TEST(AnalyzeHeader, SpecialTypesArePrintedByNameAndRewrittenWithoutAClock) {
         {0xFB, "Cartridge type: 251(UNKNOWN)\n", 0xFB, MBC_NONE, SAVE_NONE},
     };
     for (const TypeCase& c : cases) {
-        OperationBench bench;
+        BusRig bench;
         insert_rom(bench, image_with({{CartHeader::CART_TYPE, c.code}, {CartHeader::RAM_SIZE, 3}}));
         const std::string out = analyze_cart(bench);
         EXPECT_NE(out.find(std::string(c.type_line) + "ROM size      : 0(32 kB)\n"
                                                       "RAM size      : 3(32 kB)\n"),
                   std::string::npos)
             << out;
-        const uint8_t after = bench.run.cart_header.cart_type();
+        const uint8_t after = bench.state.cart_header.cart_type();
         EXPECT_EQ(after, c.code_after) << c.type_line;
         EXPECT_EQ(mbc_kind_of(after), c.mbc) << c.type_line;
         EXPECT_EQ(save_kind_of(after), c.save) << c.type_line;
-        EXPECT_TRUE(bench.bus.writes.empty()) << c.type_line;  // the clock was not read
+        EXPECT_TRUE(bench.bus.log.empty()) << c.type_line;  // the clock was not read
     }
 }
 
 TEST(AnalyzeHeader, SizeCodesBeyondTheTablesPrintZeroKilobytes) {
-    OperationBench bench;
+    BusRig bench;
     insert_rom(bench, image_with({{CartHeader::ROM_SIZE, 8}, {CartHeader::RAM_SIZE, 6}}));
     EXPECT_NE(analyze_cart(bench).find("ROM size      : 8(0 kB)\n"
                                        "RAM size      : 6(0 kB)\n"),
               std::string::npos);
-    OperationBench top;
+    BusRig top;
     insert_rom(top, image_with({{CartHeader::ROM_SIZE, 0xFF}, {CartHeader::RAM_SIZE, 0xFF}}));
     EXPECT_NE(analyze_cart(top).find("ROM size      : 255(0 kB)\n"
                                      "RAM size      : 255(0 kB)\n"),
@@ -178,7 +178,7 @@ TEST(AnalyzeHeader, SizeCodesBeyondTheTablesPrintZeroKilobytes) {
 }
 
 TEST(AnalyzeHeader, Mbc2RamIsShownAsNibblesWhateverItsSizeCode) {
-    OperationBench bench;
+    BusRig bench;
     insert_rom(bench, image_with({{CartHeader::CART_TYPE, 0x06}, {CartHeader::RAM_SIZE, 3}}));
     EXPECT_NE(analyze_cart(bench).find("Cartridge type: 6(ROM+MBC2(Battery))\n"
                                        "ROM size      : 0(32 kB)\n"
@@ -187,14 +187,14 @@ TEST(AnalyzeHeader, Mbc2RamIsShownAsNibblesWhateverItsSizeCode) {
 }
 
 // A clock whose registers 0x08-0x0C hold the given values; other reads give 0xEE.
-void insert_clock(OperationBench& bench, std::array<uint8_t, 5> registers) {
-    ScriptedBus& bus = bench.bus;
-    bench.bus.memory = [&bus, registers](uint16_t address, uint8_t cs) -> uint8_t {
-        if (address != 0xA000 || cs != 1 || bus.writes.empty()) return 0xEE;
+void insert_clock(BusRig& bench, std::array<uint8_t, 5> registers) {
+    FakeBus& bus = bench.bus;
+    bench.bus.answer = [&bus, registers](uint16_t address, uint8_t cs) -> uint8_t {
+        if (address != 0xA000 || cs != 1 || bus.log.empty()) return 0xEE;
         unsigned value = 0;
         unsigned at = 0;
-        if (std::sscanf(bus.writes.back().c_str(), "write %X %X", &value, &at) != 2 ||
-            at != 0x4000 || value < 0x08 || value > 0x0C) {
+        if (std::sscanf(bus.log.back().c_str(), "W %X %X", &at, &value) != 2 || at != 0x4000 ||
+            value < 0x08 || value > 0x0C) {
             return 0xEE;
         }
         return registers[value - 0x08];
@@ -202,16 +202,15 @@ void insert_clock(OperationBench& bench, std::array<uint8_t, 5> registers) {
 }
 
 TEST(ShowClock, LatchesReadsTheFiveRegistersAndClearsTheControllerAgain) {
-    OperationBench bench;
+    BusRig bench;
     insert_clock(bench, {5, 7, 13, 44, 1});
-    Context ctx = bench.ctx();
+    Context ctx = bench.ctx;
     show_clock(ctx);
     EXPECT_EQ(bench.out(), "Cartridge time: 13:07:05 HH:MM:SS   day 300 of the year\n");
-    EXPECT_EQ(bench.bus.writes,
-              (std::vector<std::string>{"write 0A 0000", "write 00 6000", "write 01 6000",
-                                        "write 08 4000", "write 09 4000", "write 0A 4000",
-                                        "write 0B 4000", "write 0C 4000", "write 00 6000",
-                                        "write 00 4000", "write 00 0000"}));
+    EXPECT_EQ(bench.bus.log,
+              (std::vector<std::string>{"W 0000 0A", "W 6000 00", "W 6000 01", "W 4000 08",
+                                        "W 4000 09", "W 4000 0A", "W 4000 0B", "W 4000 0C",
+                                        "W 6000 00", "W 4000 00", "W 0000 00"}));
     EXPECT_EQ(bench.bus.reads, 5);
 }
 
@@ -223,9 +222,9 @@ TEST(ShowClock, ValuesArePrintedUncorrectedAndTheDayTakesOnlyBitZeroOfItsHighReg
          "Cartridge time: 255:255:255 HH:MM:SS   day 511 of the year\n"},
     };
     for (const auto& [registers, line] : cases) {
-        OperationBench bench;
+        BusRig bench;
         insert_clock(bench, registers);
-        Context ctx = bench.ctx();
+        Context ctx = bench.ctx;
         show_clock(ctx);
         EXPECT_EQ(bench.out(), line);
     }
@@ -233,11 +232,11 @@ TEST(ShowClock, ValuesArePrintedUncorrectedAndTheDayTakesOnlyBitZeroOfItsHighReg
 
 TEST(AnalyzeHeader, Mbc3TypesShowTheClockBetweenTypeAndRomSize) {
     for (const uint8_t type : {0x0F, 0x10, 0x11, 0x12, 0x13}) {
-        OperationBench bench;
+        BusRig bench;
         std::vector<uint8_t> rom = image_with({{CartHeader::CART_TYPE, type}});
         insert_clock(bench, {1, 2, 3, 4, 0});
-        const auto clock = bench.bus.memory;
-        bench.bus.memory = [rom, clock](uint16_t address, uint8_t cs) {
+        const auto clock = bench.bus.answer;
+        bench.bus.answer = [rom, clock](uint16_t address, uint8_t cs) {
             return cs == 0 && address < rom.size() ? rom[address] : clock(address, cs);
         };
         const std::string out = analyze_cart(bench);
@@ -258,12 +257,12 @@ TEST(AnalyzeHeader, FileHeaderComesAfterTheChipSizeAndLeavesTheFileAtItsStart) {
     std::FILE* file = std::fopen(dir.file("short.gb").c_str(), "rb");
     ASSERT_NE(file, nullptr);
 
-    OperationBench bench;
-    bench.run.file_size_code = 0;
+    BusRig bench;
+    bench.state.file_size_code = 0;
     insert_clock(bench, {9, 8, 7, 6, 0});
-    Context ctx = bench.ctx();
-    EXPECT_EQ(analyze_header(ctx, bench.run.cart_header, HEADER_FROM_FILE, file), 0xFFFF);
-    EXPECT_EQ(bench.run.expected_checksum, 0xFFFF);
+    Context ctx = bench.ctx;
+    EXPECT_EQ(analyze_header(ctx, bench.state.cart_header, HEADER_FROM_FILE, file), 0xFFFF);
+    EXPECT_EQ(bench.state.expected_checksum, 0xFFFF);
     EXPECT_EQ(std::fgetc(file), rom[0]);
     std::fclose(file);
     EXPECT_EQ(bench.out(),

@@ -8,7 +8,7 @@
 
 #include "flash/flash_address.h"
 #include "flash/identify.h"
-#include "tests/unit/flash_fake_bus.h"
+#include "tests/support/fake_bus.h"
 
 namespace vorpelt::testing {
 namespace {
@@ -22,7 +22,7 @@ struct IdChip {
     std::map<std::pair<Way, uint16_t>, uint8_t> ids;
     Way mode = NONE;
 
-    void attach(FlashFakeBus& bus) {
+    void attach(FakeBus& bus) {
         bus.take = [this](char strobe, uint16_t address, uint8_t value) {
             if (value == 0xF0 || value == 0xFF) mode = NONE;
             if (value != 0x90) return;
@@ -145,7 +145,7 @@ class Identify : public ::testing::TestWithParam<IdCase> {};
 
 TEST_P(Identify, PrintsAndReturns) {
     const IdCase& c = GetParam();
-    FlashRig rig;
+    BusRig rig;
     IdChip chip{c.ids};
     chip.attach(rig.bus);
     rig.state.new_programming_mode = c.mode_before;
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Probes, Identify, ::testing::ValuesIn(id_cases),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(Identify, AudioInAnswerSendsNoOtherProbe) {
-    FlashRig rig;
+    BusRig rig;
     IdChip chip{{{{AUDIO_IN, 0}, 0x01}, {{AUDIO_IN, 1}, 0xA4}, {{WR, 0}, 0x01}}};
     chip.attach(rig.bus);
     rig.run([](Context& ctx) { identify_flash(ctx); });
@@ -175,7 +175,7 @@ TEST(Identify, AudioInAnswerSendsNoOtherProbe) {
 }
 
 TEST(Identify, NewModeChipGoesBackToReadModeWithWr) {
-    FlashRig rig;
+    BusRig rig;
     IdChip chip{{{{WR, 0}, 0x01}, {{WR, 1}, 0x41}}};
     chip.attach(rig.bus);
     FlashChipCode code = 0;
@@ -205,7 +205,7 @@ TEST(FlashSetAddress, SelectsBlockBankAndWindow) {
         {1, 0, 0x2AAA, {"W 2100 00"}, 0x2AAA},
     };
     for (const AddressCase& c : cases) {
-        FlashRig rig;
+        BusRig rig;
         rig.state.new_cart_mode = c.new_cart_mode;
         rig.state.multicart_slot = c.slot;
         flash_set_address(rig.ctx, c.offset);

@@ -8,7 +8,7 @@
 
 #include "flash/nintendo/nintendo.h"
 #include "flash/programming_driver.h"
-#include "tests/unit/flash_fake_bus.h"
+#include "tests/support/fake_bus.h"
 
 namespace vorpelt::testing {
 namespace {
@@ -26,7 +26,7 @@ struct NintendoChip {
 
     // One small case per bus operation the chip answers; the cases add up, none is complex.
     // NOLINTNEXTLINE(readability-function-cognitive-complexity)
-    void attach(FlashFakeBus& bus) {
+    void attach(FakeBus& bus) {
         bus.take = [this](char, uint16_t address, uint8_t value) {
             if (address != 0x4000) return;
             if (value == 0x90) identifying = true;
@@ -70,7 +70,7 @@ const char* erasing(int type) {
 
 // A 2-KB image (size code 0) through the whole driver.
 struct DriverRun {
-    FlashRig rig;
+    BusRig rig;
     NintendoChip chip;
     int status = 0;
     DriverRun(int type, void (*setup)(NintendoChip&)) {
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Chips, NintendoFault, ::testing::ValuesIn(fault_cases),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // The bank bytes that the erase writes, in order.
-std::vector<std::string> bank_writes(const FlashFakeBus& bus) {
+std::vector<std::string> bank_writes(const FakeBus& bus) {
     std::vector<std::string> banks;
     for (const std::string& line : bus.log)
         if (line.rfind("X 2000 ", 0) == 0) banks.push_back(line.substr(7));
@@ -144,7 +144,7 @@ std::vector<std::string> bank_writes(const FlashFakeBus& bus) {
 
 TEST(NintendoErase, WalksEveryBlockOfTheChipOnce) {
     for (int type : {1, 2}) {
-        FlashRig rig;
+        BusRig rig;
         NintendoChip chip;
         chip.attach(rig.bus);
         const uint8_t result =
@@ -164,7 +164,7 @@ TEST(NintendoErase, WalksEveryBlockOfTheChipOnce) {
 
 TEST(NintendoErase, NoBlocksWritesOnlyReadArray) {
     for (const int16_t count : {int16_t{0}, int16_t{-3}}) {
-        FlashRig rig;
+        BusRig rig;
         EXPECT_EQ(nintendo_erase_type1(rig.ctx, count), 1);
         EXPECT_EQ(rig.out(), std::string(erasing(1)) + "ok\n");
         EXPECT_EQ(rig.bus.log, std::vector<std::string>{"X 4000 FF"});
@@ -172,7 +172,7 @@ TEST(NintendoErase, NoBlocksWritesOnlyReadArray) {
 }
 
 TEST(NintendoErase, SilentChipGivesUpAfterTheBlockEraseLimit) {
-    FlashRig rig;
+    BusRig rig;
     NintendoChip chip;
     chip.erase_status = 0x00;
     chip.attach(rig.bus);

@@ -9,7 +9,7 @@
 
 #include "flash/erase.h"
 #include "flash/programming_driver.h"
-#include "tests/unit/flash_fake_bus.h"
+#include "tests/support/fake_bus.h"
 
 namespace vorpelt::testing {
 namespace {
@@ -40,7 +40,7 @@ class ChipErase : public ::testing::TestWithParam<EraseCase> {};
 TEST_P(ChipErase, PollsUntilReadyOrFailed) {
     const EraseCase& c = GetParam();
     for (uint8_t mode : {0, 1}) {
-        FlashRig rig;
+        BusRig rig;
         rig.state.new_programming_mode = mode;
         std::deque<uint8_t> reads = c.reads;
         rig.bus.answer = [&](uint16_t, uint8_t) {
@@ -50,11 +50,10 @@ TEST_P(ChipErase, PollsUntilReadyOrFailed) {
         };
         EXPECT_EQ(erase_flash_cart(rig.ctx), c.result);
         EXPECT_EQ(rig.out(), std::string("Erasing GameBoy cartridge...") + c.outcome);
-        std::size_t reads_made = 0;
-        for (const std::string& line : rig.bus.log)
-            reads_made += line == "R 0000" ? 1 : 0;
+        // Every poll reads at the erase's latched address 0x0000.
+        EXPECT_EQ(rig.bus.latched, 0x0000);
         if (c.reads_made != 0) {
-            EXPECT_EQ(reads_made, c.reads_made);
+            EXPECT_EQ(rig.bus.reads, static_cast<long>(c.reads_made));
         }
     }
 }
@@ -63,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Status, ChipErase, ::testing::ValuesIn(erase_cases),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(ChipErase, SilentChipGivesUpAfterTheChipEraseLimit) {
-    FlashRig rig;
+    BusRig rig;
     rig.bus.answer = [](uint16_t, uint8_t) { return uint8_t{0x00}; };
     EXPECT_EQ(erase_flash_cart(rig.ctx), 0);
     EXPECT_GE(rig.platform.now_ms, 120000u);
@@ -81,7 +80,7 @@ struct ScriptedChip {
     uint16_t programmed_at = 0;
     std::size_t target_reads = 0;
 
-    void attach(FlashFakeBus& bus) {
+    void attach(FakeBus& bus) {
         bus.logging = false;
         bus.take = [this](char strobe, uint16_t address, uint8_t value) {
             // The mapper's bank write comes between the command and the data.
@@ -148,7 +147,7 @@ class BytePoll : public ::testing::TestWithParam<PollCase> {};
 
 TEST_P(BytePoll, EndsAsTheChipAnswers) {
     const PollCase& c = GetParam();
-    FlashRig rig;
+    BusRig rig;
     ScriptedChip chip;
     chip.script = c.script;
     chip.attach(rig.bus);

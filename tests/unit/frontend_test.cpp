@@ -7,6 +7,7 @@
 
 #include "tests/support/direct_run.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/trace_line.h"
 
 namespace vorpelt::testing {
 namespace {
@@ -15,11 +16,7 @@ using Events = std::vector<std::string>;
 
 // cart_write_byte(value, address) on the first wiring, without its delays.
 Events register_write(uint8_t value, uint16_t address) {
-    auto w = [](uint16_t port, unsigned v) {
-        char text[16];
-        std::snprintf(text, sizeof text, "W %04X %02X", port, v);
-        return std::string(text);
-    };
+    auto w = [](uint16_t port, unsigned v) { return write_event(port, v); };
     return {w(0x378, value),
             w(0x37A, 2),
             w(0x37A, 0),

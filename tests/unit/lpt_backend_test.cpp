@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "tests/support/end_status.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/recording_platform.h"
 
@@ -108,32 +109,15 @@ TEST_F(LptBackendTest, WritesFollowTheirSequences) {
 
 TEST_F(LptBackendTest, ReleaseAndAbortClearTheEnableLatch) {
     open();
-    EXPECT_THROW(
-        {
-            try {
-                bus_.bus_release();
-            } catch (const ProgramEnd& end) {
-                EXPECT_EQ(end.status, 0);
-                throw;
-            }
-        },
-        ProgramEnd);
+    EXPECT_EQ(end_status([&] { bus_.bus_release(); }), 0);
     EXPECT_EQ(platform_.ports(), (Events{"W 0378 00", "W 037A 01", "W 037A 00"}));
     platform_.clear();
-    try {
-        bus_.bus_abort();
-    } catch (const ProgramEnd& end) {
-        EXPECT_EQ(end.status, 1);
-    }
+    EXPECT_EQ(end_status([&] { bus_.bus_abort(); }), 1);
     EXPECT_EQ(platform_.ports(), (Events{"W 0378 00", "W 037A 01", "W 037A 00"}));
 }
 
 TEST_F(LptBackendTest, AbortBeforeAnyOpenWritesNoPort) {
-    try {
-        bus_.bus_abort();
-    } catch (const ProgramEnd& end) {
-        EXPECT_EQ(end.status, 1);
-    }
+    EXPECT_EQ(end_status([&] { bus_.bus_abort(); }), 1);
     EXPECT_TRUE(platform_.events.empty());
 }
 
@@ -168,13 +152,7 @@ class LptOpenTest : public LptBackendTest, public ::testing::WithParamInterface<
 TEST_P(LptOpenTest, FindsThePortInTheBiosTable) {
     const OpenCase& c = GetParam();
     std::copy(std::begin(c.lpt), std::end(c.lpt), platform_.lpt.begin());
-    int status = -1;
-    try {
-        bus_.bus_open(c.n);
-    } catch (const ProgramEnd& end) {
-        status = end.status;
-    }
-    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(end_status([&] { bus_.bus_open(c.n); }), c.status);
     EXPECT_EQ(out(), c.message);
     if (c.first_write != nullptr) {
         ASSERT_FALSE(platform_.events.empty());

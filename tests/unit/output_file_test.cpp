@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/scripted_bus.h"
+#include "tests/support/fake_bus.h"
 #include "tests/support/temp_dir.h"
 
 namespace vorpelt::testing {
@@ -24,18 +24,15 @@ const std::vector<uint8_t> OLD{'o', 'l', 'd'};
 
 // Writes bytes through an OutputFile and commits it; the status of the end if the run
 // ended, -1 if it went on.
-int save(OperationBench& bench, const std::string& name, std::size_t bytes) {
-    Context ctx = bench.ctx();
-    try {
+int save(BusRig& bench, const std::string& name, std::size_t bytes) {
+    Context ctx = bench.ctx;
+    return end_status([&] {
         OutputFile file(ctx, name);
         std::FILE* stream = file.stream();
         for (std::size_t i = 0; i < bytes; ++i)
             std::fputc(static_cast<int>(i & 0xFF), stream);
         file.commit();
-    } catch (const ProgramEnd& end) {
-        return end.status;
-    }
-    return -1;
+    });
 }
 
 std::vector<std::string> folder_entries(const std::string& path) {
@@ -55,7 +52,7 @@ TEST(OutputFile, NewAndExistingFilesGetTheWholeImageAndNoTemporaryIsLeft) {
     write_bytes(dir.file("old.gb"), OLD);
     chmod(dir.file("old.gb").c_str(), 0640);
     for (const char* name : {"new.gb", "old.gb"}) {
-        OperationBench bench;
+        BusRig bench;
         EXPECT_EQ(save(bench, dir.file(name), 5000), -1);
         EXPECT_EQ(bench.out(), "");
         const std::vector<uint8_t> saved = read_bytes(dir.file(name));
@@ -71,8 +68,8 @@ TEST(OutputFile, NewAndExistingFilesGetTheWholeImageAndNoTemporaryIsLeft) {
 TEST(OutputFile, NothingIsCreatedOrTruncatedUnlessAStreamIsTaken) {
     TempDir dir;
     write_bytes(dir.file("kept.sav"), OLD);
-    OperationBench bench;
-    Context ctx = bench.ctx();
+    BusRig bench;
+    Context ctx = bench.ctx;
     for (const char* name : {"kept.sav", "absent.sav"}) {
         OutputFile file(ctx, dir.file(name));
         file.commit();
@@ -82,7 +79,7 @@ TEST(OutputFile, NothingIsCreatedOrTruncatedUnlessAStreamIsTaken) {
 }
 
 TEST(OutputFile, AWriteErrorOnADeviceEndsTheRunWithTheName) {
-    OperationBench bench;
+    BusRig bench;
     EXPECT_EQ(save(bench, "/dev/./full", 10), 1);
     EXPECT_EQ(bench.out(), "Error writing file /dev/./full\n");
 }
@@ -97,7 +94,7 @@ TEST(OutputFile, AWriteErrorLeavesTheExistingFileAsItWas) {
     limit.rlim_cur = 4096;
     auto* previous = std::signal(SIGXFSZ, SIG_IGN);
     setrlimit(RLIMIT_FSIZE, &limit);
-    OperationBench bench;
+    BusRig bench;
     const int status = save(bench, dir.file("keep.gb"), 20000);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
@@ -115,11 +112,11 @@ TEST(OutputFile, ReadOnlyFolderOrFileIsRefusedAndKept) {
     write_bytes(dir.file("protected.gb"), OLD);
     chmod(dir.file("protected.gb").c_str(), 0444);
     chmod(dir.file("locked").c_str(), 0555);
-    OperationBench folder;
+    BusRig folder;
     EXPECT_EQ(save(folder, dir.file("locked/keep.gb"), 100), 1);
     EXPECT_EQ(folder.out(), "Error writing file " + dir.file("locked/keep.gb") + "\n");
     EXPECT_EQ(read_bytes(dir.file("locked/keep.gb")), OLD);
-    OperationBench file;
+    BusRig file;
     EXPECT_EQ(save(file, dir.file("protected.gb"), 100), 1);
     EXPECT_EQ(file.out(), "Error opening file " + dir.file("protected.gb") + "\n");
     EXPECT_EQ(read_bytes(dir.file("protected.gb")), OLD);
@@ -128,7 +125,7 @@ TEST(OutputFile, ReadOnlyFolderOrFileIsRefusedAndKept) {
 TEST(OutputFile, FolderOrMissingFolderAsTargetCannotBeOpened) {
     TempDir dir;
     for (const std::string& name : {dir.path(), dir.file("no/such.gb")}) {
-        OperationBench bench;
+        BusRig bench;
         EXPECT_EQ(save(bench, name, 10), 1);
         EXPECT_EQ(bench.out(), "Error opening file " + name + "\n");
     }
@@ -139,7 +136,7 @@ TEST(OutputFile, ALinkIsFollowedAndItsTargetReplaced) {
     mkdir(dir.file("real").c_str(), 0755);
     write_bytes(dir.file("real/target.gb"), OLD);
     ASSERT_EQ(symlink("real/target.gb", dir.file("link.gb").c_str()), 0);
-    OperationBench bench;
+    BusRig bench;
     EXPECT_EQ(save(bench, dir.file("link.gb"), 300), -1);
     struct stat info {};
     lstat(dir.file("link.gb").c_str(), &info);
@@ -149,7 +146,7 @@ TEST(OutputFile, ALinkIsFollowedAndItsTargetReplaced) {
 }
 
 TEST(OutputFile, DevicesAndPipesAreWrittenInPlace) {
-    OperationBench null_device;
+    BusRig null_device;
     EXPECT_EQ(save(null_device, "/dev/./null", 1000), -1);
     EXPECT_EQ(null_device.out(), "");
 
@@ -158,7 +155,7 @@ TEST(OutputFile, DevicesAndPipesAreWrittenInPlace) {
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     std::vector<uint8_t> received;
     std::thread reader([&] { received = read_bytes(pipe); });
-    OperationBench fifo;
+    BusRig fifo;
     EXPECT_EQ(save(fifo, pipe, 70000), -1);
     reader.join();
     EXPECT_EQ(received.size(), 70000u);

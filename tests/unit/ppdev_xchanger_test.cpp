@@ -9,8 +9,9 @@
 #include <memory>
 
 #include "bus/xchanger/xchanger_backend.h"
-#include "console/program_end.h"
 #include "platform/native/ppdev_port.h"
+#include "tests/support/end_status.h"
+#include "tests/support/memory_console.h"
 
 namespace vorpelt::testing {
 namespace {
@@ -83,23 +84,13 @@ struct XchangerRun {
         auto io = std::make_unique<EppXchanger>();
         device = io.get();
         platform = std::make_unique<KernelPortPlatform>(std::move(io));
-        bus = std::make_unique<XchangerBackend>(*platform, console, wait_count);
+        bus = std::make_unique<XchangerBackend>(*platform, memory.console(), wait_count);
     }
-    ~XchangerRun() {
-        std::fclose(stream);
-        std::free(buffer);
-    }
-    std::string out() const {
-        std::fflush(stream);
-        return std::string(buffer, size);
-    }
+    std::string out() { return memory.text(); }
 
     EppXchanger* device = nullptr;
     std::unique_ptr<KernelPortPlatform> platform;
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* stream = open_memstream(&buffer, &size);
-    Console console{stream};
+    MemoryConsole memory;
     int16_t wait_count = 0;
     std::unique_ptr<XchangerBackend> bus;
 };
@@ -119,12 +110,7 @@ TEST(PpdevXchanger, AnsweringDeviceIsFoundInEppModeAndReadsTheCartridge) {
 TEST(PpdevXchanger, TimedOutCyclesMeanNoDevice) {
     XchangerRun run;
     run.device->answers = false;
-    try {
-        run.bus->bus_open(1);
-        FAIL() << "bus_open returned";
-    } catch (const ProgramEnd& end) {
-        EXPECT_EQ(end.status, 1);
-    }
+    EXPECT_EQ(end_status([&] { run.bus->bus_open(1); }), 1);
     EXPECT_EQ(run.out(), "\nNo GB-Xchanger present !\a\n\n");
 }
 

@@ -1,4 +1,4 @@
-// The transfers on a scripted bus: the register writes of the bank walks, the console
+// The transfers on the fake bus: the register writes of the bank walks, the console
 // lines and dots, and the failure paths of the SRAM operations.
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "run/output_file.h"
 #include "tests/support/expected_text.h"
-#include "tests/support/scripted_bus.h"
+#include "tests/support/fake_bus.h"
 #include "tests/support/temp_dir.h"
 #include "transfer/dump.h"
 #include "transfer/module64.h"
@@ -21,16 +21,14 @@ namespace {
 using Lines = std::vector<std::string>;
 
 std::string write(unsigned value, unsigned address) {
-    char text[32];
-    std::snprintf(text, sizeof text, "write %02X %04X", value, address);
-    return text;
+    return FakeBus::entry('W', address, value);
 }
 
 // Only the register writes, without the RAM writes.
-Lines register_writes(const ScriptedBus& bus) {
+Lines register_writes(const FakeBus& bus) {
     Lines result;
-    std::copy_if(bus.writes.begin(), bus.writes.end(), std::back_inserter(result),
-                 [](const std::string& w) { return w.rfind("write", 0) == 0; });
+    std::copy_if(bus.log.begin(), bus.log.end(), std::back_inserter(result),
+                 [](const std::string& w) { return w[0] == 'W'; });
     return result;
 }
 
@@ -55,10 +53,10 @@ TEST(SaveRom, WalksEveryBankThroughTheRightRegisters) {
     };
     for (const RomWalkCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.rom_kb) + " kB");
-        OperationBench bench;
-        bench.bus.memory = [](uint16_t, uint8_t) { return uint8_t{0}; };
+        BusRig bench;
+        bench.bus.answer = [](uint16_t, uint8_t) { return uint8_t{0}; };
         std::FILE* file = std::tmpfile();
-        Context ctx = bench.ctx();
+        Context ctx = bench.ctx;
         save_rom(ctx, file, c.kind, c.rom_kb);
 
         std::string out;
@@ -74,7 +72,7 @@ TEST(SaveRom, WalksEveryBankThroughTheRightRegisters) {
             }
         }
         EXPECT_EQ(bench.out(), out + "Checksum OK\n");
-        EXPECT_EQ(bench.bus.writes, writes);
+        EXPECT_EQ(bench.bus.log, writes);
         EXPECT_EQ(file_length(file), long{c.rom_kb} * 1024);
         EXPECT_EQ(bench.bus.high_latches, long{c.rom_kb} * 4);  // one per page
         std::fclose(file);
@@ -82,15 +80,15 @@ TEST(SaveRom, WalksEveryBankThroughTheRightRegisters) {
 }
 
 TEST(SaveRom, BankZeroComesFromTheFixedWindowAndTheOthersFromTheSwitchableOne) {
-    OperationBench bench;
+    BusRig bench;
     std::vector<uint16_t> addresses;
-    bench.bus.memory = [&](uint16_t address, uint8_t cs) {
+    bench.bus.answer = [&](uint16_t address, uint8_t cs) {
         EXPECT_EQ(cs, 0);
         addresses.push_back(address);
         return uint8_t{0};
     };
     std::FILE* file = std::tmpfile();
-    Context ctx = bench.ctx();
+    Context ctx = bench.ctx;
     save_rom(ctx, file, MBC_NONE, 48);
     std::fclose(file);
     ASSERT_EQ(addresses.size(), 3u * 0x4000);
@@ -103,11 +101,11 @@ TEST(SaveRom, BankZeroComesFromTheFixedWindowAndTheOthersFromTheSwitchableOne) {
 // The last line of a 32 KB save in which every ROM byte reads 1 (32768 in all), against
 // the checksum the header holds.
 std::string verdict_on_ones(uint16_t expected_checksum) {
-    OperationBench bench;
-    bench.bus.memory = [](uint16_t, uint8_t) { return uint8_t{1}; };
-    bench.run.expected_checksum = expected_checksum;
+    BusRig bench;
+    bench.bus.answer = [](uint16_t, uint8_t) { return uint8_t{1}; };
+    bench.state.expected_checksum = expected_checksum;
     std::FILE* file = std::tmpfile();
-    Context ctx = bench.ctx();
+    Context ctx = bench.ctx;
     save_rom(ctx, file, MBC_NONE, 32);
     std::fclose(file);
     const std::string out = bench.out();
@@ -125,15 +123,15 @@ TEST(SaveRom, ChecksumLeavesOutItsOwnBytesAndAWrongOneIsAWarningInDecimal) {
 }
 
 TEST(DumpPage, RomPageSelectsBankOneAndPrintsHexAndText) {
-    OperationBench bench;
-    bench.bus.memory = [](uint16_t address, uint8_t cs) {
+    BusRig bench;
+    bench.bus.answer = [](uint16_t address, uint8_t cs) {
         EXPECT_EQ(cs, 0);
         EXPECT_EQ(address >> 8, 0x41);
         return static_cast<uint8_t>(address & 0xFF);
     };
-    Context ctx = bench.ctx();
+    Context ctx = bench.ctx;
     dump_page(ctx, 0x41);
-    EXPECT_EQ(bench.bus.writes, Lines{write(1, 0x2100)});
+    EXPECT_EQ(bench.bus.log, Lines{write(1, 0x2100)});
     const std::string out = bench.out();
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 16);
     EXPECT_EQ(out.substr(0, 73),
@@ -151,22 +149,21 @@ TEST(DumpPage, RomPageSelectsBankOneAndPrintsHexAndText) {
 
 TEST(DumpPage, RamPageIsReadWithChipSelectBetweenEnableAndDisable) {
     for (const uint8_t page : {0xA0, 0xBF}) {
-        OperationBench bench;
-        bench.bus.memory = [](uint16_t, uint8_t cs) { return uint8_t(cs == 1 ? 0x41 : 0x00); };
-        Context ctx = bench.ctx();
+        BusRig bench;
+        bench.bus.answer = [](uint16_t, uint8_t cs) { return uint8_t(cs == 1 ? 0x41 : 0x00); };
+        Context ctx = bench.ctx;
         dump_page(ctx, page);
-        EXPECT_EQ(bench.bus.writes,
-                  (Lines{write(0x0A, 0x0000), write(0, 0x4000), write(0, 0x0000)}));
+        EXPECT_EQ(bench.bus.log, (Lines{write(0x0A, 0x0000), write(0, 0x4000), write(0, 0x0000)}));
         EXPECT_NE(bench.out().find("\nf0 - 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41    "
                                    "AAAAAAAAAAAAAAAA\n"),
                   std::string::npos);
     }
     // Above the RAM window the page is a ROM-area read again.
-    OperationBench high;
-    high.bus.memory = [](uint16_t, uint8_t cs) { return uint8_t(cs == 1 ? 0x41 : 0x00); };
-    Context ctx = high.ctx();
+    BusRig high;
+    high.bus.answer = [](uint16_t, uint8_t cs) { return uint8_t(cs == 1 ? 0x41 : 0x00); };
+    Context ctx = high.ctx;
     dump_page(ctx, 0xC0);
-    EXPECT_EQ(high.bus.writes, Lines{write(1, 0x2100)});
+    EXPECT_EQ(high.bus.log, Lines{write(1, 0x2100)});
     EXPECT_EQ(high.out().substr(0, 73),
               "00 - 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00    ................\n");
 }
@@ -207,16 +204,16 @@ std::string describe(const RamCase& c) {
 TEST(Sram, FillWritesEveryByteOfEveryBank) {
     for (const RamCase& c : ram_cases) {
         SCOPED_TRACE(describe(c));
-        OperationBench bench;
-        Context ctx = bench.ctx();
+        BusRig bench;
+        Context ctx = bench.ctx;
         sram_fill(ctx, c.kind, c.ram_kb, 0xA5);
         EXPECT_EQ(bench.out(), ram_walk_text(c, "Writing bank "));
         EXPECT_EQ(register_writes(bench.bus), ram_walk_writes(c));
         long ram_writes = 0;
-        for (const std::string& w : bench.bus.writes) {
+        for (const std::string& w : bench.bus.log) {
             unsigned value = 0;
             unsigned at = 0;
-            if (std::sscanf(w.c_str(), "ram %X @%X", &value, &at) != 2) continue;
+            if (std::sscanf(w.c_str(), "M %X %X", &at, &value) != 2) continue;
             ++ram_writes;
             EXPECT_EQ(value, 0xA5u);
             EXPECT_GE(at, 0xA000u);
@@ -232,19 +229,19 @@ TEST(Sram, BackupWritesTheRamIntoItsFileAndNothingWhenThereIsNone) {
         TempDir dir;
         const std::string name = dir.file("save.sav");
         write_bytes(name, {1, 2, 3});
-        OperationBench bench;
-        bench.run.file_name = name;
+        BusRig bench;
+        bench.state.file_name = name;
         long offset = 0;
-        bench.bus.memory = [&](uint16_t, uint8_t cs) {
+        bench.bus.answer = [&](uint16_t, uint8_t cs) {
             EXPECT_EQ(cs, 1);
             return static_cast<uint8_t>(offset++ * 7);
         };
-        Context ctx = bench.ctx();
+        Context ctx = bench.ctx;
         OutputFile file(ctx, name);
         sram_backup(ctx, file, c.kind, c.ram_kb);
         file.commit();
         EXPECT_EQ(bench.out(), ram_walk_text(c, "Reading bank "));
-        EXPECT_EQ(bench.bus.writes, ram_walk_writes(c));
+        EXPECT_EQ(bench.bus.log, ram_walk_writes(c));
         const std::vector<uint8_t> saved = read_bytes(name);
         if (c.pages == 0) {
             // Nothing to save: the backup that was there is kept.
@@ -258,14 +255,14 @@ TEST(Sram, BackupWritesTheRamIntoItsFileAndNothingWhenThereIsNone) {
 }
 
 TEST(Sram, BackupThatCannotWriteDisablesTheRamBeforeItEnds) {
-    OperationBench bench;
-    bench.run.file_name = "/dev/./full";
-    Context ctx = bench.ctx();
-    OutputFile file(ctx, bench.run.file_name);
-    EXPECT_THROW(sram_backup(ctx, file, SAVE_MBC3, 32), ProgramEnd);
+    BusRig bench;
+    bench.state.file_name = "/dev/./full";
+    Context ctx = bench.ctx;
+    OutputFile file(ctx, bench.state.file_name);
+    EXPECT_EQ(end_status([&] { sram_backup(ctx, file, SAVE_MBC3, 32); }), 1);
     const std::string out = bench.out();
     EXPECT_EQ(out.substr(out.size() - 31), "Error writing file /dev/./full\n");
-    EXPECT_EQ(bench.bus.writes.back(), write(0, 0x0000));
+    EXPECT_EQ(bench.bus.log.back(), write(0, 0x0000));
 }
 
 TEST(Sram, RestoreWritesTheFileInOrderAndIgnoresBytesBeyondTheRam) {
@@ -276,17 +273,17 @@ TEST(Sram, RestoreWritesTheFileInOrderAndIgnoresBytesBeyondTheRam) {
         for (std::size_t i = 0; i < bytes + 100; ++i)
             std::fputc(static_cast<int>(i * 3 & 0xFF), file);
         std::rewind(file);
-        OperationBench bench;
-        Context ctx = bench.ctx();
+        BusRig bench;
+        Context ctx = bench.ctx;
         sram_restore(ctx, file, c.kind, c.ram_kb);
         std::fclose(file);
         EXPECT_EQ(bench.out(), ram_walk_text(c, "Writing bank "));
         EXPECT_EQ(register_writes(bench.bus), ram_walk_writes(c));
         std::size_t i = 0;
-        for (const std::string& w : bench.bus.writes) {
+        for (const std::string& w : bench.bus.log) {
             unsigned value = 0;
             unsigned at = 0;
-            if (std::sscanf(w.c_str(), "ram %X @%X", &value, &at) != 2) continue;
+            if (std::sscanf(w.c_str(), "M %X %X", &at, &value) != 2) continue;
             ASSERT_EQ(value, i * 3 & 0xFF) << i;
             ASSERT_EQ(at, 0xA000 + i % (std::size_t(c.pages) * 256)) << i;
             ++i;
@@ -300,64 +297,54 @@ TEST(Sram, RestoreFromAShortFileEndsBeforeTouchingTheCartridge) {
     for (int i = 0; i < 8191; ++i)
         std::fputc(0x11, file);
     std::rewind(file);
-    OperationBench bench;
-    Context ctx = bench.ctx();
-    EXPECT_THROW(
-        try { sram_restore(ctx, file, SAVE_MBC3, 8); } catch (const ProgramEnd& end) {
-            EXPECT_EQ(end.status, 1);
-            throw;
-        },
-        ProgramEnd);
+    BusRig bench;
+    Context ctx = bench.ctx;
+    EXPECT_EQ(end_status([&] { sram_restore(ctx, file, SAVE_MBC3, 8); }), 1);
     std::fclose(file);
     EXPECT_EQ(bench.out(), "Unexpected EOF\n");
-    EXPECT_TRUE(bench.bus.writes.empty());
+    EXPECT_TRUE(bench.bus.log.empty());
 }
 
 TEST(Sram, CompareAcceptsTheSameBytesAndStopsAtTheFirstDifference) {
     const RamCase c{SAVE_MBC1, 32, 4, 32};
-    auto run_compare = [&](long length, long differing, OperationBench& bench) {
+    auto run_compare = [&](long length, long differing, BusRig& bench) {
         std::FILE* file = std::tmpfile();
         for (long i = 0; i < length; ++i)
             std::fputc(static_cast<int>((i == differing ? i + 1 : i) & 0xFF), file);
         std::rewind(file);
         long offset = 0;
-        bench.bus.memory = [&offset](uint16_t, uint8_t) { return static_cast<uint8_t>(offset++); };
-        Context ctx = bench.ctx();
-        bool ended = false;
-        try {
-            sram_compare(ctx, file, c.kind, c.ram_kb);
-        } catch (const ProgramEnd& end) {
-            EXPECT_EQ(end.status, 1);
-            ended = true;
-        }
+        bench.bus.answer = [&offset](uint16_t, uint8_t) { return static_cast<uint8_t>(offset++); };
+        Context ctx = bench.ctx;
+        const int status = end_status([&] { sram_compare(ctx, file, c.kind, c.ram_kb); });
         std::fclose(file);
-        return ended;
+        EXPECT_NE(status, 0);  // a compare never ends the run well
+        return status == 1;
     };
 
-    OperationBench same;
+    BusRig same;
     EXPECT_FALSE(run_compare(32768 + 5, -1, same));
     EXPECT_EQ(same.out(), ram_walk_text(c, "Verify RAM bank ") + "\n\nverify ok !");
-    EXPECT_EQ(same.bus.writes, ram_walk_writes(c));
+    EXPECT_EQ(same.bus.log, ram_walk_writes(c));
 
     // A difference in bank 1: the RAM is disabled before the end.
-    OperationBench differs;
+    BusRig differs;
     EXPECT_TRUE(run_compare(32768, 8192 + 300, differs));
     EXPECT_EQ(differs.out(), "Verify RAM bank 0\n" + dots(32) + "\nVerify RAM bank 1\n" + dots(2) +
                                  "\n\nverify failed !\n");
-    EXPECT_EQ(differs.bus.writes.back(), write(0, 0x0000));
+    EXPECT_EQ(differs.bus.log.back(), write(0, 0x0000));
     EXPECT_EQ(differs.bus.reads, 8192 + 301);
 
     // A file that ends first: the RAM stays enabled.
-    OperationBench short_file;
+    BusRig short_file;
     EXPECT_TRUE(run_compare(256, -1, short_file));
     EXPECT_EQ(short_file.out(), "Verify RAM bank 0\n" + dots(2) + "Unexpected EOF\n");
-    EXPECT_NE(short_file.bus.writes.back(), write(0, 0x0000));
+    EXPECT_NE(short_file.bus.log.back(), write(0, 0x0000));
 }
 
 TEST(Sram, EveryOperationRefusesACartridgeWithoutBatteryRam) {
     TempDir dir;
-    OperationBench bench;
-    Context ctx = bench.ctx();
+    BusRig bench;
+    Context ctx = bench.ctx;
     const std::string name = dir.file("none.sav");
     OutputFile file(ctx, name);
     sram_backup(ctx, file, SAVE_NONE, 8);
@@ -370,16 +357,16 @@ TEST(Sram, EveryOperationRefusesACartridgeWithoutBatteryRam) {
     EXPECT_EQ(bench.out(),
               "No RAM with battery\nNo RAM with battery\n"
               "No RAM with battery\nNo RAM with battery\n");
-    EXPECT_TRUE(bench.bus.writes.empty());
+    EXPECT_TRUE(bench.bus.log.empty());
     EXPECT_EQ(bench.bus.reads, 0);
     EXPECT_FALSE(file_exists(name));
 }
 
 TEST(CombinedModule, ReadsEightBlocksOfSixteenBanksThroughItsTwoRegisters) {
-    OperationBench bench;
-    bench.bus.memory = [](uint16_t, uint8_t) { return uint8_t{0}; };
+    BusRig bench;
+    bench.bus.answer = [](uint16_t, uint8_t) { return uint8_t{0}; };
     std::FILE* file = std::tmpfile();
-    Context ctx = bench.ctx();
+    Context ctx = bench.ctx;
     save_combined_module(ctx, file);
     EXPECT_EQ(file_length(file), 2097152);
     std::fclose(file);
@@ -396,7 +383,7 @@ TEST(CombinedModule, ReadsEightBlocksOfSixteenBanksThroughItsTwoRegisters) {
         }
     }
     EXPECT_EQ(bench.out(), out);
-    EXPECT_EQ(bench.bus.writes, writes);
+    EXPECT_EQ(bench.bus.log, writes);
 }
 
 }  // namespace
