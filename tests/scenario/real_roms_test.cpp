@@ -17,6 +17,10 @@ const std::string ROMS = VORPELT_SOURCE_DIR "/../shared/roms/";
 struct RealRom {
     const char* name;
     const char* analysis;  // from the "Game name" line on
+    // The global checksum the header states (0x14E-0x14F), and the sum of every other
+    // byte of the image, worked out once outside the program.
+    uint16_t stated;
+    uint16_t sum;
 };
 
 // All of them carry old licensee code 0x00 and destination 0 (Japanese).
@@ -28,14 +32,16 @@ const RealRom real_roms[] = {
      "              : Japanese Game\n"
      "Cartridge type: 1(ROM+MBC1)\n"
      "ROM size      : 1(64 kB)\n"
-     "RAM size      : 0(0 kB)\n"},
+     "RAM size      : 0(0 kB)\n",
+     0xF530, 0xB171},
     {"dmg_sound.gb",
      "Game name     : DMG_SOUND\n"
      "Licencee      : 3030 unknown\n"
      "              : Japanese Game\n"
      "Cartridge type: 3(ROM+MBC1+SRAM(Battery))\n"
      "ROM size      : 1(64 kB)\n"
-     "RAM size      : 2(8 kB)\n"},
+     "RAM size      : 2(8 kB)\n",
+     0xF002, 0xF002},
     {"cgb_sound.gb",
      "Game name     : CGB_SOUND\n"
      "Licencee      : 3030 unknown\n"
@@ -43,7 +49,8 @@ const RealRom real_roms[] = {
      "              : Japanese Game\n"
      "Cartridge type: 2(ROM+MBC1+SRAM)\n"
      "ROM size      : 1(64 kB)\n"
-     "RAM size      : 2(8 kB)\n"},
+     "RAM size      : 2(8 kB)\n",
+     0x9550, 0x9550},
     {"02-write_timing.gb",
      "Game name     : 02-WRITE_TIMING\x80\n"
      "Licencee      : 3030 unknown\n"
@@ -51,7 +58,8 @@ const RealRom real_roms[] = {
      "              : Japanese Game\n"
      "Cartridge type: 3(ROM+MBC1+SRAM(Battery))\n"
      "ROM size      : 0(32 kB)\n"
-     "RAM size      : 2(8 kB)\n"},
+     "RAM size      : 2(8 kB)\n",
+     0xAF57, 0xAF57},
     {"halt_bug.gb",
      "Game name     : \n"
      "Licencee      : 3030 unknown\n"
@@ -59,7 +67,8 @@ const RealRom real_roms[] = {
      "              : Japanese Game\n"
      "Cartridge type: 2(ROM+MBC1+SRAM)\n"
      "ROM size      : 0(32 kB)\n"
-     "RAM size      : 0(0 kB)\n"},
+     "RAM size      : 0(0 kB)\n",
+     0x8625, 0x8625},
 };
 
 bool have_roms() {
@@ -90,15 +99,13 @@ TEST(RealRoms, SavedFromACartridgeTheyComeBackWholeWithTheirChecksumVerdict) {
             run_sim({"--rom", ROMS + rom.name, "--", "-s", "saved"}, false, dir.path());
         EXPECT_EQ(run.status, 0) << rom.name;
         EXPECT_TRUE(read_bytes(dir.file("saved.gb")) == image) << rom.name;
-        uint16_t sum = 0;
-        for (std::size_t i = 0; i < image.size(); ++i) {
-            if (i != 0x14E && i != 0x14F) sum = static_cast<uint16_t>(sum + image[i]);
-        }
-        const unsigned expected = image[0x14E] << 8 | image[0x14F];
-        const std::string verdict = sum == expected ? std::string("Checksum OK\n")
-                                                    : "Warning: checksum is wrong (waiting for " +
-                                                          std::to_string(expected) + "X, got " +
-                                                          std::to_string(sum) + "X)\n";
+        ASSERT_EQ(image[0x14E] << 8 | image[0x14F], rom.stated)
+            << rom.name << " is not the one known";
+        const std::string verdict = rom.sum == rom.stated
+                                        ? std::string("Checksum OK\n")
+                                        : "Warning: checksum is wrong (waiting for " +
+                                              std::to_string(rom.stated) + "X, got " +
+                                              std::to_string(rom.sum) + "X)\n";
         EXPECT_EQ(run.out, "\n" + std::string(rom.analysis) +
                                rom_walk_text("Reading", 1, int(image.size() / 16384)) + verdict)
             << rom.name;
