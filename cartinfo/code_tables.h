@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace vorpelt {
@@ -53,6 +54,13 @@ inline constexpr std::array<CartType, 32> cart_types{{
 }};
 
 inline constexpr std::array<int16_t, 8> rom_kb_table{32, 64, 128, 256, 512, 1024, 2048, 4096};
+// ROM size code n is 32 kB << n.
+static_assert([] {
+    for (std::size_t n = 0; n < rom_kb_table.size(); ++n) {
+        if (rom_kb_table[n] != 32 << n) return false;
+    }
+    return true;
+}());
 // The header's order, not ascending: code 4 is 128 kB, code 5 is 64 kB.
 inline constexpr std::array<int16_t, 6> ram_kb_table{0, 2, 8, 32, 128, 64};
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace vorpelt {
@@ -11,6 +12,9 @@ using FlashChipCode = uint16_t;
 // The low byte is the chip's size code; the high byte marks Nintendo's cartridges.
 inline constexpr FlashChipCode FLASH_NINTENDO_TYPE1 = 0x400B;
 inline constexpr FlashChipCode FLASH_NINTENDO_TYPE2 = 0x410B;
+// Both are 32-Mbit chips (size code 11), told apart by the high byte alone.
+static_assert((FLASH_NINTENDO_TYPE1 & 0xFF) == 11 && (FLASH_NINTENDO_TYPE2 & 0xFF) == 11 &&
+              (FLASH_NINTENDO_TYPE1 >> 8) != (FLASH_NINTENDO_TYPE2 >> 8));
 
 struct FlashMaker {
     uint8_t code;
@@ -60,6 +64,23 @@ inline constexpr std::array<FlashDevice, 18> flash_device_table{{
     {0xE2, "29F040\n", "29F040 with new programming mode\n", 0x0008, true},
     {0xF1, "MX29F1610\n", nullptr, 0, false},
 }};
+
+// Each code in one row only (both tables are kept in code order), and every supported
+// device has the size code it is programmed with.
+template <typename Row, std::size_t N>
+constexpr bool strictly_ascending(const std::array<Row, N>& table) {
+    for (std::size_t i = 1; i < N; ++i) {
+        if (table[i - 1].code >= table[i].code) return false;
+    }
+    return true;
+}
+static_assert(strictly_ascending(flash_maker_table) && strictly_ascending(flash_device_table));
+static_assert([] {
+    for (const FlashDevice& device : flash_device_table) {
+        if (device.supported && (device.chip_code & 0xFF) == 0) return false;
+    }
+    return true;
+}());
 
 // The row of a device code, or nullptr for a code the table does not hold.
 constexpr const FlashDevice* find_flash_device(uint8_t code) {
