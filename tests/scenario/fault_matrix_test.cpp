@@ -20,14 +20,15 @@
 #include "sim/carts/rom_image.h"
 #include "tests/support/sim_run.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unprivileged.h"
 
 namespace vorpelt::testing {
 namespace {
 
 enum class Condition {
     NONE,
-    NOT_ROOT,    // permissions that root passes by: skipped when the tests run as root
-    FILE_LIMIT,  // the run may write files of at most 4 KB (a full disk, for a regular file)
+    UNPRIVILEGED,  // permissions that root passes by: run as an ordinary user
+    FILE_LIMIT,    // the run may write files of at most 4 KB (a full disk, for a regular file)
 };
 
 struct FaultRow {
@@ -105,16 +106,16 @@ const FaultRow ROWS[] = {
     {"folder_program",          "",                            "-p dir.gb",          1, "Error opening file dir.gb\n", ""},
     {"missing_folder_verify",   "",                            "-v none/x.gb",       1, "Error opening file none/x.gb\n", ""},
     {"missing_folder_compare",  "",                            "-f none/x.sav",      1, "Error opening file none/x.sav\n", ""},
-    {"unreadable_verify",       "",                            "-v noread.gb",       1, "Error opening file noread.gb\n", "", -1, Condition::NOT_ROOT},
-    {"unreadable_restore",      "",                            "-r noread.gb",       1, "Error opening file noread.gb\n", "", -1, Condition::NOT_ROOT},
+    {"unreadable_verify",       "",                            "-v noread.gb",       1, "Error opening file noread.gb\n", "", -1, Condition::UNPRIVILEGED},
+    {"unreadable_restore",      "",                            "-r noread.gb",       1, "Error opening file noread.gb\n", "", -1, Condition::UNPRIVILEGED},
     {"read_error_restore",      "--rom game.gb --sram save.sav", "-r eio.gb",        1, "Unexpected EOF\n", "save.sav"},
     // Files that cannot be written.
     {"folder_save",             "",                            "-s dir.gb",          1, "Error opening file dir.gb\n", ""},
     {"folder_backup",           "",                            "-b dir.gb",          1, "Error opening file dir.gb\n", ""},
     {"missing_folder_save",     "",                            "-s none/x.gb",       1, "Error opening file none/x.gb\n", ""},
     {"missing_folder_backup",   "",                            "-b none/x.sav",      1, "Error opening file none/x.sav\n", ""},
-    {"read_only_folder_save",   "",                            "-s ro/x.gb",         1, "Error writing file ro/x.gb\n", "", -1, Condition::NOT_ROOT},
-    {"read_only_folder_backup", "",                            "-b ro/x.sav",        1, "Error writing file ro/x.sav\n", "", -1, Condition::NOT_ROOT},
+    {"read_only_folder_save",   "",                            "-s ro/x.gb",         1, "Error writing file ro/x.gb\n", "", -1, Condition::UNPRIVILEGED},
+    {"read_only_folder_backup", "",                            "-b ro/x.sav",        1, "Error writing file ro/x.sav\n", "", -1, Condition::UNPRIVILEGED},
     {"read_only_filesystem_save", "",                          "-s /proc/x.gb",      1, "Error opening file /proc/x.gb\n", ""},
     {"folder_module_save",      "--module64 module.gb",        "-c dir.gb",          1, "Error opening file dir.gb\n", ""},
     {"missing_folder_module_save", "--module64 module.gb",     "-c none/x.gb",       1, "Error opening file none/x.gb\n", ""},
@@ -200,12 +201,33 @@ void PrintTo(const FaultRow& row, std::ostream* os) {
     *os << row.name;
 }
 
+// The run as an ordinary user, in a child process when the tests run as root: the status
+// line, the length of the program's text, that text, then the simulator's.
+SimRunResult run_sim_unprivileged(const std::vector<std::string>& args, const std::string& dir) {
+    hand_to_unprivileged(dir);
+    const std::string text = as_unprivileged([&] {
+        const SimRunResult run = run_sim(args, false, dir);
+        return std::to_string(run.status) + '\n' + std::to_string(run.out.size()) + '\n' + run.out +
+               run.err;
+    });
+    SimRunResult run;
+    std::size_t status_end = text.find('\n');
+    std::size_t size_end = text.find('\n', status_end + 1);
+    if (status_end == std::string::npos || size_end == std::string::npos) {
+        run.out = text;  // what went wrong, for the failure message
+        return run;
+    }
+    run.status = std::stoi(text.substr(0, status_end));
+    const std::size_t size = std::stoul(text.substr(status_end + 1, size_end - status_end - 1));
+    run.out = text.substr(size_end + 1, size);
+    run.err = text.substr(size_end + 1 + size);
+    return run;
+}
+
 class FaultMatrix : public ::testing::TestWithParam<FaultRow> {};
 
 TEST_P(FaultMatrix, EndsWithItsMessageAndLeavesFilesAlone) {
     const FaultRow& row = GetParam();
-    if (row.condition == Condition::NOT_ROOT && geteuid() == 0)
-        GTEST_SKIP() << "root reads and writes regardless of permissions";
     TempDir dir;
     prepare(dir, row);
     std::vector<uint8_t> before;
@@ -219,7 +241,11 @@ TEST_P(FaultMatrix, EndsWithItsMessageAndLeavesFilesAlone) {
     {
         std::optional<FileSizeLimit> limit;
         if (row.condition == Condition::FILE_LIMIT) limit.emplace(4096);
-        run = run_sim(args, false, dir.path());
+        if (row.condition == Condition::UNPRIVILEGED) {
+            run = run_sim_unprivileged(args, dir.path());
+        } else {
+            run = run_sim(args, false, dir.path());
+        }
     }
 
     EXPECT_EQ(run.status, row.status) << run.out << run.err;

@@ -16,6 +16,7 @@
 
 #include "tests/support/fake_bus.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unprivileged.h"
 
 namespace vorpelt::testing {
 namespace {
@@ -105,20 +106,26 @@ TEST(OutputFile, AWriteErrorLeavesTheExistingFileAsItWas) {
 }
 
 TEST(OutputFile, ReadOnlyFolderOrFileIsRefusedAndKept) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
     TempDir dir;
     mkdir(dir.file("locked").c_str(), 0755);
     write_bytes(dir.file("locked/keep.gb"), OLD);
     write_bytes(dir.file("protected.gb"), OLD);
     chmod(dir.file("protected.gb").c_str(), 0444);
     chmod(dir.file("locked").c_str(), 0555);
-    BusRig folder;
-    EXPECT_EQ(save(folder, dir.file("locked/keep.gb"), 100), 1);
-    EXPECT_EQ(folder.out(), "Error writing file " + dir.file("locked/keep.gb") + "\n");
+    hand_to_unprivileged(dir.path());
+    // Each save's status and text, as the user meets them.
+    const std::string seen = as_unprivileged([&] {
+        std::string text;
+        for (const char* name : {"locked/keep.gb", "protected.gb"}) {
+            BusRig rig;
+            const int status = save(rig, dir.file(name), 100);
+            text += std::to_string(status) + " " + rig.out();
+        }
+        return text;
+    });
+    EXPECT_EQ(seen, "1 Error writing file " + dir.file("locked/keep.gb") + "\n" +
+                        "1 Error opening file " + dir.file("protected.gb") + "\n");
     EXPECT_EQ(read_bytes(dir.file("locked/keep.gb")), OLD);
-    BusRig file;
-    EXPECT_EQ(save(file, dir.file("protected.gb"), 100), 1);
-    EXPECT_EQ(file.out(), "Error opening file " + dir.file("protected.gb") + "\n");
     EXPECT_EQ(read_bytes(dir.file("protected.gb")), OLD);
 }
 
