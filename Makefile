@@ -61,13 +61,15 @@ fuzz-run-%:
 # Static analysis of every source of the tree with the checked-in .clang-tidy; any finding
 # fails. Uses the plain build's compile_commands.json.
 TIDY ?= run-clang-tidy-14
+# The tree is configured for GCC, whose warning options clang does not all know.
+TIDY_ARGS = -extra-arg=-Wno-unknown-warning-option
 TIDY_SOURCES = $(CURDIR)/(bus|cartinfo|check|console|flash|frontend|platform|programs|run|sim|tests|transfer)/
 # The fuzz targets are only in the fuzz tree's list.
 tidy:
 	$(MAKE) --no-print-directory build build-fuzz BUILD_FLAGS="$(TEST_FLAGS)"
-	$(TIDY) -p $(BUILD) -j $(JOBS) -quiet '$(TIDY_SOURCES)' > $(BUILD)/tidy.log 2>&1 || \
+	$(TIDY) -p $(BUILD) -j $(JOBS) -quiet $(TIDY_ARGS) '$(TIDY_SOURCES)' > $(BUILD)/tidy.log 2>&1 || \
 	  { grep -E -A3 'error:|warning:' $(BUILD)/tidy.log; echo "clang-tidy found faults"; exit 1; }
-	$(TIDY) -p $(BUILD_FUZZ) -j $(JOBS) -quiet '$(CURDIR)/tests/fuzz/' > $(BUILD_FUZZ)/tidy.log 2>&1 || \
+	$(TIDY) -p $(BUILD_FUZZ) -j $(JOBS) -quiet $(TIDY_ARGS) '$(CURDIR)/tests/fuzz/' > $(BUILD_FUZZ)/tidy.log 2>&1 || \
 	  { grep -E -A3 'error:|warning:' $(BUILD_FUZZ)/tidy.log; echo "clang-tidy found faults"; exit 1; }
 
 # Saves the built-in demo cartridge, verifies the copy and backs up its battery RAM, on

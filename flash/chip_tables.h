@@ -1,6 +1,7 @@
 // What the identifier read of a flash chip means: manufacturer names and the device table.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -75,12 +76,9 @@ constexpr bool strictly_ascending(const std::array<Row, N>& table) {
     return true;
 }
 static_assert(strictly_ascending(flash_maker_table) && strictly_ascending(flash_device_table));
-static_assert([] {
-    for (const FlashDevice& device : flash_device_table) {
-        if (device.supported && (device.chip_code & 0xFF) == 0) return false;
-    }
-    return true;
-}());
+static_assert(std::ranges::all_of(flash_device_table, [](const FlashDevice& device) {
+    return !device.supported || (device.chip_code & 0xFF) != 0;
+}));
 
 // The row of a device code, or nullptr for a code the table does not hold.
 constexpr const FlashDevice* find_flash_device(uint8_t code) {

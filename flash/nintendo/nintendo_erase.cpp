@@ -11,26 +11,26 @@ uint8_t nintendo_erase_type1(Context& ctx, int16_t count) {
     ctx.console.print("Erasing Nintendo Type 1 (LH28F032) flash cartridge...");
     uint32_t bank = 0;
     for (int16_t block = 0; block < count; ++block) {
-        command(ctx, 0xFF);
-        command(ctx, 0x71);
+        command(ctx, READ_ARRAY);
+        command(ctx, SHARP_EXTENDED_STATUS);
         if (!wait_clear(ctx, 2, SHARP_QUEUE_FULL, BLOCK_ERASE_LIMIT_MS)) {
             clear_and_read_array(ctx);
             return 0;
         }
         select_bank(ctx, bank);
-        command(ctx, 0x20);
-        command(ctx, 0xD0);
-        command(ctx, 0xD0);
-        command(ctx, 0x71);
+        command(ctx, BLOCK_ERASE);
+        command(ctx, CONFIRM);
+        command(ctx, CONFIRM);
+        command(ctx, SHARP_EXTENDED_STATUS);
         uint8_t status = 0;
         if (!wait_ready(ctx, BLOCK_ERASE_LIMIT_MS, status) || type1_failed(ctx, status)) {
             clear_and_read_array(ctx);
             return 0;
         }
-        command(ctx, 0x50);
+        command(ctx, CLEAR_STATUS);
         bank += 4;
     }
-    command(ctx, 0xFF);
+    command(ctx, READ_ARRAY);
     ctx.console.print("ok\n");
     return 1;
 }
@@ -48,17 +48,17 @@ uint8_t nintendo_erase_type2(Context& ctx, int16_t count) {
     uint32_t bank = 0;
     for (int16_t block = 0; block < count; ++block) {
         select_bank(ctx, bank);
-        command(ctx, 0x20);
-        command(ctx, 0xD0);
+        command(ctx, BLOCK_ERASE);
+        command(ctx, CONFIRM);
         uint8_t status = 0;
         if (!wait_ready(ctx, BLOCK_ERASE_LIMIT_MS, status) || (status & INTEL_ERRORS) != 0) {
             clear_and_read_array(ctx);
             return 0;
         }
-        command(ctx, 0x50);
+        command(ctx, CLEAR_STATUS);
         bank += 8;
     }
-    command(ctx, 0xFF);
+    command(ctx, READ_ARRAY);
     ctx.console.print("ok\n");
     return 1;
 }

@@ -1,12 +1,14 @@
 #include "flash/flash_address.h"
 #include "flash/nintendo/nintendo.h"
+#include "flash/nintendo/nintendo_steps.h"
 
 namespace vorpelt {
 namespace {
 
+using namespace nintendo;
+
+// The probe writes its commands with one whole write cycle each.
 constexpr uint16_t COMMAND_ADDRESS = 0x4000;
-constexpr uint8_t READ_ARRAY = 0xFF;
-constexpr uint8_t READ_IDENTIFIER = 0x90;
 
 }  // namespace
 

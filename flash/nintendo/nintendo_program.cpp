@@ -24,7 +24,7 @@ uint32_t program_amount(Context& ctx) {
 }
 
 void start_programming(Context& ctx) {
-    command(ctx, 0xFF);
+    command(ctx, READ_ARRAY);
     ctx.bus.cart_set_addr_low(0x00);
     ctx.bus.cart_set_addr_high(0x30);
     ctx.bus.cart_write_wr(0);
@@ -56,34 +56,34 @@ uint32_t nintendo_program_type1(Context& ctx, std::FILE* file) {
         show_progress(ctx, page);
         const uint32_t block_bank = type1_block_bank(page);
         select_bank(ctx, block_bank);
-        command(ctx, 0x71);
+        command(ctx, SHARP_EXTENDED_STATUS);
         if (!wait_clear(ctx, 4, SHARP_PAGE_BUSY, WRITE_LIMIT_MS)) write_failed(ctx);
 
         select_bank(ctx, page >> 14);
-        command(ctx, 0xE0);
-        command(ctx, 0xFF);
-        command(ctx, 0x00);
+        command(ctx, SHARP_LOAD_PAGE_BUFFER);
+        command(ctx, PAGE_COUNT_LOW);
+        command(ctx, PAGE_COUNT_HIGH);
         load_bytes(ctx, image, page, PAGE_SIZE);
-        command(ctx, 0xFF);
+        command(ctx, READ_ARRAY);
 
         select_bank(ctx, block_bank);
-        command(ctx, 0x71);
+        command(ctx, SHARP_EXTENDED_STATUS);
         if (!wait_clear(ctx, 2, SHARP_QUEUE_FULL, WRITE_LIMIT_MS)) write_failed(ctx);
 
         select_bank(ctx, page >> 14);
-        command(ctx, 0x0C);
-        command(ctx, 0xFF);
+        command(ctx, SHARP_WRITE_PAGE_BUFFER);
+        command(ctx, PAGE_COUNT_LOW);
         latch_offset(ctx, page);
-        ctx.bus.cart_write_wr(0x00);
+        ctx.bus.cart_write_wr(PAGE_COUNT_HIGH);
 
         select_bank(ctx, block_bank);
-        command(ctx, 0x71);
+        command(ctx, SHARP_EXTENDED_STATUS);
         uint8_t status = 0;
         if (!wait_ready(ctx, WRITE_LIMIT_MS, status) || type1_failed(ctx, status)) {
             write_failed(ctx);
         }
-        command(ctx, 0x50);
-        command(ctx, 0xFF);
+        command(ctx, CLEAR_STATUS);
+        command(ctx, READ_ARRAY);
 
         page += PAGE_SIZE;
         // The page in which the file ended, padded with 0xFF, is the last one.
@@ -104,22 +104,22 @@ uint32_t nintendo_program_type2(Context& ctx, std::FILE* file) {
         // Ask for the write buffer until the chip grants it.
         Deadline deadline(ctx.clock, WRITE_LIMIT_MS);
         for (;;) {
-            command(ctx, 0xE8);
+            command(ctx, INTEL_WRITE_TO_BUFFER);
             if ((status_at(ctx, 2) & READY) != 0) break;
             if (deadline.passed()) write_failed(ctx);
         }
         select_bank(ctx, chunk >> 14);
-        command(ctx, 0xFF);
+        command(ctx, CHUNK_COUNT);
         load_bytes(ctx, image, chunk, CHUNK_SIZE);
 
         select_bank(ctx, block_bank);
-        command(ctx, 0xD0);
+        command(ctx, CONFIRM);
         uint8_t status = 0;
         if (!wait_ready(ctx, WRITE_LIMIT_MS, status) || (status & INTEL_ERRORS) != 0) {
             write_failed(ctx);
         }
-        command(ctx, 0x50);
-        command(ctx, 0xFF);
+        command(ctx, CLEAR_STATUS);
+        command(ctx, READ_ARRAY);
 
         chunk += CHUNK_SIZE;
         if (image.take_requested() != CHUNK_SIZE) break;

@@ -51,8 +51,8 @@ bool type1_failed(Context& ctx, uint8_t block_status) {
 }
 
 void clear_and_read_array(Context& ctx) {
-    command(ctx, 0x50);
-    command(ctx, 0xFF);
+    command(ctx, CLEAR_STATUS);
+    command(ctx, READ_ARRAY);
 }
 
 }  // namespace vorpelt::nintendo

@@ -8,6 +8,22 @@
 
 namespace vorpelt::nintendo {
 
+// Command bytes of both chips (the Sharp's or the Intel's own where named so).
+inline constexpr uint8_t READ_ARRAY = 0xFF;
+inline constexpr uint8_t READ_IDENTIFIER = 0x90;
+inline constexpr uint8_t SHARP_EXTENDED_STATUS = 0x71;
+inline constexpr uint8_t BLOCK_ERASE = 0x20;
+inline constexpr uint8_t CONFIRM = 0xD0;
+inline constexpr uint8_t CLEAR_STATUS = 0x50;
+inline constexpr uint8_t SHARP_LOAD_PAGE_BUFFER = 0xE0;
+inline constexpr uint8_t SHARP_WRITE_PAGE_BUFFER = 0x0C;
+inline constexpr uint8_t INTEL_WRITE_TO_BUFFER = 0xE8;
+// The count bytes that follow the buffer commands: two for a Sharp page, one for an
+// Intel chunk.
+inline constexpr uint8_t PAGE_COUNT_LOW = 0xFF;
+inline constexpr uint8_t PAGE_COUNT_HIGH = 0x00;
+inline constexpr uint8_t CHUNK_COUNT = 0xFF;
+
 // Status bits of both chips.
 inline constexpr uint8_t READY = 0x80;
 // Sharp: block status at offset 2 and global status at offset 4 (after 0x71).

@@ -13,7 +13,7 @@ void nintendo_verify(Context& ctx, std::FILE* file, uint32_t length) {
     Bus& bus = ctx.bus;
     bool same = std::fseek(file, 0, SEEK_SET) == 0;
     ImageReader image(file);
-    command(ctx, 0xFF);
+    command(ctx, READ_ARRAY);
     for (uint32_t offset = 0; same && offset < length; ++offset) {
         if ((offset & 0x3FFF) == 0) select_bank(ctx, offset >> 14);
         if ((offset & 0xFF) == 0) {

@@ -2,14 +2,10 @@
 // prompt, and each backend's low and high states and closing writes.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <sstream>
 
-#include "bus/io8255/io8255_backend.h"
-#include "bus/lpt/lpt_backend.h"
-#include "bus/lptb/lptb_backend.h"
-#include "bus/xchanger/xchanger_backend.h"
+#include "programs/deliverables.h"
 #include "tests/unit/backend_harness.h"
 
 namespace vorpelt::testing {
@@ -51,8 +47,7 @@ Events expand(unsigned base, const std::string& script) {
 }
 
 struct LineTestCase {
-    const char* name;
-    std::function<std::unique_ptr<Bus>(Platform&, Console&, const int16_t&)> make;
+    const char* name;  // the deliverable, whose backend is made from its row
     unsigned base;
     const char* script;  // after bus_open: the whole test's writes and key waits
 };
@@ -99,7 +94,9 @@ TEST_P(LineTest, WalksTheSevenSections) {
     platform.keys.assign(15, 'x');
     Console console(out.stream());
     const int16_t wait_count = 11;
-    std::unique_ptr<Bus> bus = c.make(platform, console, wait_count);
+    const Deliverable* row = find_deliverable(c.name);
+    ASSERT_NE(row, nullptr);
+    std::unique_ptr<Bus> bus = row->make_bus(platform, console, wait_count);
     bus->bus_open(1);
     platform.clear();
 
@@ -123,22 +120,12 @@ TEST_P(LineTest, WalksTheSevenSections) {
     }
 }
 
-template <typename Backend>
-std::unique_ptr<Bus> make(Platform& platform, Console& console, const int16_t& wait_count) {
-    return std::make_unique<Backend>(platform, console, wait_count);
-}
-template <const Io8255Model& Card>
-std::unique_ptr<Bus> make_card(Platform& platform, Console& console, const int16_t& wait_count) {
-    return std::make_unique<Io8255Backend>(Card, platform, console, wait_count);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Backends, LineTest,
-    ::testing::Values(LineTestCase{"lpt", make<LptBackend>, 0x378, LPT_SCRIPT},
-                      LineTestCase{"lptb", make<LptbBackend>, 0x378, LPTB_SCRIPT},
-                      LineTestCase{"io48", make_card<IO48_CARD>, 0x210, CARD_SCRIPT},
-                      LineTestCase{"io56", make_card<IO56_CARD>, 0x300, CARD_SCRIPT}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Backends, LineTest,
+                         ::testing::Values(LineTestCase{"lpt", 0x378, LPT_SCRIPT},
+                                           LineTestCase{"lptb", 0x378, LPTB_SCRIPT},
+                                           LineTestCase{"io48", 0x210, CARD_SCRIPT},
+                                           LineTestCase{"io56", 0x300, CARD_SCRIPT}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace vorpelt::testing
