@@ -81,9 +81,12 @@ static_assert(rows_are_whole(), "names are unique; a card has its bases, a paral
 // The row of that name where it is known when compiling: a name that is no row does not
 // compile.
 consteval const Deliverable& deliverable_named(std::string_view name) {
-    const Deliverable* deliverable = find_deliverable(name);
-    if (deliverable == nullptr) throw std::invalid_argument("no deliverable of that name");
-    return *deliverable;
+    // No pointer compared with nullptr: with the sanitizers on, GCC cannot do that while
+    // compiling.
+    for (const Deliverable& deliverable : DELIVERABLES) {
+        if (deliverable.name == name) return deliverable;
+    }
+    throw std::invalid_argument("no deliverable of that name");
 }
 
 }  // namespace vorpelt
