@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installation and the Debian package: the deliverables and vorpelt-sim in bin, their
 # manual pages (compressed, as Debian keeps them) in share/man/man1.
 get_property(VORPELT_DELIVERABLES GLOBAL PROPERTY VORPELT_DELIVERABLES)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/input_file.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/program.h"
 
 #include <cctype>

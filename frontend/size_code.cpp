@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/size_code.h"
 
 namespace vorpelt {

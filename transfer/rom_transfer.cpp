@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "transfer/rom_transfer.h"
 
 #include "frontend/size_code.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/shell_command.h"
 
 #include <sys/wait.h>

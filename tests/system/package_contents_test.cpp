@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Debian package holds the five programs, the simulator and their manual pages, in
 // the places a Debian system looks for them, and nothing else.
 #include <gtest/gtest.h>

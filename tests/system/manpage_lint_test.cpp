@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The manual pages render without a single warning, and say what the programs take.
 #include <gtest/gtest.h>
 
