@@ -43,7 +43,7 @@ TEST(Package, DebHoldsProgramsAndManPages) {
         expected.insert(std::string("./usr/bin/") + program);
         expected.insert(std::string("./usr/share/man/man1/") + program + ".1.gz");
     }
-    expected.insert("./usr/share/man/man1/vorpelt.1.gz");
+    expected.insert("./usr/share/man/man7/vorpelt.7.gz");
     EXPECT_EQ(files, expected);
 
     const CommandResult fields = run_command("dpkg-deb -f " + shell_quote(deb) + " Package");
