@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # Installation and the Debian package: the deliverables and vorpelt-sim in bin, the
-# manual pages in share/man.
+# manual pages in share/man, the shell completions in share/bash-completion.
 get_property(VORPELT_DELIVERABLES GLOBAL PROPERTY VORPELT_DELIVERABLES)
 
 install(TARGETS ${VORPELT_DELIVERABLES} vorpelt-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -24,21 +24,9 @@ foreach(source IN LISTS man_sources)
 endforeach()
 add_custom_target(vorpelt_man_pages ALL DEPENDS ${man_pages})
 
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME vorpelt)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Vorpelt developers <vorpelt@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "Game Boy cartridge reader and flash writer for PC I/O port interfaces")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Saves, verifies and analyses Game Boy cartridges, backs up and restores their battery RAM and programs flash cartridges, through a parallel-port reader, an 8255 I/O card or a GB-Xchanger. vorpelt-sim runs the same programs against a simulated PC.")
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_PACKAGE_SECTION misc)
-find_program(VORPELT_DPKG_SHLIBDEPS dpkg-shlibdeps)
-if(VORPELT_DPKG_SHLIBDEPS)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
-endif()
-include(CPack)
+# Bash completion, one file per command name (links where programs share one), where
+# bash-completion looks for it when a command is first completed.
+file(GLOB completions CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/completion/*)
+install(FILES ${completions} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+
+include(${CMAKE_CURRENT_LIST_DIR}/debian_package.cmake)
