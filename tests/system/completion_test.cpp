@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
+#include <cctype>
 #include <set>
 #include <sstream>
 #include <string>
@@ -176,11 +176,24 @@ TEST_F(Completion, SimulatorCompletesItsValuesAndTheProgramAfterTheSeparator) {
 TEST_F(Completion, SimulatorOffersEveryOptionItsHelpLists) {
     const std::string help = run_installed("vorpelt-sim", "--help");
     std::set<std::string> listed{"--help", "-h", "--"};
-    const std::regex option(R"((^|[\s\[(,])(--?[a-zA-Z][-a-zA-Z0-9]*))");
-    for (auto it = std::sregex_iterator(help.begin(), help.end(), option);
-         it != std::sregex_iterator(); ++it) {
-        listed.insert((*it)[2]);
+    // An option is a word that starts with one or two dashes and a letter, up to the first
+    // character that cannot be in its name ("--rom=FILE", "[--hw-time]", "-h,").
+    std::string word;
+    const auto take = [&] {
+        const std::size_t dashes = word.starts_with("--") ? 2 : word.starts_with("-") ? 1 : 0;
+        if (dashes > 0 && word.size() > dashes &&
+            std::isalpha(static_cast<unsigned char>(word[dashes])))
+            listed.insert(word);
+        word.clear();
+    };
+    for (char c : help) {
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '-') {
+            word += c;
+        } else {
+            take();
+        }
     }
+    take();
     ASSERT_GT(listed.size(), 10U) << help;
     const Words offered = complete({"vorpelt-sim", "-"});
     EXPECT_EQ(std::set<std::string>(offered.begin(), offered.end()), listed);

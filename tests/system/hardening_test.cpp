@@ -5,8 +5,11 @@
 // libc calls. Read from the ELF headers and the dynamic symbols.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_dir.h"
@@ -29,8 +32,46 @@ Elf read_elf(const std::string& file) {
     return {readelf("-h"), readelf("-l"), readelf("-d"), readelf("--dyn-syms")};
 }
 
-bool has(const std::string& text, const char* pattern) {
-    return std::regex_search(text, std::regex(pattern));
+// The words of the lines of text whose first words include key.
+std::vector<std::vector<std::string>> lines_with(const std::string& text, const std::string& key) {
+    std::vector<std::vector<std::string>> found;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::vector<std::string> words;
+        for (std::string word; fields >> word;)
+            words.push_back(word);
+        if (std::find(words.begin(), words.end(), key) != words.end()) found.push_back(words);
+    }
+    return found;
+}
+
+bool has_word(const std::string& text, const std::string& key, const std::string& word) {
+    for (const auto& words : lines_with(text, key)) {
+        if (std::find(words.begin(), words.end(), word) != words.end()) return true;
+    }
+    return false;
+}
+
+// The names of the dynamic symbols, without their version ("__fprintf_chk@GLIBC_2.3.4").
+std::set<std::string> symbol_names(const std::string& symbols) {
+    std::set<std::string> names;
+    std::istringstream lines(symbols);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::vector<std::string> words;
+        for (std::string word; fields >> word;)
+            words.push_back(word);
+        // "Num: Value Size Type Bind Vis Ndx Name"
+        if (words.size() >= 8) names.insert(words[7].substr(0, words[7].find('@')));
+    }
+    return names;
+}
+
+bool fortified(const std::set<std::string>& names) {
+    return std::any_of(names.begin(), names.end(), [](const std::string& name) {
+        return name.starts_with("__") && name.ends_with("_chk") && name != "__stack_chk_fail";
+    });
 }
 
 TEST(Hardening, InstalledProgramsCarryTheDistributionsFlags) {
@@ -42,20 +83,24 @@ TEST(Hardening, InstalledProgramsCarryTheDistributionsFlags) {
     std::string error;
     const std::string usr = stage_install(dir, error);
     ASSERT_FALSE(usr.empty()) << error;
+    const std::string bin = usr + "/bin/";
     for (const std::string& program : INSTALLED_PROGRAMS) {
-        const Elf elf = read_elf(usr + "/bin/" + program);
+        const Elf elf = read_elf(bin + program);
         ASSERT_FALSE(elf.header.empty()) << program;
-        EXPECT_TRUE(has(elf.header, R"(Type:\s+DYN)")) << program << ": not position-independent";
-        EXPECT_TRUE(has(elf.dynamic, R"(\(FLAGS_1\).*\bPIE\b)")) << program << ": not a PIE";
-        EXPECT_TRUE(has(elf.segments, R"(\bGNU_RELRO\b)")) << program << ": no RELRO";
-        EXPECT_TRUE(has(elf.dynamic, R"(\(FLAGS\).*\bBIND_NOW\b|\(FLAGS_1\).*\bNOW\b)"))
+        EXPECT_TRUE(has_word(elf.header, "Type:", "DYN"))
+            << program << ": not position-independent";
+        EXPECT_TRUE(has_word(elf.dynamic, "(FLAGS_1)", "PIE")) << program << ": not a PIE";
+        EXPECT_FALSE(lines_with(elf.segments, "GNU_RELRO").empty()) << program << ": no RELRO";
+        EXPECT_TRUE(has_word(elf.dynamic, "(FLAGS)", "BIND_NOW") ||
+                    has_word(elf.dynamic, "(FLAGS_1)", "NOW"))
             << program << ": relocations not bound at start";
-        EXPECT_TRUE(has(elf.segments, R"(GNU_STACK(\s+\S+){5}\s+RW\s)"))
+        const auto stack = lines_with(elf.segments, "GNU_STACK");
+        // "GNU_STACK Offset VirtAddr PhysAddr FileSiz MemSiz Flg Align"
+        EXPECT_TRUE(stack.size() == 1 && stack[0].size() >= 7 && stack[0][6] == "RW")
             << program << ": executable stack";
-        EXPECT_TRUE(has(elf.symbols, R"(\b__stack_chk_fail\b)"))
-            << program << ": no stack protector";
-        EXPECT_TRUE(has(elf.symbols, R"(\b__(?!stack_chk_fail)\w+_chk\b)"))
-            << program << ": no fortified libc calls";
+        const std::set<std::string> names = symbol_names(elf.symbols);
+        EXPECT_TRUE(names.count("__stack_chk_fail")) << program << ": no stack protector";
+        EXPECT_TRUE(fortified(names)) << program << ": no fortified libc calls";
     }
 }
 
