@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "flash/flash_address.h"
 
-#include "frontend/mbc.h"
+#include "run/mbc.h"
 
 namespace vorpelt {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "frontend/context.h"
+#include "run/context.h"
 
 namespace vorpelt {
 

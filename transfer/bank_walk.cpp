@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "transfer/bank_walk.h"
 
-#include "frontend/mbc.h"
+#include "run/mbc.h"
 
 namespace vorpelt {
 

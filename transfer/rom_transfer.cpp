@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "transfer/rom_transfer.h"
 
-#include "frontend/size_code.h"
+#include "run/size_code.h"
 #include "transfer/bank_walk.h"
 #include "transfer/image_bytes.h"
 

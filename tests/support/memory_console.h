@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "bus/console.h"
+#include "console/console.h"
 
 namespace vorpelt::testing {
 

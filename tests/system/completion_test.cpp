@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sim/chips/jedec_chips.h"
@@ -143,13 +143,9 @@ TEST_F(Completion, SimulatorCompletesItsValuesAndTheProgramAfterTheSeparator) {
         Words offered;
     };
     const std::vector<Case> cases{
-        {{"vorpelt-sim", "--interface", ""}, {"io48", "io56", "lpt", "lptb", "xc"}},
         {{"vorpelt-sim", "--interface=l"}, {"lpt", "lptb"}},
-        {{"vorpelt-sim", "--xc-mode", ""}, {"epp", "none", "spp"}},
-        {{"vorpelt-sim", "--mapper", ""}, {"mbc1", "mbc2", "mbc3", "mbc5", "none"}},
-        {{"vorpelt-sim", "--we", ""}, {"vin", "wr"}},
-        {{"vorpelt-sim", "--nintendo-flash", ""}, {"1", "2"}},
         {{"vorpelt-sim", "--flash", ""}, chips},
+        {{"vorpelt-sim", "--flash=AM29F01"}, {"AM29F010", "AM29F016B"}},
         {{"vorpelt-sim", "--fault", ""},
          {"erase-fail", "never-ready", "pull-after:", "stuck-byte:"}},
         {{"vorpelt-sim", "--rom", ""}, {"GAME2.GB", "game.gb", "games"}},
@@ -171,32 +167,41 @@ TEST_F(Completion, SimulatorCompletesItsValuesAndTheProgramAfterTheSeparator) {
     }
 }
 
-// The simulator's options are completed exactly as its --help lists them, so that the
-// two cannot drift apart; --help and -h themselves are always offered.
-TEST_F(Completion, SimulatorOffersEveryOptionItsHelpLists) {
+// The simulator's options are completed exactly as its --help lists them, and so are
+// the values of an option that takes one of a few words, so that the two cannot drift
+// apart. Each help line is "  --option [VALUE]  what it does"; -h is always offered.
+TEST_F(Completion, SimulatorOffersEveryOptionAndValueItsHelpLists) {
     const std::string help = run_installed("vorpelt-sim", "--help");
-    std::set<std::string> listed{"--help", "-h", "--"};
-    // An option is a word that starts with one or two dashes and a letter, up to the first
-    // character that cannot be in its name ("--rom=FILE", "[--hw-time]", "-h,").
-    std::string word;
-    const auto take = [&] {
-        const std::size_t dashes = word.starts_with("--") ? 2 : word.starts_with("-") ? 1 : 0;
-        if (dashes > 0 && word.size() > dashes &&
-            std::isalpha(static_cast<unsigned char>(word[dashes])))
-            listed.insert(word);
-        word.clear();
-    };
-    for (char c : help) {
-        if (std::isalnum(static_cast<unsigned char>(c)) || c == '-') {
-            word += c;
-        } else {
-            take();
-        }
+    std::set<std::string> listed{"-h", "--"};
+    std::vector<std::pair<std::string, Words>> choices;
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string option;
+        fields >> option;
+        if (!option.starts_with("--") || option == "--") continue;
+        listed.insert(option);
+        // The value column follows the option after one blank; the description after more.
+        const std::size_t end = line.find(option) + option.size();
+        if (line.compare(end, 1, " ") != 0 || line.compare(end + 1, 1, " ") == 0) continue;
+        std::string value;
+        fields >> value;
+        if (value.find('|') == std::string::npos ||
+            value.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789|") != std::string::npos)
+            continue;
+        Words words;
+        std::istringstream parts(value);
+        for (std::string part; std::getline(parts, part, '|');)
+            words.push_back(part);
+        choices.emplace_back(option, sorted(words));
     }
-    take();
     ASSERT_GT(listed.size(), 10U) << help;
+    ASSERT_GE(choices.size(), 4U) << help;
     const Words offered = complete({"vorpelt-sim", "-"});
     EXPECT_EQ(std::set<std::string>(offered.begin(), offered.end()), listed);
+    for (const auto& [option, words] : choices) {
+        EXPECT_EQ(complete({"vorpelt-sim", option, ""}), words) << option;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "frontend/size_code.h"
+#include "run/size_code.h"
 
 namespace vorpelt {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "bus/console.h"
+#include "console/console.h"
 
 #include <cstdarg>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "frontend/output_file.h"
+#include "run/output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "frontend/input_file.h"
+#include "run/input_file.h"
 
 #include <sys/stat.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "frontend/wait.h"
+#include "run/wait.h"
 
 namespace vorpelt {
 

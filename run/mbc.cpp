@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "frontend/mbc.h"
+#include "run/mbc.h"
 
 namespace vorpelt {
 
