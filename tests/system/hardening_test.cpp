@@ -32,36 +32,40 @@ Elf read_elf(const std::string& file) {
     return {readelf("-h"), readelf("-l"), readelf("-d"), readelf("--dyn-syms")};
 }
 
-// The words of the lines of text whose first words include key.
-std::vector<std::vector<std::string>> lines_with(const std::string& text, const std::string& key) {
-    std::vector<std::vector<std::string>> found;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
+using Line = std::vector<std::string>;
+
+// readelf's output, each line cut into its words.
+std::vector<Line> lines_of(const std::string& text) {
+    std::vector<Line> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
         std::istringstream fields(line);
-        std::vector<std::string> words;
+        Line& words = lines.emplace_back();
         for (std::string word; fields >> word;)
             words.push_back(word);
-        if (std::find(words.begin(), words.end(), key) != words.end()) found.push_back(words);
+    }
+    return lines;
+}
+
+// The lines that hold the word key.
+std::vector<Line> lines_with(const std::string& text, const std::string& key) {
+    std::vector<Line> found;
+    for (const Line& words : lines_of(text)) {
+        if (std::ranges::find(words, key) != words.end()) found.push_back(words);
     }
     return found;
 }
 
 bool has_word(const std::string& text, const std::string& key, const std::string& word) {
-    for (const auto& words : lines_with(text, key)) {
-        if (std::find(words.begin(), words.end(), word) != words.end()) return true;
-    }
-    return false;
+    return std::ranges::any_of(lines_with(text, key), [&](const Line& words) {
+        return std::ranges::find(words, word) != words.end();
+    });
 }
 
 // The names of the dynamic symbols, without their version ("__fprintf_chk@GLIBC_2.3.4").
 std::set<std::string> symbol_names(const std::string& symbols) {
     std::set<std::string> names;
-    std::istringstream lines(symbols);
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream fields(line);
-        std::vector<std::string> words;
-        for (std::string word; fields >> word;)
-            words.push_back(word);
+    for (const Line& words : lines_of(symbols)) {
         // "Num: Value Size Type Bind Vis Ndx Name"
         if (words.size() >= 8) names.insert(words[7].substr(0, words[7].find('@')));
     }
@@ -69,7 +73,7 @@ std::set<std::string> symbol_names(const std::string& symbols) {
 }
 
 bool fortified(const std::set<std::string>& names) {
-    return std::any_of(names.begin(), names.end(), [](const std::string& name) {
+    return std::ranges::any_of(names, [](const std::string& name) {
         return name.starts_with("__") && name.ends_with("_chk") && name != "__stack_chk_fail";
     });
 }

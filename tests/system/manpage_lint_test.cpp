@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -26,10 +25,7 @@ constexpr std::array<const char*, 5> PROGRAMS{"vorpelt-lpt", "vorpelt-lptb", "vo
                                               "vorpelt-io56", "vorpelt-xc"};
 
 std::string page(const std::string& name) {
-    std::ifstream in(DOCS + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return read_text(DOCS + name);
 }
 
 std::vector<std::string> all_pages() {

@@ -4,7 +4,6 @@
 // them, and nothing else.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -15,13 +14,6 @@
 
 namespace vorpelt::testing {
 namespace {
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(Package, DebHoldsProgramsManPagesAndDocuments) {
     if (!have_tool("dpkg-deb")) GTEST_SKIP() << "dpkg-deb is not installed";
@@ -68,7 +60,7 @@ TEST(Package, CopyrightFileHoldsTheLicence) {
     ASSERT_FALSE(deb.empty()) << error;
     const std::string root = dir.file("root");
     ASSERT_EQ(run_command("dpkg-deb -x " + shell_quote(deb) + " " + shell_quote(root)).status, 0);
-    const std::string copyright = slurp(root + "/usr/share/doc/vorpelt/copyright");
+    const std::string copyright = read_text(root + "/usr/share/doc/vorpelt/copyright");
     EXPECT_EQ(
         copyright.rfind(
             "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0),
@@ -85,7 +77,7 @@ TEST(Package, CopyrightFileHoldsTheLicence) {
         ASSERT_EQ(line.rfind(' ', 0), 0U) << line;
         text += line == " ." ? "\n" : line.substr(1) + "\n";
     }
-    const std::string licence = slurp(VORPELT_SOURCE_DIR "/LICENSE");
+    const std::string licence = read_text(VORPELT_SOURCE_DIR "/LICENSE");
     const std::size_t permission = licence.find("Permission is hereby granted");
     ASSERT_NE(permission, std::string::npos);
     EXPECT_EQ(text, licence.substr(permission));
