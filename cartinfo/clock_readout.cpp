@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cartinfo/clock_readout.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flash/jedec.h"
 
 namespace vorpelt::jedec {

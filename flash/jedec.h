@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The JEDEC command cycles of the program's own flash cartridges: two unlock writes, then
 // the command byte, in one of the two command sets. The audio-in set reaches the chip
 // through VIN at the chip's own 0x5555 and 0x2AAA (Game Boy addresses in bank 1 of the

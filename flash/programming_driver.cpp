@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flash/programming_driver.h"
 
 #include "flash/identify.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BIOS data area's table of parallel-port base addresses: LPT1-LPT4 as four 16-bit
 // words from offset 0x08. Every Platform that answers bios_word from such a table, and
 // every backend that asks it for a port, goes through these two functions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The five deliverables: one row each, read by their mains, by vorpelt-sim and (through
 // the main) by the native platform, so that a deliverable is described in one place.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main of every deliverable, built once per row of the deliverables table (the build
 // names the row): port permission first (before any file is opened, and only when there
 // is something to do), then root and capabilities dropped (inside acquire_ports), then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How every compare of a cartridge with a file ends when they differ, or when there was
 // nothing to compare: one line, the cartridge left as the operation needs, then the run
 // ends with status 1.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flash/deadline.h"
 #include "flash/erase.h"
 #include "flash/nintendo/nintendo.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flash/flash_address.h"
 #include "flash/nintendo/nintendo.h"
 #include "flash/nintendo/nintendo_steps.h"

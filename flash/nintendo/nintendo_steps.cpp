@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flash/nintendo/nintendo_steps.h"
 
 #include "flash/deadline.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "programs/deliverables.h"
 #include "programs/sim/sim_builders.h"
 

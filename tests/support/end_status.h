@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a test sees the end of a run: the exit status an operation ended the program with.
 #pragma once
 

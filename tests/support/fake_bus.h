@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A cartridge bus with nothing behind it, for the operations of the core on their own:
 // it logs every write with the address it acts on, counts the reads and leaves the answers
 // to the test. The rig around it gives an operation its whole world: the bus, a console

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One port access as the test platforms log it and the tests expect it: "W 037A 0B" for a
 // write, "R 0379 7F" for a read (port, then value, in hex).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Permission tests as an ordinary user. Root passes by file permissions, so where the
 // suite runs as root (as CI does) the part of a test that meets a permission runs in a
 // child process that has given up root for the user "nobody", and the files it works on
