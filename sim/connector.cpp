@@ -1,10 +1,18 @@
 #include "sim/connector.h"
 
+#include <string>
+
 namespace vorpelt::sim {
+
+void Connector::insert(Cartridge* cartridge) {
+    cartridge_ = cartridge;
+    if (wave_ != nullptr) report();
+}
 
 void Connector::drive(const CartLines& lines) {
     const CartLines before = lines_;
     lines_ = lines;
+    if (wave_ != nullptr) report();
     if (cartridge_ == nullptr) return;
     // Both strobes may end at once; each is a write of its own.
     const uint8_t data = before.data_driven ? before.data : 0xFF;
@@ -14,8 +22,75 @@ void Connector::drive(const CartLines& lines) {
 
 uint8_t Connector::sample_data() const {
     if (lines_.data_driven) return lines_.data;
-    if (lines_.rd && cartridge_ != nullptr) return cartridge_->read(lines_.address, lines_.cs);
+    if (lines_.rd && cartridge_ != nullptr) {
+        const uint8_t value = cartridge_->read(lines_.address, lines_.cs);
+        if (wave_ != nullptr && cartridge_drives()) report_data({value});
+        return value;
+    }
     return 0xFF;
+}
+
+// A cartridge answers /RD in its ROM area, and in its RAM area with /CS.
+bool Connector::cartridge_drives() const {
+    if (cartridge_ == nullptr || !lines_.rd || lines_.data_driven) return false;
+    const uint16_t address = lines_.address;
+    return address < 0x8000 || (address >= 0xA000 && address <= 0xBFFF && lines_.cs);
+}
+
+// Lines are shown at their pin levels: the control lines are low while asserted.
+void Connector::attach_waveform(Waveform& wave) {
+    wave_ = &wave;
+    signals_.address = wave.declare("cart", "A", 16);
+    for (std::size_t bit = 0; bit < signals_.address_lines.size(); ++bit)
+        signals_.address_lines[bit] = wave.declare("cart", "A" + std::to_string(bit), 1);
+    signals_.data = wave.declare("cart", "D", 8, Level::undriven());
+    for (std::size_t bit = 0; bit < signals_.data_lines.size(); ++bit)
+        signals_.data_lines[bit] =
+            wave.declare("cart", "D" + std::to_string(bit), 1, Level::undriven());
+    signals_.data_by_pc = wave.declare("cart", "D_by_pc", 1);
+    signals_.data_by_cart = wave.declare("cart", "D_by_cart", 1);
+    signals_.rd = wave.declare("cart", "RD", 1, {1});
+    signals_.wr = wave.declare("cart", "WR", 1, {1});
+    signals_.cs = wave.declare("cart", "CS", 1, {1});
+    signals_.vin = wave.declare("cart", "VIN", 1, {1});
+    report();
+}
+
+// The cartridge is read only when something samples the bus (a read may change a
+// flash chip's status), so until then the data it drives shows as unknown. Once read,
+// the value stands while the address and /RD do.
+void Connector::report() {
+    Waveform& wave = *wave_;
+    wave.next_step();
+    wave.set(signals_.address, lines_.address);
+    for (std::size_t bit = 0; bit < signals_.address_lines.size(); ++bit)
+        wave.set(signals_.address_lines[bit], (lines_.address >> bit) & 1u);
+    const bool by_cart = cartridge_drives();
+    if (lines_.data_driven) {
+        report_data({lines_.data});
+    } else if (!by_cart) {
+        report_data(Level::undriven());
+    } else if (!reported_by_cart_ || reported_address_ != lines_.address) {
+        report_data(Level::unknown());
+    }
+    reported_by_cart_ = by_cart;
+    reported_address_ = lines_.address;
+    wave.set(signals_.data_by_pc, lines_.data_driven ? 1u : 0u);
+    wave.set(signals_.data_by_cart, by_cart ? 1u : 0u);
+    wave.set(signals_.rd, lines_.rd ? 0u : 1u);
+    wave.set(signals_.wr, lines_.wr ? 0u : 1u);
+    wave.set(signals_.cs, lines_.cs ? 0u : 1u);
+    wave.set(signals_.vin, lines_.vin ? 0u : 1u);
+}
+
+// D0-D7 as a vector and as single lines; undriven or unknown, every line is.
+void Connector::report_data(Level level) const {
+    wave_->set(signals_.data, level);
+    for (std::size_t bit = 0; bit < signals_.data_lines.size(); ++bit) {
+        Level line = level;
+        line.value = (level.value >> bit) & 1u;
+        wave_->set(signals_.data_lines[bit], line);
+    }
 }
 
 }  // namespace vorpelt::sim

@@ -3,8 +3,11 @@
 // data only while /RD is low; an undriven bus reads 0xFF.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
+
+#include "sim/pc/waveform.h"
 
 namespace vorpelt::sim {
 
@@ -35,8 +38,8 @@ class Cartridge {
 
 class Connector {
   public:
-    void insert(Cartridge* cartridge) { cartridge_ = cartridge; }
-    void pull() { cartridge_ = nullptr; }
+    void insert(Cartridge* cartridge);
+    void pull() { insert(nullptr); }
 
     // The interface's new line levels; a released strobe delivers its write.
     void drive(const CartLines& lines);
@@ -44,9 +47,32 @@ class Connector {
     uint8_t sample_data() const;
     const CartLines& lines() const { return lines_; }
 
+    // Every pin's level goes into wave from now on.
+    void attach_waveform(Waveform& wave);
+
   private:
+    struct WaveSignals {
+        SignalId address;
+        std::array<SignalId, 16> address_lines;
+        SignalId data;
+        std::array<SignalId, 8> data_lines;
+        SignalId data_by_pc;
+        SignalId data_by_cart;
+        SignalId rd;
+        SignalId wr;
+        SignalId cs;
+        SignalId vin;
+    };
+    bool cartridge_drives() const;
+    void report();
+    void report_data(Level level) const;
+
     CartLines lines_;
     Cartridge* cartridge_ = nullptr;
+    Waveform* wave_ = nullptr;
+    WaveSignals signals_{};
+    bool reported_by_cart_ = false;
+    uint16_t reported_address_ = 0;
 };
 
 }  // namespace vorpelt::sim

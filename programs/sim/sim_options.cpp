@@ -15,7 +15,7 @@ const char* const SIM_USAGE =
     "  --xc-mode epp|spp|none   --rom FILE   --mapper none|mbc1|mbc2|mbc3|mbc5\n"
     "  --sram FILE   --rtc H:M:S:DAY   --module64 FILE   --flash CHIP   --we vin|wr\n"
     "  --nintendo-flash 1|2   --flash-image FILE   --no-cart   --fault KIND[:ARG]\n"
-    "  --keys TEXT   --trace FILE   --hw-time\n";
+    "  --keys TEXT   --trace FILE   --hw-time   --vcd FILE   --vcd-from N   --vcd-count N\n";
 
 namespace {
 
@@ -146,6 +146,13 @@ bool parse_sim_options(int argc, const char* const* argv, SimOptions& options, s
              return true;
          }},
         {"--trace", text_into(options.trace)},
+        {"--vcd", text_into(options.vcd)},
+        {"--vcd-from",
+         [&](const std::string& v) { return parse_number(v, UINT64_MAX, options.vcd_from); }},
+        {"--vcd-count",
+         [&](const std::string& v) {
+             return parse_number(v, UINT64_MAX, options.vcd_count) && options.vcd_count != 0;
+         }},
     };
 
     int i = 1;

@@ -34,6 +34,9 @@ struct SimOptions {
     std::vector<Fault> faults;
     std::optional<std::string> keys;
     std::string trace;
+    std::string vcd;  // empty: no waveform
+    uint64_t vcd_from = 0;
+    uint64_t vcd_count = 0;  // 0: every access after vcd_from
     bool hw_time = false;
     // argv[0] of the deliverable followed by its options.
     std::vector<std::string> program_args;

@@ -1,5 +1,7 @@
 #include "sim/interfaces/parallel_port.h"
 
+#include <cstdio>
+
 namespace vorpelt::sim {
 namespace {
 
@@ -11,6 +13,14 @@ constexpr uint8_t STATUS_UNUSED = 0x07;
 }  // namespace
 
 void ParallelPort::port_write(uint16_t port, uint8_t value) {
+    if (wave_ != nullptr) {
+        const SignalId registers[] = {signals_.data, signals_.status, signals_.control,
+                                      signals_.epp_address, signals_.epp_data};
+        const unsigned offset = port - base_;
+        // A status write reaches no line: it only clears the EPP time-out flag.
+        if (offset == 0 || offset == 2 || (kind_ == PortKind::EPP && offset <= 4))
+            wave_->set(registers[offset], value);
+    }
     switch (port - base_) {
         case 0:
             data_ = value;
@@ -40,17 +50,57 @@ uint8_t ParallelPort::port_read(uint16_t port) {
     switch (port - base_) {
         case 0:
             return data_;
-        case 1:
-            return status();
+        case 1: {
+            const uint8_t value = status();
+            if (wave_ != nullptr) wave_->set(signals_.status, value);
+            return value;
+        }
         case 2:
             return control_;
         case 3:
-            return kind_ == PortKind::EPP ? epp_cycle(CONTROL_SELECTIN, std::nullopt) : 0xFF;
-        case 4:
-            return kind_ == PortKind::EPP ? epp_cycle(CONTROL_AUTOFD, std::nullopt) : 0xFF;
+        case 4: {
+            if (kind_ != PortKind::EPP) return 0xFF;
+            const bool address = port - base_ == 3;
+            const uint8_t value =
+                epp_cycle(address ? CONTROL_SELECTIN : CONTROL_AUTOFD, std::nullopt);
+            if (wave_ != nullptr)
+                wave_->set(address ? signals_.epp_address : signals_.epp_data, value);
+            return value;
+        }
         default:
             return 0xFF;
     }
+}
+
+// The registers as the PC last wrote or read them; the control lines at their pins, with
+// the strobes of EPP cycles. The status register is shown as each read found it: the
+// pins behind it are only looked at when the PC reads them, as a look may cost a
+// cartridge read.
+void ParallelPort::attach_waveform(Waveform& wave) {
+    wave_ = &wave;
+    char scope[16];
+    std::snprintf(scope, sizeof scope, "lpt%X", base_);
+    signals_.data = wave.declare(scope, "data", 8, {data_});
+    signals_.status = wave.declare(scope, "status", 8, Level::unknown());
+    signals_.control = wave.declare(scope, "control", 8, {control_});
+    if (kind_ == PortKind::EPP) {
+        signals_.epp_address = wave.declare(scope, "epp_address", 8, Level::unknown());
+        signals_.epp_data = wave.declare(scope, "epp_data", 8, Level::unknown());
+    }
+    signals_.strobe = wave.declare(scope, "STROBE", 1);
+    signals_.autofd = wave.declare(scope, "AUTOFD", 1);
+    signals_.init = wave.declare(scope, "INIT", 1);
+    signals_.selectin = wave.declare(scope, "SELECTIN", 1);
+    report_pins(control_);
+    if (device_) device_->attach_waveform(wave);
+}
+
+void ParallelPort::report_pins(uint8_t control) {
+    const auto inverted = [&](uint8_t bit) { return (control & bit) != 0 ? 0u : 1u; };
+    wave_->set(signals_.strobe, inverted(CONTROL_STROBE));
+    wave_->set(signals_.autofd, inverted(CONTROL_AUTOFD));
+    wave_->set(signals_.init, (control & CONTROL_INIT) != 0 ? 1u : 0u);
+    wave_->set(signals_.selectin, inverted(CONTROL_SELECTIN));
 }
 
 // BUSY reads its pin inverted; nothing attached, every pin floats high.
@@ -63,7 +113,9 @@ uint8_t ParallelPort::status() const {
 
 // An EPP cycle moves the same pins as the control register; either can pull a line low.
 void ParallelPort::drive(uint8_t cycle_lines) {
-    if (device_) device_->port_lines(data_, static_cast<uint8_t>(control_ | cycle_lines));
+    const auto control = static_cast<uint8_t>(control_ | cycle_lines);
+    if (wave_ != nullptr) report_pins(control);
+    if (device_) device_->port_lines(data_, control);
 }
 
 bool ParallelPort::wait_line_high() const {
@@ -78,17 +130,25 @@ bool ParallelPort::wait_line_high() const {
 uint8_t ParallelPort::epp_cycle(uint8_t strobe, std::optional<uint8_t> written) {
     const bool write = written.has_value();
     const uint8_t write_line = write ? CONTROL_STROBE : 0;
-    if (write) data_ = *written;
+    if (write) {
+        data_ = *written;
+        if (wave_ != nullptr) wave_->set(signals_.data, data_);
+    }
     uint8_t value = 0xFF;
-    drive(write_line);
+    // The cycle's phases follow one another on the lines.
+    const auto phase = [&](uint8_t lines) {
+        if (wave_ != nullptr) wave_->next_step();
+        drive(lines);
+    };
+    phase(write_line);
     bool answered = !wait_line_high();
     if (answered) {
-        drive(write_line | strobe);
+        phase(write_line | strobe);
         answered = wait_line_high();
         if (answered && !write && device_) value = device_->data_out().value_or(0xFF);
-        drive(write_line);
+        phase(write_line);
     }
-    drive(0);
+    phase(0);
     if (!answered) {
         timed_out_ = true;
         if (clock_ != nullptr) clock_->now_ns += EPP_TIMEOUT_NS;
