@@ -73,7 +73,7 @@ struct WaveRun {
 // Runs the program on the machine options describe, with a waveform of window.
 WaveRun run_recorded(simhost::SimOptions options, const std::vector<std::string>& program,
                      sim::WaveWindow window = {}) {
-    options.program_args = {"vorpelt-" + options.interface};
+    options.program_args = {"vorpelt-" + std::string(simhost::interface_word(options.interface))};
     options.program_args.insert(options.program_args.end(), program.begin(), program.end());
     simhost::SimMachine machine(options);
     RecordingCartridge recorder(*machine.cartridge());
@@ -101,13 +101,20 @@ WaveRun run_recorded(simhost::SimOptions options, const std::vector<std::string>
 }
 
 struct Wiring {
-    const char* interface;
-    const char* xc_mode;
+    simhost::InterfaceKind interface;
+    simhost::XcMode xc_mode;
+    const char* name;
 };
 
 // Every interface, the GB-Xchanger on both kinds of port.
-constexpr Wiring WIRINGS[] = {{"lpt", "epp"},  {"lptb", "epp"}, {"io48", "epp"},
-                              {"io56", "epp"}, {"xc", "epp"},   {"xc", "spp"}};
+constexpr Wiring WIRINGS[] = {
+    {simhost::InterfaceKind::LPT, simhost::XcMode::EPP, "lpt"},
+    {simhost::InterfaceKind::LPTB, simhost::XcMode::EPP, "lptb"},
+    {simhost::InterfaceKind::IO48, simhost::XcMode::EPP, "io48"},
+    {simhost::InterfaceKind::IO56, simhost::XcMode::EPP, "io56"},
+    {simhost::InterfaceKind::XC, simhost::XcMode::EPP, "xc-epp"},
+    {simhost::InterfaceKind::XC, simhost::XcMode::SPP, "xc-spp"},
+};
 
 simhost::SimOptions machine_with_rom(const Wiring& wiring, const std::string& rom) {
     simhost::SimOptions options;
@@ -115,10 +122,6 @@ simhost::SimOptions machine_with_rom(const Wiring& wiring, const std::string& ro
     options.xc_mode = wiring.xc_mode;
     options.rom = rom;
     return options;
-}
-
-std::string name_of(const Wiring& wiring) {
-    return std::string(wiring.interface) + "/" + wiring.xc_mode;
 }
 
 // What every dump must show: the I/O bus is the trace, the single lines agree with their
@@ -151,7 +154,7 @@ TEST(WaveformCycles, PageDumpOnEveryInterface) {
     const std::vector<uint8_t> rom = sim::make_rom({.title = "PAGE", .seed = 7});
     write_bytes(dir.file("cart.gb"), rom);
     for (const Wiring& wiring : WIRINGS) {
-        SCOPED_TRACE(name_of(wiring));
+        SCOPED_TRACE(wiring.name);
         const WaveRun run =
             run_recorded(machine_with_rom(wiring, dir.file("cart.gb")), {"-d", "3"});
         ASSERT_EQ(run.status, 0) << run.out;
@@ -173,9 +176,8 @@ TEST(WaveformCycles, RomSaveOnEveryInterface) {
     const std::vector<uint8_t> rom = sim::make_rom({.title = "SHORT", .seed = 9});
     write_bytes(dir.file("cart.gb"), rom);
     for (const Wiring& wiring : WIRINGS) {
-        SCOPED_TRACE(name_of(wiring));
-        const std::string copy =
-            dir.file(std::string(wiring.interface) + "-" + wiring.xc_mode + ".gb");
+        SCOPED_TRACE(wiring.name);
+        const std::string copy = dir.file(std::string(wiring.name) + ".gb");
         const WaveRun run =
             run_recorded(machine_with_rom(wiring, dir.file("cart.gb")), {"-s", copy});
         ASSERT_EQ(run.status, 0) << run.out;
@@ -199,7 +201,7 @@ TEST(WaveformCycles, Mbc5WalkBankWrites) {
         sim::make_rom({.title = "WALK", .cart_type = 0x19, .rom_code = 1, .seed = 4});
     write_bytes(dir.file("cart.gb"), rom);
     for (const Wiring& wiring : {WIRINGS[0], WIRINGS[2], WIRINGS[4]}) {
-        SCOPED_TRACE(name_of(wiring));
+        SCOPED_TRACE(wiring.name);
         const WaveRun run = run_recorded(machine_with_rom(wiring, dir.file("cart.gb")),
                                          {"-s", dir.file("copy.gb")});
         ASSERT_EQ(run.status, 0) << run.out;
@@ -226,14 +228,14 @@ TEST(WaveformCycles, Mbc5WalkBankWrites) {
 TEST(WaveformCycles, FlashCommandSequence) {
     constexpr uint64_t ACCESSES = 3000;
     for (const Wiring& wiring : {WIRINGS[0], WIRINGS[2], WIRINGS[4], WIRINGS[5]}) {
-        SCOPED_TRACE(name_of(wiring));
+        SCOPED_TRACE(wiring.name);
         simhost::SimOptions options;
         options.interface = wiring.interface;
         options.xc_mode = wiring.xc_mode;
         options.flash_chip = "AM29F040";
         // The cartridge leaves the slot where the window ends, so that the model sees
         // the same accesses as the dump.
-        options.faults.push_back({"pull-after", ACCESSES});
+        options.faults.push_back({simhost::FaultKind::PULL_AFTER, ACCESSES});
         const WaveRun run = run_recorded(options, {"-e", "0"}, {0, ACCESSES});
         EXPECT_EQ(run.dump.ports.size(), ACCESSES);
         EXPECT_EQ(run.dump.ports,
@@ -256,7 +258,7 @@ TEST(WaveformCycles, WindowIsTheTraceSlice) {
     TempDir dir;
     write_bytes(dir.file("cart.gb"), sim::make_rom({.title = "WINDOW", .seed = 2}));
     for (const Wiring& wiring : WIRINGS) {
-        SCOPED_TRACE(name_of(wiring));
+        SCOPED_TRACE(wiring.name);
         const WaveRun run =
             run_recorded(machine_with_rom(wiring, dir.file("cart.gb")), {"-d", "1"}, {100, 250});
         ASSERT_EQ(run.status, 0);
