@@ -1,7 +1,5 @@
 #include "sim/connector.h"
 
-#include <string>
-
 namespace vorpelt::sim {
 
 void Connector::insert(Cartridge* cartridge) {
@@ -24,7 +22,7 @@ uint8_t Connector::sample_data() const {
     if (lines_.data_driven) return lines_.data;
     if (lines_.rd && cartridge_ != nullptr) {
         const uint8_t value = cartridge_->read(lines_.address, lines_.cs);
-        if (wave_ != nullptr && cartridge_drives()) report_data({value});
+        if (wave_ != nullptr && cartridge_drives()) wave_->set(signals_.data, value);
         return value;
     }
     return 0xFF;
@@ -40,13 +38,8 @@ bool Connector::cartridge_drives() const {
 // Lines are shown at their pin levels: the control lines are low while asserted.
 void Connector::attach_waveform(Waveform& wave) {
     wave_ = &wave;
-    signals_.address = wave.declare("cart", "A", 16);
-    for (std::size_t bit = 0; bit < signals_.address_lines.size(); ++bit)
-        signals_.address_lines[bit] = wave.declare("cart", "A" + std::to_string(bit), 1);
-    signals_.data = wave.declare("cart", "D", 8, Level::undriven());
-    for (std::size_t bit = 0; bit < signals_.data_lines.size(); ++bit)
-        signals_.data_lines[bit] =
-            wave.declare("cart", "D" + std::to_string(bit), 1, Level::undriven());
+    signals_.address = wave.declare_with_lines("cart", "A", 16);
+    signals_.data = wave.declare_with_lines("cart", "D", 8, Level::undriven());
     signals_.data_by_pc = wave.declare("cart", "D_by_pc", 1);
     signals_.data_by_cart = wave.declare("cart", "D_by_cart", 1);
     signals_.rd = wave.declare("cart", "RD", 1, {1});
@@ -63,15 +56,13 @@ void Connector::report() {
     Waveform& wave = *wave_;
     wave.next_step();
     wave.set(signals_.address, lines_.address);
-    for (std::size_t bit = 0; bit < signals_.address_lines.size(); ++bit)
-        wave.set(signals_.address_lines[bit], (lines_.address >> bit) & 1u);
     const bool by_cart = cartridge_drives();
     if (lines_.data_driven) {
-        report_data({lines_.data});
+        wave.set(signals_.data, lines_.data);
     } else if (!by_cart) {
-        report_data(Level::undriven());
+        wave.set(signals_.data, Level::undriven());
     } else if (!reported_by_cart_ || reported_address_ != lines_.address) {
-        report_data(Level::unknown());
+        wave.set(signals_.data, Level::unknown());
     }
     reported_by_cart_ = by_cart;
     reported_address_ = lines_.address;
@@ -81,16 +72,6 @@ void Connector::report() {
     wave.set(signals_.wr, lines_.wr ? 0u : 1u);
     wave.set(signals_.cs, lines_.cs ? 0u : 1u);
     wave.set(signals_.vin, lines_.vin ? 0u : 1u);
-}
-
-// D0-D7 as a vector and as single lines; undriven or unknown, every line is.
-void Connector::report_data(Level level) const {
-    wave_->set(signals_.data, level);
-    for (std::size_t bit = 0; bit < signals_.data_lines.size(); ++bit) {
-        Level line = level;
-        line.value = (level.value >> bit) & 1u;
-        wave_->set(signals_.data_lines[bit], line);
-    }
 }
 
 }  // namespace vorpelt::sim

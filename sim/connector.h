@@ -3,7 +3,6 @@
 // data only while /RD is low; an undriven bus reads 0xFF.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -53,9 +52,7 @@ class Connector {
   private:
     struct WaveSignals {
         SignalId address;
-        std::array<SignalId, 16> address_lines;
         SignalId data;
-        std::array<SignalId, 8> data_lines;
         SignalId data_by_pc;
         SignalId data_by_cart;
         SignalId rd;
@@ -65,7 +62,6 @@ class Connector {
     };
     bool cartridge_drives() const;
     void report();
-    void report_data(Level level) const;
 
     CartLines lines_;
     Cartridge* cartridge_ = nullptr;

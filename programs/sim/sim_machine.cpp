@@ -127,7 +127,8 @@ int run_simulation(const SimOptions& options, std::FILE* out, std::FILE* err) {
         if (trace.file() != nullptr) machine.pc().set_trace(trace.file());
         RunOutput vcd(options.vcd);
         if (vcd.file() != nullptr)
-            machine.record_waveform(vcd.file(), {options.vcd_from, options.vcd_count});
+            machine.record_waveform(vcd.file(),
+                                    {options.vcd_from, options.vcd_count, options.vcd_lines_only});
         if (options.keys) {
             machine.pc().queue_keys(*options.keys);
         } else {

@@ -116,6 +116,7 @@ enum class Id {
     VCD,
     VCD_FROM,
     VCD_COUNT,
+    VCD_LINES_ONLY,
     HW_TIME,
     HELP,
     VERSION,
@@ -152,6 +153,7 @@ constexpr OptionRow OPTIONS[] = {
     {Id::VCD, "vcd", "FILE", "write the lines over simulated time to FILE (VCD)"},
     {Id::VCD_FROM, "vcd-from", "N", "the waveform leaves out the first N port accesses"},
     {Id::VCD_COUNT, "vcd-count", "N", "the waveform holds N port accesses (default: all)"},
+    {Id::VCD_LINES_ONLY, "vcd-lines-only", nullptr, "the waveform without vectors (PulseView 0.4)"},
     {Id::HW_TIME, "hw-time", nullptr, "print the simulated time the run took"},
     {Id::HELP, "help", nullptr, "print this summary and end"},
     {Id::VERSION, "version", nullptr, "print the version and end"},
@@ -242,6 +244,9 @@ bool take(Id id, std::string_view v, SimOptions& options) {
             return parse_number(v, UINT64_MAX, options.vcd_from);
         case Id::VCD_COUNT:
             return parse_number(v, UINT64_MAX, options.vcd_count) && options.vcd_count != 0;
+        case Id::VCD_LINES_ONLY:
+            options.vcd_lines_only = true;
+            return true;
         case Id::NO_CART:
             options.no_cart = true;
             return true;

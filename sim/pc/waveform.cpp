@@ -1,18 +1,22 @@
 #include "sim/pc/waveform.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace vorpelt::sim {
 namespace {
 
 // Identifier codes are short strings of the printable characters '!' to '~'.
+// '#' and '$' are left out: a reader that looks at a word's first character could take
+// them for a time or a keyword.
 std::string signal_code(std::size_t index) {
-    constexpr std::size_t FIRST = '!';
-    constexpr std::size_t COUNT = '~' - '!' + 1;
+    constexpr std::string_view CHARACTERS =
+        "!\"%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
+        "abcdefghijklmnopqrstuvwxyz{|}~";
     std::string code;
     do {
-        code += static_cast<char>(FIRST + index % COUNT);
-        index /= COUNT;
+        code += CHARACTERS[index % CHARACTERS.size()];
+        index /= CHARACTERS.size();
     } while (index != 0);
     return code;
 }
@@ -27,6 +31,7 @@ Waveform::Waveform(std::FILE* out, const SimClock& clock, WaveWindow window, uin
     : out_(out),
       clock_(clock),
       window_(window),
+      lines_only_(window.lines_only),
       step_ns_(std::max<uint64_t>(1, io_cycle_ns / STEPS_PER_ACCESS)) {}
 
 SignalId Waveform::declare(const std::string& scope, const std::string& name, unsigned width,
@@ -34,6 +39,19 @@ SignalId Waveform::declare(const std::string& scope, const std::string& name, un
     signals_.push_back(
         {scope, name, std::clamp(width, 1u, 32u), signal_code(signals_.size()), initial});
     return signals_.size() - 1;
+}
+
+SignalId Waveform::declare_with_lines(const std::string& scope, const std::string& name,
+                                      unsigned width, Level initial) {
+    const SignalId vector = declare(scope, name, width, initial);
+    const unsigned lines = signals_[vector].width;
+    for (unsigned bit = 0; bit < lines; ++bit) {
+        Level line = initial;
+        line.value = (initial.value >> bit) & 1u;
+        declare(scope, name + std::to_string(bit), 1, line);
+    }
+    signals_[vector].lines = lines;
+    return vector;
 }
 
 // Signals are grouped by scope in the order the scopes were first declared. No date
@@ -48,7 +66,7 @@ void Waveform::start() {
     for (const std::string& scope : scopes) {
         std::fprintf(out_, "$scope module %s $end\n", scope.c_str());
         for (const Signal& signal : signals_) {
-            if (signal.scope != scope) continue;
+            if (signal.scope != scope || !shown(signal)) continue;
             if (signal.width == 1) {
                 std::fprintf(out_, "$var wire 1 %s %s $end\n", signal.code.c_str(),
                              signal.name.c_str());
@@ -98,13 +116,22 @@ uint64_t Waveform::step_time() const {
     return in_access_ ? access_start_ + step_ * step_ns_ : clock_.now_ns;
 }
 
+// A vector's lines follow it: each takes its bit, or the vector's z or x.
 void Waveform::set(SignalId signal, Level level) {
-    Signal& target = signals_[signal];
-    if (target.level == level) return;
-    target.level = level;
-    if (!writing()) return;
+    change(signals_[signal], level);
+    for (std::size_t bit = 0; bit < signals_[signal].lines; ++bit) {
+        Level line = level;
+        line.value = (level.value >> bit) & 1u;
+        change(signals_[signal + 1 + bit], line);
+    }
+}
+
+void Waveform::change(Signal& signal, Level level) {
+    if (signal.level == level) return;
+    signal.level = level;
+    if (!writing() || !shown(signal)) return;
     stamp(step_time());
-    write_level(target);
+    write_level(signal);
     step_used_ = true;
 }
 
@@ -145,8 +172,9 @@ void Waveform::write_level(const Signal& signal) {
 
 void Waveform::dump_all() {
     std::fprintf(out_, "$dumpvars\n");
-    for (const Signal& signal : signals_)
-        write_level(signal);
+    for (const Signal& signal : signals_) {
+        if (shown(signal)) write_level(signal);
+    }
     std::fprintf(out_, "$end\n");
 }
 

@@ -15,10 +15,13 @@
 namespace vorpelt::sim {
 
 // Which port accesses the dump covers: the first `from` are left out, then `count`
-// are kept (0: all that follow).
+// are kept (0: all that follow). lines_only leaves every vector out and keeps its single
+// lines, for readers that take nothing wider than one bit (libsigrok 0.5 stops reading
+// at the first vector).
 struct WaveWindow {
     uint64_t from = 0;
     uint64_t count = 0;
+    bool lines_only = false;
 };
 
 // A signal's index, as declare() handed it out.
@@ -44,6 +47,9 @@ class Waveform {
     // Before start(): a signal of width bits (1-32) in scope, starting at level initial.
     SignalId declare(const std::string& scope, const std::string& name, unsigned width,
                      Level initial = {});
+    // The same, and each of its bits as a line of its own, named name + bit number.
+    SignalId declare_with_lines(const std::string& scope, const std::string& name, unsigned width,
+                                Level initial = {});
     // Writes the header; the dump itself begins with the window's first access.
     void start();
 
@@ -68,9 +74,12 @@ class Waveform {
         unsigned width;
         std::string code;
         Level level;
+        std::size_t lines = 0;  // how many single lines follow it
     };
 
     bool writing() const { return open_ && !closed_; }
+    bool shown(const Signal& signal) const { return !lines_only_ || signal.width == 1; }
+    void change(Signal& signal, Level level);
     uint64_t step_time() const;
     void stamp(uint64_t time);
     void write_level(const Signal& signal);
@@ -79,6 +88,7 @@ class Waveform {
     std::FILE* out_;
     const SimClock& clock_;
     WaveWindow window_;
+    bool lines_only_;
     uint64_t step_ns_;
     std::vector<Signal> signals_;
     bool open_ = false;    // the window has begun

@@ -5,11 +5,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <utility>
 
 #include "frontend/run_program.h"
 #include "programs/sim/sim_machine.h"
 #include "sim/carts/rom_image.h"
 #include "tests/support/memory_console.h"
+#include "tests/support/shell_command.h"
+#include "tests/support/sim_run.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/vcd_cycles.h"
 
@@ -266,6 +272,110 @@ TEST(WaveformCycles, WindowIsTheTraceSlice) {
         EXPECT_EQ(run.dump.ports,
                   std::vector<std::string>(run.trace.begin() + 100, run.trace.begin() + 350));
         EXPECT_TRUE(run.dump.line_mismatches.empty());
+    }
+}
+
+// The cartridge writes in the dump that sigrok-cli makes again from the samples it
+// loaded (one-bit lines only): the address and data lines where /WR or VIN rises.
+std::vector<CartCycle> writes_in_sigrok_dump(const std::string& text) {
+    std::map<std::string, std::string> names;  // by code
+    std::map<std::string, int> before;
+    std::map<std::string, int> now;
+    std::vector<CartCycle> writes;
+    bool first = true;  // the levels at the first timestamp are no edge
+    const auto step = [&] {
+        if (std::exchange(first, false)) {
+            before = now;
+            return;
+        }
+        unsigned address = 0;
+        unsigned data = 0;
+        for (unsigned bit = 0; bit < 16; ++bit)
+            address |= unsigned(before["A" + std::to_string(bit)]) << bit;
+        for (unsigned bit = 0; bit < 8; ++bit)
+            data |= unsigned(before["D" + std::to_string(bit)]) << bit;
+        for (const auto& [line, kind] :
+             {std::pair{"WR", CartCycle::WRITE_WR}, std::pair{"VIN", CartCycle::WRITE_VIN}}) {
+            if (before[line] == 0 && now[line] == 1) {
+                writes.push_back(
+                    {kind, static_cast<uint16_t>(address), static_cast<uint8_t>(data), false});
+            }
+        }
+        before = now;
+    };
+    std::istringstream in(text);
+    bool body = false;
+    bool timed = false;  // a timestamp was read: now holds its levels
+    for (std::string word; in >> word;) {
+        if (!body) {
+            if (word == "$var") {
+                std::string type;
+                std::string width;
+                std::string code;
+                std::string name;
+                in >> type >> width >> code >> name;
+                names[code] = name;
+            }
+            body = word == "$enddefinitions";
+        } else if (word[0] == '#') {
+            if (std::exchange(timed, true)) step();
+        } else if (word[0] == '0' || word[0] == '1') {
+            now[names[word.substr(1)]] = word[0] - '0';
+        }
+    }
+    step();
+    return writes;
+}
+
+// PulseView reads dumps through libsigrok: sigrok-cli loading the lines-only form of a
+// window must find the same cartridge writes in its samples as the cycle decoder does.
+TEST(WaveformViewer, SigrokFindsTheSameWrites) {
+    ASSERT_TRUE(have_tool("sigrok-cli")) << "sigrok-cli is missing: scripts/install-packages test";
+    constexpr int64_t COUNT = 600;
+    for (const Wiring& wiring : {WIRINGS[0], WIRINGS[2], WIRINGS[4]}) {
+        SCOPED_TRACE(wiring.name);
+        simhost::SimOptions options;
+        options.interface = wiring.interface;
+        options.xc_mode = wiring.xc_mode;
+        options.flash_chip = "AM29F040";
+        // Pulled early, the cartridge ends the erase's polling: the runs stay short.
+        options.faults.push_back({simhost::FaultKind::PULL_AFTER, 2000});
+        // The window starts after the one-second start-up wait (so that sigrok's samples
+        // cover a millisecond, not a second) and holds the erase's command cycles.
+        const WaveRun start = run_recorded(options, {"-e", "0"}, {0, 2000});
+        const auto after_wait =
+            std::find_if(start.dump.port_times.begin(), start.dump.port_times.end(),
+                         [](uint64_t time) { return time > 1000000000; });
+        ASSERT_NE(after_wait, start.dump.port_times.end());
+        const auto from = static_cast<uint64_t>(after_wait - start.dump.port_times.begin());
+        std::vector<CartCycle> expected;
+        for (const CartCycle& write :
+             writes_of(run_recorded(options, {"-e", "0"}, {from, COUNT}).dump.cart)) {
+            expected.push_back({write.kind, write.address, write.data, false});
+        }
+        ASSERT_GE(expected.size(), 6u);
+
+        TempDir dir;
+        const std::string vcd = dir.file("lines.vcd");
+        const std::vector<std::string> args{"--interface",
+                                            simhost::interface_word(wiring.interface),
+                                            "--flash",
+                                            "AM29F040",
+                                            "--vcd",
+                                            vcd,
+                                            "--vcd-lines-only",
+                                            "--vcd-from",
+                                            std::to_string(from),
+                                            "--vcd-count",
+                                            std::to_string(COUNT),
+                                            "--",
+                                            "-e",
+                                            "0"};
+        const SimRunResult run = run_sim(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const CommandResult sigrok = run_command("sigrok-cli -I vcd -O vcd -i " + shell_quote(vcd));
+        ASSERT_EQ(sigrok.status, 0) << sigrok.err;
+        EXPECT_EQ(writes_in_sigrok_dump(sigrok.out), expected);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 
 namespace vorpelt::testing {
 namespace {
@@ -56,11 +57,15 @@ std::string port_line(char kind, const State& s) {
 }
 
 // What happened between two consecutive timestamps.
-void decode_step(const State& before, const State& after, DecodedDump& out) {
+void decode_step(const State& before, const State& after, uint64_t time, DecodedDump& out) {
     const auto& b = before.watched;
     const auto& a = after.watched;
-    if (low(b[IOW]) && high(a[IOW])) out.ports.push_back(port_line('W', before));
-    if (low(b[IOR]) && high(a[IOR])) out.ports.push_back(port_line('R', before));
+    for (const auto& [strobe, kind] : {std::pair{IOW, 'W'}, std::pair{IOR, 'R'}}) {
+        if (low(b[strobe]) && high(a[strobe])) {
+            out.ports.push_back(port_line(kind, before));
+            out.port_times.push_back(time);
+        }
+    }
 
     const auto address = static_cast<uint16_t>(b[A].bits);
     const bool cs = low(b[CS]);
@@ -160,7 +165,7 @@ DecodedDump decode_vcd(const std::string& text) {
     bool started = false;
     const auto close_step = [&] {
         if (started) {
-            decode_step(before, now, out);
+            decode_step(before, now, out.times.back(), out);
             if (!lines_agree(now.watched[A], now.address_lines) ||
                 !lines_agree(now.watched[D], now.data_lines)) {
                 out.line_mismatches.push_back(out.times.back());

@@ -22,8 +22,9 @@ struct CartCycle {
 std::ostream& operator<<(std::ostream& out, const CartCycle& cycle);
 
 struct DecodedDump {
-    std::vector<CartCycle> cart;     // in the order they happened
-    std::vector<std::string> ports;  // "W 037A 0B" / "R 0379 5F", as the trace writes them
+    std::vector<CartCycle> cart;       // in the order they happened
+    std::vector<std::string> ports;    // "W 037A 0B" / "R 0379 5F", as the trace writes them
+    std::vector<uint64_t> port_times;  // where each of them ended
     // Timestamps in the order they appear (each later than the one before in a sound dump).
     std::vector<uint64_t> times;
     // Times at which a single address or data line disagreed with its vector.
