@@ -361,6 +361,8 @@ TEST(WaveformViewer, SigrokFindsTheSameWrites) {
                                             simhost::interface_word(wiring.interface),
                                             "--flash",
                                             "AM29F040",
+                                            "--fault",
+                                            "pull-after:2000",
                                             "--vcd",
                                             vcd,
                                             "--vcd-lines-only",
