@@ -1,5 +1,6 @@
 # Installation and the Debian package: the deliverables and vorpelt-sim in bin, their
-# manual pages (compressed, as Debian keeps them) in share/man/man1.
+# manual pages (compressed, as Debian keeps them) in share/man/man1, the timing diagrams
+# in share/doc/vorpelt/waveforms.
 get_property(VORPELT_DELIVERABLES GLOBAL PROPERTY VORPELT_DELIVERABLES)
 
 install(TARGETS ${VORPELT_DELIVERABLES} vorpelt-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -26,6 +27,9 @@ foreach(name IN LISTS VORPELT_DELIVERABLES)
 endforeach()
 add_custom_target(vorpelt_man_pages ALL DEPENDS ${man_pages})
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The timing diagrams that vorpelt-sim(1) points to.
+file(GLOB waveform_pictures ${CMAKE_SOURCE_DIR}/docs/waveforms/*.svg)
+install(FILES ${waveform_pictures} DESTINATION ${CMAKE_INSTALL_DOCDIR}/waveforms)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vorpelt)

@@ -43,6 +43,10 @@ TEST(Package, DebHoldsProgramsAndManPages) {
         expected.insert(std::string("./usr/share/man/man1/") + program + ".1.gz");
     }
     expected.insert("./usr/share/man/man1/vorpelt.1.gz");
+    for (const char* picture :
+         {"reader", "reader-second-wiring", "card-8255", "xchanger-epp", "xchanger-spp"}) {
+        expected.insert(std::string("./usr/share/doc/vorpelt/waveforms/") + picture + ".svg");
+    }
     EXPECT_EQ(files, expected);
 
     const CommandResult fields = run_command("dpkg-deb -f " + shell_quote(deb) + " Package");
