@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -272,6 +274,25 @@ TEST(WaveformCycles, WindowIsTheTraceSlice) {
         EXPECT_EQ(run.dump.ports,
                   std::vector<std::string>(run.trace.begin() + 100, run.trace.begin() + 350));
         EXPECT_TRUE(run.dump.line_mismatches.empty());
+    }
+}
+
+// From the command line, --vcd runs beside --trace, and a dump that cannot be written
+// ends the run with status 2 and the reason.
+TEST(WaveformCommandLine, WithTraceAndUnwritable) {
+    TempDir dir;
+    const std::string vcd = dir.file("run.vcd");
+    const SimRunResult run = run_sim({"--vcd", vcd, "--", "-d", "1"}, true);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::ifstream in(vcd, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(decode_vcd(text).ports, text_lines(run.trace));
+
+    for (const std::string& target :
+         {dir.file("no-such-folder/run.vcd"), std::string("/dev/full")}) {
+        const SimRunResult failed = run_sim({"--vcd", target, "--", "-d", "1"});
+        EXPECT_EQ(failed.status, 2) << target;
+        EXPECT_EQ(failed.err, "vorpelt-sim: cannot write '" + target + "'\n");
     }
 }
 
