@@ -282,8 +282,14 @@ const char* interface_word(InterfaceKind kind) {
 std::string sim_usage() {
     std::string text = "usage: vorpelt-sim [simulator options] -- [vorpelt options]\n";
     for (const OptionRow& row : OPTIONS) {
-        std::string left = "  --" + std::string(row.name);
-        if (row.value != nullptr) left += " " + std::string(row.value);
+        // Appended piece by piece: "literal" + std::string(...) trips GCC 12's -Wrestrict
+        // in optimised builds.
+        std::string left = "  --";
+        left += row.name;
+        if (row.value != nullptr) {
+            left += ' ';
+            left += row.value;
+        }
         left.resize(std::max<std::size_t>(left.size() + 2, 38), ' ');
         text += left + row.help + "\n";
     }
