@@ -1,10 +1,12 @@
 #include "tests/support/vcd_cycles.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
-#include <map>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -19,12 +21,12 @@ struct Value {
     bool known() const { return kind == 'v'; }
 };
 
-Value parse_value(const std::string& text) {
+Value parse_value(std::string_view text) {
     Value value{0, 'v'};
     for (char c : text) {
         if (c == 'z' || c == 'Z') return {0, 'z'};
         if (c == 'x' || c == 'X') return {0, 'x'};
-        if (c != '0' && c != '1') throw std::runtime_error("bad value '" + text + "'");
+        if (c != '0' && c != '1') throw std::runtime_error("bad value '" + std::string(text) + "'");
         value.bits = value.bits << 1 | (c == '1' ? 1u : 0u);
     }
     return value;
@@ -91,6 +93,84 @@ bool lines_agree(const Value& vector, const std::array<Value, N>& lines) {
     return true;
 }
 
+// The words of a text, split at white space.
+class Words {
+  public:
+    explicit Words(std::string_view text) : text_(text) {}
+    // The next word; empty at the end.
+    std::string_view next() {
+        const auto blank = [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; };
+        while (at_ < text_.size() && blank(text_[at_]))
+            ++at_;
+        const std::size_t start = at_;
+        while (at_ < text_.size() && !blank(text_[at_]))
+            ++at_;
+        return text_.substr(start, at_ - start);
+    }
+    // Skips to the word after the next "$end".
+    void skip_section() {
+        for (std::string_view word = next(); !word.empty() && word != "$end"; word = next()) {
+        }
+    }
+
+  private:
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
+
+// Where each identifier code's changes go: the watched signals and single lines of now.
+struct CodeHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view code) const {
+        return std::hash<std::string_view>{}(code);
+    }
+};
+using Targets = std::unordered_map<std::string, std::vector<Value*>, CodeHash, std::equal_to<>>;
+
+void add_target(Targets& targets, const std::string& full, std::string_view code, State& now) {
+    const auto into = [&](Value& value) { targets[std::string(code)].push_back(&value); };
+    for (std::size_t i = 0; i < WATCHED; ++i) {
+        if (full == WATCHED_NAMES[i]) into(now.watched[i]);
+    }
+    for (std::size_t bit = 0; bit < now.address_lines.size(); ++bit) {
+        if (full == "cart.A" + std::to_string(bit)) into(now.address_lines[bit]);
+    }
+    for (std::size_t bit = 0; bit < now.data_lines.size(); ++bit) {
+        if (full == "cart.D" + std::to_string(bit)) into(now.data_lines[bit]);
+    }
+}
+
+// The declarations, up to $enddefinitions; every watched signal must be among them.
+Targets read_header(Words& words, State& now) {
+    Targets targets;
+    std::vector<std::string> scopes;
+    std::vector<std::string> declared;
+    for (std::string_view word = words.next(); word != "$enddefinitions"; word = words.next()) {
+        if (word.empty()) throw std::runtime_error("no $enddefinitions");
+        if (word == "$scope") {
+            words.next();  // the scope's kind
+            scopes.emplace_back(words.next());
+        } else if (word == "$upscope") {
+            if (scopes.empty()) throw std::runtime_error("$upscope outside a scope");
+            scopes.pop_back();
+        } else if (word == "$var") {
+            words.next();  // type
+            words.next();  // width
+            const std::string_view code = words.next();
+            const std::string full =
+                (scopes.empty() ? "" : scopes.back() + ".") + std::string(words.next());
+            declared.push_back(full);
+            add_target(targets, full, code, now);
+        }
+        if (word.front() == '$') words.skip_section();
+    }
+    for (const char* name : WATCHED_NAMES) {
+        if (std::find(declared.begin(), declared.end(), name) == declared.end())
+            throw std::runtime_error(std::string("no signal ") + name);
+    }
+    return targets;
+}
+
 }  // namespace
 
 std::ostream& operator<<(std::ostream& out, const CartCycle& cycle) {
@@ -109,62 +189,14 @@ std::vector<std::string> text_lines(const std::string& text) {
 }
 
 DecodedDump decode_vcd(const std::string& text) {
-    // Where each change goes: a watched signal, an address line or a data line.
-    struct Target {
-        std::size_t index;
-        char group;  // 'w', 'a', 'd'
-    };
-    std::unordered_map<std::string, std::vector<Target>> targets;
-    std::map<std::string, bool> found;
-
-    std::istringstream in(text);
-    std::string word;
-    std::vector<std::string> scopes;
-    // The header: declarations up to $enddefinitions.
-    while (in >> word && word != "$enddefinitions") {
-        if (word == "$scope") {
-            std::string kind;
-            std::string name;
-            in >> kind >> name;
-            scopes.push_back(name);
-        } else if (word == "$upscope") {
-            if (scopes.empty()) throw std::runtime_error("$upscope outside a scope");
-            scopes.pop_back();
-        } else if (word == "$var") {
-            std::string type;
-            std::string code;
-            std::string name;
-            unsigned width = 0;
-            in >> type >> width >> code >> name;
-            const std::string full = (scopes.empty() ? "" : scopes.back() + ".") + name;
-            for (std::size_t i = 0; i < WATCHED; ++i) {
-                if (full == WATCHED_NAMES[i]) {
-                    targets[code].push_back({i, 'w'});
-                    found[full] = true;
-                }
-            }
-            for (std::size_t bit = 0; bit < 16; ++bit) {
-                if (full == "cart.A" + std::to_string(bit)) targets[code].push_back({bit, 'a'});
-            }
-            for (std::size_t bit = 0; bit < 8; ++bit) {
-                if (full == "cart.D" + std::to_string(bit)) targets[code].push_back({bit, 'd'});
-            }
-        }
-        if (word.front() == '$' && word != "$end") {
-            while (word != "$end" && in >> word) {
-            }
-        }
-    }
-    for (const char* name : WATCHED_NAMES) {
-        if (!found[name]) throw std::runtime_error(std::string("no signal ") + name);
-    }
-
+    Words words(text);
+    State now;
+    const Targets targets = read_header(words, now);
     DecodedDump out;
     State before;
-    State now;
-    bool started = false;
+    // Each timestamp's changes are complete when the next timestamp (or the end) comes.
     const auto close_step = [&] {
-        if (started) {
+        if (out.times.size() > 1) {
             decode_step(before, now, out.times.back(), out);
             if (!lines_agree(now.watched[A], now.address_lines) ||
                 !lines_agree(now.watched[D], now.data_lines)) {
@@ -173,24 +205,20 @@ DecodedDump decode_vcd(const std::string& text) {
         }
         before = now;
     };
-    const auto apply = [&](const std::string& code, const Value& value) {
+    const auto apply = [&](std::string_view code, const Value& value) {
         const auto it = targets.find(code);
         if (it == targets.end()) return;
-        for (const Target& target : it->second) {
-            if (target.group == 'w') now.watched[target.index] = value;
-            if (target.group == 'a') now.address_lines[target.index] = value;
-            if (target.group == 'd') now.data_lines[target.index] = value;
-        }
+        for (Value* target : it->second)
+            *target = value;
     };
-    while (in >> word) {
+    for (std::string_view word = words.next(); !word.empty(); word = words.next()) {
         if (word == "$dumpvars" || word == "$end") continue;
         if (word.front() == '#') {
             if (!out.times.empty()) close_step();
-            out.times.push_back(std::stoull(word.substr(1)));
-            started = out.times.size() > 1;
+            out.times.push_back(std::stoull(std::string(word.substr(1))));
         } else if (word.front() == 'b' || word.front() == 'B') {
-            std::string code;
-            if (!(in >> code)) throw std::runtime_error("vector without a code");
+            const std::string_view code = words.next();
+            if (code.empty()) throw std::runtime_error("vector without a code");
             apply(code, parse_value(word.substr(1)));
         } else {
             apply(word.substr(1), parse_value(word.substr(0, 1)));
