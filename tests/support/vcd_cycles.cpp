@@ -58,6 +58,19 @@ std::string port_line(char kind, const State& s) {
     return line;
 }
 
+// Every single line must show its bit of the vector, or the vector's z or x.
+template <std::size_t N>
+bool lines_agree(const Value& vector, const std::array<Value, N>& lines) {
+    for (std::size_t bit = 0; bit < N; ++bit) {
+        const Value& line = lines[bit];
+        if (vector.known() ? !(line.known() && line.bits == ((vector.bits >> bit) & 1))
+                           : line.kind != vector.kind) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // What happened between two consecutive timestamps.
 void decode_step(const State& before, const State& after, uint64_t time, DecodedDump& out) {
     const auto& b = before.watched;
@@ -78,19 +91,8 @@ void decode_step(const State& before, const State& after, uint64_t time, Decoded
     const auto data = static_cast<uint8_t>(b[D].known() ? b[D].bits : 0xFF);
     if (low(b[WR]) && high(a[WR])) out.cart.push_back({CartCycle::WRITE_WR, address, data, cs});
     if (low(b[VIN]) && high(a[VIN])) out.cart.push_back({CartCycle::WRITE_VIN, address, data, cs});
-}
-
-// Every single line must show its bit of the vector, or the vector's z or x.
-template <std::size_t N>
-bool lines_agree(const Value& vector, const std::array<Value, N>& lines) {
-    for (std::size_t bit = 0; bit < N; ++bit) {
-        const Value& line = lines[bit];
-        if (vector.known() ? !(line.known() && line.bits == ((vector.bits >> bit) & 1))
-                           : line.kind != vector.kind) {
-            return false;
-        }
-    }
-    return true;
+    if (!lines_agree(a[A], after.address_lines) || !lines_agree(a[D], after.data_lines))
+        out.line_mismatches.push_back(time);
 }
 
 // The words of a text, split at white space.
@@ -196,13 +198,7 @@ DecodedDump decode_vcd(const std::string& text) {
     State before;
     // Each timestamp's changes are complete when the next timestamp (or the end) comes.
     const auto close_step = [&] {
-        if (out.times.size() > 1) {
-            decode_step(before, now, out.times.back(), out);
-            if (!lines_agree(now.watched[A], now.address_lines) ||
-                !lines_agree(now.watched[D], now.data_lines)) {
-                out.line_mismatches.push_back(out.times.back());
-            }
-        }
+        if (out.times.size() > 1) decode_step(before, now, out.times.back(), out);
         before = now;
     };
     const auto apply = [&](std::string_view code, const Value& value) {
