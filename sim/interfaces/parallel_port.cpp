@@ -13,14 +13,7 @@ constexpr uint8_t STATUS_UNUSED = 0x07;
 }  // namespace
 
 void ParallelPort::port_write(uint16_t port, uint8_t value) {
-    if (wave_ != nullptr) {
-        const SignalId registers[] = {signals_.data, signals_.status, signals_.control,
-                                      signals_.epp_address, signals_.epp_data};
-        const unsigned offset = port - base_;
-        // A status write reaches no line: it only clears the EPP time-out flag.
-        if (offset == 0 || offset == 2 || (kind_ == PortKind::EPP && offset <= 4))
-            wave_->set(registers[offset], value);
-    }
+    if (wave_ != nullptr) report_write(port - base_, value);
     switch (port - base_) {
         case 0:
             data_ = value;
@@ -93,6 +86,16 @@ void ParallelPort::attach_waveform(Waveform& wave) {
     signals_.selectin = wave.declare(scope, "SELECTIN", 1);
     report_pins(control_);
     if (device_) device_->attach_waveform(wave);
+}
+
+// A status write reaches no line (it only clears the EPP time-out flag), and an SPP
+// port has no registers beyond control.
+void ParallelPort::report_write(unsigned offset, uint8_t value) {
+    const bool epp = kind_ == PortKind::EPP;
+    if (offset == 0) wave_->set(signals_.data, value);
+    if (offset == 2) wave_->set(signals_.control, value);
+    if (offset == 3 && epp) wave_->set(signals_.epp_address, value);
+    if (offset == 4 && epp) wave_->set(signals_.epp_data, value);
 }
 
 void ParallelPort::report_pins(uint8_t control) {

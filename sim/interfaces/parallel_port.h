@@ -81,6 +81,7 @@ class ParallelPort : public PortDevice {
         SignalId init;
         SignalId selectin;
     };
+    void report_write(unsigned offset, uint8_t value);
     void report_pins(uint8_t control);
 
     uint8_t status() const;

@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
+#include <vector>
+
+#include "sim/interfaces/parallel_port.h"
 
 namespace vorpelt::sim {
 namespace {
@@ -138,6 +143,48 @@ TEST(Waveform, FinishReportsAFileThatCouldNotBeWritten) {
     wave.start();
     EXPECT_FALSE(wave.finish());
     std::fclose(full);
+}
+
+// The values a signal takes after the header, as written ("b101", "1", "bz").
+std::vector<std::string> values_of(const std::string& text, const std::string& name) {
+    std::istringstream in(text);
+    std::string code;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string var, type, width, id, ref;
+        if (words >> var >> type >> width >> id >> ref && var == "$var" && ref == name) code = id;
+    }
+    std::vector<std::string> values;
+    in.clear();
+    in.str(text.substr(text.find("$enddefinitions")));
+    for (std::string line; std::getline(in, line);) {
+        const auto space = line.find(' ');
+        if (space != std::string::npos && line.substr(space + 1) == code) {
+            values.push_back(line.substr(0, space));
+        } else if (space == std::string::npos && line.size() > code.size() &&
+                   line.substr(1) == code) {
+            values.push_back(line.substr(0, 1));
+        }
+    }
+    return values;
+}
+
+// A parallel port shows its status register as reads found it: the write that clears
+// an EPP port's time-out flag is no value of it.
+TEST(WaveformPort, StatusIsWhatReadsFound) {
+    WaveFixture f;
+    ParallelPort port(0x378, PortKind::EPP, &f.clock);
+    port.attach_waveform(f.wave);
+    f.wave.start();
+    port.port_write(0x379, 0x01);
+    port.port_write(0x37A, 0x04);
+    // Nothing on the port: the pins float high, BUSY reads inverted, no time-out.
+    EXPECT_EQ(port.port_read(0x379), 0x7E);
+    EXPECT_TRUE(f.wave.finish());
+    const std::string text = f.text();
+    EXPECT_EQ(values_of(text, "status"), (std::vector<std::string>{"bx", "b1111110"}));
+    EXPECT_EQ(values_of(text, "control"), (std::vector<std::string>{"b0", "b100"}));
+    EXPECT_EQ(values_of(text, "INIT"), (std::vector<std::string>{"0", "1"}));
 }
 
 }  // namespace
