@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/interfaces/io8255_card.h"
 
 #include <cstdio>

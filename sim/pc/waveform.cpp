@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/pc/waveform.h"
 
 #include <algorithm>

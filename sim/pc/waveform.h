@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Value Change Dump of the machine's lines over virtual time, for GTKWave, PulseView
 // and the like. The PC, the interface and the connector declare their signals, then
 // report levels as they change; the dump holds the changes inside a window of port

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How long a run takes with a waveform, and how big the waveform gets: a 32 KB ROM save
 // and a 32 KB battery RAM backup on each interface.
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The timing diagrams in docs/waveforms are drawn from vorpelt-sim's own waveforms: drawn
 // again from this build, they must come out as committed, or the docs show cycles the
 // interfaces no longer make.

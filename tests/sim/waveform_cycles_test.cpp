@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The waveform seen from outside: cartridge cycles decoded from its lines alone must be
 // the cycles the cartridge model saw, and its I/O bus must be the port trace.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The waveform writer from the reader's side: the file format, times, windows and the
 // lines-only form.
 #include "sim/pc/waveform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An independent reader of vorpelt-sim's waveforms: it knows the Value Change Dump format
 // and the bus rules, not the simulator, and finds the cycles from the lines alone.
 #pragma once
