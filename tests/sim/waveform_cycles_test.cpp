@@ -49,28 +49,6 @@ class RecordingCartridge : public sim::Cartridge {
     sim::Cartridge& inner_;
 };
 
-// A memory stream whose text can be taken when the run is over.
-class MemoryFile {
-  public:
-    MemoryFile() = default;
-    ~MemoryFile() {
-        std::fclose(file_);
-        std::free(buffer_);
-    }
-    MemoryFile(const MemoryFile&) = delete;
-    MemoryFile& operator=(const MemoryFile&) = delete;
-    std::FILE* file() const { return file_; }
-    std::string text() {
-        std::fflush(file_);
-        return {buffer_, size_};
-    }
-
-  private:
-    char* buffer_ = nullptr;
-    std::size_t size_ = 0;
-    std::FILE* file_ = open_memstream(&buffer_, &size_);
-};
-
 struct WaveRun {
     int status = -1;
     std::string out;
@@ -87,10 +65,10 @@ WaveRun run_recorded(simhost::SimOptions options, const std::vector<std::string>
     simhost::SimMachine machine(options);
     RecordingCartridge recorder(*machine.cartridge());
     machine.connector().insert(&recorder);
-    MemoryFile trace;
-    MemoryFile vcd;
-    machine.pc().set_trace(trace.file());
-    machine.record_waveform(vcd.file(), window);
+    MemoryConsole trace;
+    MemoryConsole vcd;
+    machine.pc().set_trace(trace.stream());
+    machine.record_waveform(vcd.stream(), window);
 
     MemoryConsole console;
     RunState run;

@@ -6,33 +6,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "sim/interfaces/parallel_port.h"
+#include "tests/support/memory_console.h"
 
 namespace vorpelt::sim {
 namespace {
 
 // A waveform written into memory, on a clock the test moves by hand.
-class WaveFixture {
-  public:
+struct WaveFixture {
     explicit WaveFixture(WaveWindow window = {}, uint64_t io_cycle_ns = 1000)
-        : wave(file_, clock, window, io_cycle_ns) {}
-    ~WaveFixture() {
-        std::fclose(file_);
-        std::free(buffer_);
-    }
-    WaveFixture(const WaveFixture&) = delete;
-    WaveFixture& operator=(const WaveFixture&) = delete;
+        : wave(file.stream(), clock, window, io_cycle_ns) {}
 
-    std::string text() {
-        std::fflush(file_);
-        return {buffer_, size_};
-    }
+    std::string text() { return file.text(); }
     // The part after the header.
     std::string body() {
         const std::string all = text();
@@ -40,12 +31,7 @@ class WaveFixture {
         return all.substr(all.find(end) + end.size());
     }
 
-  private:
-    char* buffer_ = nullptr;
-    std::size_t size_ = 0;
-    std::FILE* file_ = open_memstream(&buffer_, &size_);
-
-  public:
+    testing::MemoryConsole file;
     SimClock clock;
     Waveform wave;
 };
@@ -152,8 +138,9 @@ std::vector<std::string> values_of(const std::string& text, const std::string& n
     std::string code;
     for (std::string line; std::getline(in, line);) {
         std::istringstream words(line);
-        std::string var, type, width, id, ref;
-        if (words >> var >> type >> width >> id >> ref && var == "$var" && ref == name) code = id;
+        std::array<std::string, 5> w;  // $var, type, width, code, name
+        if (words >> w[0] >> w[1] >> w[2] >> w[3] >> w[4] && w[0] == "$var" && w[4] == name)
+            code = w[3];
     }
     std::vector<std::string> values;
     in.clear();
