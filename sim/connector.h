@@ -61,6 +61,9 @@ class Connector {
         SignalId cs;
         SignalId vin;
     };
+    void recorded_drive(const CartLines& lines);
+    [[gnu::always_inline]] inline void deliver_writes(const CartLines& before);
+    uint8_t recorded_sample() const;
     bool cartridge_drives() const;
     void report();
 

@@ -36,7 +36,8 @@ void GbXchanger::port_lines(uint8_t data, uint8_t control) {
 
     if (released(CONTROL_SELECTIN) && write_line) {
         selected_ = data & 0x03;
-        if (wave_ != nullptr) wave_->set(wave_selected_, selected_);
+        if (wave_ != nullptr) [[unlikely]]
+            wave_->set(wave_selected_, selected_);
     }
     if (released(CONTROL_AUTOFD)) {
         presented_.reset();
@@ -116,7 +117,8 @@ void GbXchanger::write_register(uint8_t value) {
             break;
         case REG_CONTROL:
             mode_ = value;
-            if (wave_ != nullptr) wave_->set(wave_mode_, mode_);
+            if (wave_ != nullptr) [[unlikely]]
+                wave_->set(wave_mode_, mode_);
             break;
         case REG_DATA:
             if (on()) write_cartridge(value);

@@ -17,7 +17,8 @@ constexpr uint8_t LINE_VIN = 0x08;
 void Io8255Card::port_write(uint16_t port, uint8_t value) {
     const unsigned offset = port - base_;
     if (offset > 7) return;
-    if (wave_ != nullptr) wave_->set(wave_ports_[offset], value);
+    if (wave_ != nullptr) [[unlikely]]
+        wave_->set(wave_ports_[offset], value);
     Ppi8255& chip = offset < 4 ? bus_ : control_;
     chip.write(static_cast<uint8_t>(offset & 3), value);
     settle();
@@ -34,7 +35,8 @@ uint8_t Io8255Card::port_read(uint16_t port) {
     const uint8_t pins =
         offset == 2 ? connector_.sample_data() : chip.levels(static_cast<PpiPort>(reg));
     const uint8_t value = chip.read(reg, pins);
-    if (wave_ != nullptr) wave_->set(wave_ports_[offset], value);
+    if (wave_ != nullptr) [[unlikely]]
+        wave_->set(wave_ports_[offset], value);
     return value;
 }
 

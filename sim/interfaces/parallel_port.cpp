@@ -13,8 +13,22 @@ constexpr uint8_t STATUS_UNUSED = 0x07;
 
 }  // namespace
 
+// With a waveform the accesses go the recording way; without one they pay one branch.
 void ParallelPort::port_write(uint16_t port, uint8_t value) {
-    if (wave_ != nullptr) report_write(port - base_, value);
+    if (wave_ != nullptr) [[unlikely]] {
+        recorded_write(port, value);
+        return;
+    }
+    write_register(port, value);
+}
+
+uint8_t ParallelPort::port_read(uint16_t port) {
+    if (wave_ != nullptr) [[unlikely]]
+        return recorded_read(port);
+    return read_register(port);
+}
+
+void ParallelPort::write_register(uint16_t port, uint8_t value) {
     switch (port - base_) {
         case 0:
             data_ = value;
@@ -40,30 +54,32 @@ void ParallelPort::port_write(uint16_t port, uint8_t value) {
     }
 }
 
-uint8_t ParallelPort::port_read(uint16_t port) {
+uint8_t ParallelPort::read_register(uint16_t port) {
     switch (port - base_) {
         case 0:
             return data_;
-        case 1: {
-            const uint8_t value = status();
-            if (wave_ != nullptr) wave_->set(signals_.status, value);
-            return value;
-        }
+        case 1:
+            return status();
         case 2:
             return control_;
         case 3:
-        case 4: {
-            if (kind_ != PortKind::EPP) return 0xFF;
-            const bool address = port - base_ == 3;
-            const uint8_t value =
-                epp_cycle(address ? CONTROL_SELECTIN : CONTROL_AUTOFD, std::nullopt);
-            if (wave_ != nullptr)
-                wave_->set(address ? signals_.epp_address : signals_.epp_data, value);
-            return value;
-        }
+            return kind_ == PortKind::EPP ? epp_cycle(CONTROL_SELECTIN, std::nullopt) : 0xFF;
+        case 4:
+            return kind_ == PortKind::EPP ? epp_cycle(CONTROL_AUTOFD, std::nullopt) : 0xFF;
         default:
             return 0xFF;
     }
+}
+
+// What a read found: the status pins, or the byte of an EPP cycle.
+uint8_t ParallelPort::recorded_read(uint16_t port) {
+    const uint8_t value = read_register(port);
+    const unsigned offset = port - base_;
+    const bool epp = kind_ == PortKind::EPP;
+    if (offset == 1) wave_->set(signals_.status, value);
+    if (offset == 3 && epp) wave_->set(signals_.epp_address, value);
+    if (offset == 4 && epp) wave_->set(signals_.epp_data, value);
+    return value;
 }
 
 // The registers as the PC last wrote or read them; the control lines at their pins, with
@@ -91,12 +107,14 @@ void ParallelPort::attach_waveform(Waveform& wave) {
 
 // A status write reaches no line (it only clears the EPP time-out flag), and an SPP
 // port has no registers beyond control.
-void ParallelPort::report_write(unsigned offset, uint8_t value) {
+void ParallelPort::recorded_write(uint16_t port, uint8_t value) {
+    const unsigned offset = port - base_;
     const bool epp = kind_ == PortKind::EPP;
     if (offset == 0) wave_->set(signals_.data, value);
     if (offset == 2) wave_->set(signals_.control, value);
     if (offset == 3 && epp) wave_->set(signals_.epp_address, value);
     if (offset == 4 && epp) wave_->set(signals_.epp_data, value);
+    write_register(port, value);
 }
 
 void ParallelPort::report_pins(uint8_t control) {
@@ -118,7 +136,15 @@ uint8_t ParallelPort::status() const {
 // An EPP cycle moves the same pins as the control register; either can pull a line low.
 void ParallelPort::drive(uint8_t cycle_lines) {
     const auto control = static_cast<uint8_t>(control_ | cycle_lines);
-    if (wave_ != nullptr) report_pins(control);
+    if (wave_ != nullptr) [[unlikely]] {
+        recorded_drive(control);
+        return;
+    }
+    if (device_) device_->port_lines(data_, control);
+}
+
+void ParallelPort::recorded_drive(uint8_t control) {
+    report_pins(control);
     if (device_) device_->port_lines(data_, control);
 }
 
@@ -136,12 +162,14 @@ uint8_t ParallelPort::epp_cycle(uint8_t strobe, std::optional<uint8_t> written) 
     const uint8_t write_line = write ? CONTROL_STROBE : 0;
     if (write) {
         data_ = *written;
-        if (wave_ != nullptr) wave_->set(signals_.data, data_);
+        if (wave_ != nullptr) [[unlikely]]
+            wave_->set(signals_.data, data_);
     }
     uint8_t value = 0xFF;
     // The cycle's phases follow one another on the lines.
     const auto phase = [&](uint8_t lines) {
-        if (wave_ != nullptr) wave_->next_step();
+        if (wave_ != nullptr) [[unlikely]]
+            wave_->next_step();
         drive(lines);
     };
     phase(write_line);

@@ -82,7 +82,11 @@ class ParallelPort : public PortDevice {
         SignalId init;
         SignalId selectin;
     };
-    void report_write(unsigned offset, uint8_t value);
+    [[gnu::always_inline]] inline void write_register(uint16_t port, uint8_t value);
+    [[gnu::always_inline]] inline uint8_t read_register(uint16_t port);
+    uint8_t recorded_read(uint16_t port);
+    void recorded_drive(uint8_t control);
+    void recorded_write(uint16_t port, uint8_t value);
     void report_pins(uint8_t control);
 
     uint8_t status() const;

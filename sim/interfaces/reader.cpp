@@ -25,7 +25,8 @@ void Reader::port_lines(uint8_t data, uint8_t control) {
         case LOAD_ENABLE:
             if (wiring_ == ReaderWiring::FIRST) {
                 enable_ = (data_port_ & 1) != 0;
-                if (wave_ != nullptr) wave_->set(wave_enable_, enable_ ? 1u : 0u);
+                if (wave_ != nullptr) [[unlikely]]
+                    wave_->set(wave_enable_, enable_ ? 1u : 0u);
             }
             break;
         case LOAD_DATA:

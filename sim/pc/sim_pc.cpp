@@ -60,25 +60,48 @@ void SimPc::wave_end(SignalId strobe) {
     wave_->end_access();
 }
 
+// Without a waveform each access takes the short way: the recording one is apart, so
+// that the common case pays one branch and nothing else.
 void SimPc::port_out(uint16_t port, uint8_t value) {
     count_access();
-    if (trace_ != nullptr) std::fprintf(trace_, "W %04X %02X\n", port, value);
-    if (wave_ != nullptr) wave_begin(port, wave_iow_, value);
-    if (PortDevice* device = device_at(port)) device->port_write(port, value);
-    if (wave_ != nullptr) wave_end(wave_iow_);
+    if (wave_ != nullptr) [[unlikely]] {
+        recorded_out(port, value);
+        return;
+    }
+    write_device(port, value);
 }
 
 uint8_t SimPc::port_in(uint16_t port) {
     count_access();
-    if (wave_ != nullptr) wave_begin(port, wave_ior_, std::nullopt);
+    if (wave_ != nullptr) [[unlikely]]
+        return recorded_in(port);
+    return read_device(port);
+}
+
+void SimPc::write_device(uint16_t port, uint8_t value) {
+    if (trace_ != nullptr) std::fprintf(trace_, "W %04X %02X\n", port, value);
+    if (PortDevice* device = device_at(port)) device->port_write(port, value);
+}
+
+uint8_t SimPc::read_device(uint16_t port) {
     PortDevice* device = device_at(port);
     const uint8_t value = device != nullptr ? device->port_read(port) : 0xFF;
     if (trace_ != nullptr) std::fprintf(trace_, "R %04X %02X\n", port, value);
-    if (wave_ != nullptr) {
-        wave_->next_step();
-        wave_->set(wave_data_, value);
-        wave_end(wave_ior_);
-    }
+    return value;
+}
+
+void SimPc::recorded_out(uint16_t port, uint8_t value) {
+    wave_begin(port, wave_iow_, value);
+    write_device(port, value);
+    wave_end(wave_iow_);
+}
+
+uint8_t SimPc::recorded_in(uint16_t port) {
+    wave_begin(port, wave_ior_, std::nullopt);
+    const uint8_t value = read_device(port);
+    wave_->next_step();
+    wave_->set(wave_data_, value);
+    wave_end(wave_ior_);
     return value;
 }
 

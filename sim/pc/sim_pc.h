@@ -69,6 +69,10 @@ class SimPc : public Platform {
     };
     PortDevice* device_at(uint16_t port) const;
     void count_access();
+    [[gnu::always_inline]] inline void write_device(uint16_t port, uint8_t value);
+    [[gnu::always_inline]] inline uint8_t read_device(uint16_t port);
+    void recorded_out(uint16_t port, uint8_t value);
+    uint8_t recorded_in(uint16_t port);
     void wave_begin(uint16_t port, SignalId strobe, std::optional<uint8_t> written);
     void wave_end(SignalId strobe);
 
