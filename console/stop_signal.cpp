@@ -1,0 +1,36 @@
+#include "console/stop_signal.h"
+
+#include <signal.h>
+
+#include <csignal>
+#include <initializer_list>
+
+namespace vorpelt {
+namespace {
+
+// The one value a signal handler may safely write; nothing else is global.
+volatile std::sig_atomic_t noted_signal = 0;
+
+extern "C" void note_signal(int signal) {
+    if (noted_signal == 0) noted_signal = signal;
+}
+
+}  // namespace
+
+void install_stop_signals() {
+    struct sigaction action {};
+    action.sa_handler = note_signal;
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: a read waiting for a key returns, so the run reaches its next port
+    // access and ends there.
+    action.sa_flags = 0;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+        sigaction(signal, &action, nullptr);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+int stop_signal() {
+    return noted_signal;
+}
+
+}  // namespace vorpelt
