@@ -74,9 +74,11 @@ void option_a(Context& ctx, ArgCursor& args) {
 void option_b(Context& ctx, ArgCursor& args) {
     take_file_name(ctx, args, ".sav");
     OutputFile file(ctx, ctx.run.file_name);
+    std::FILE* stream = file.stream();
     analyze_cart(ctx);
-    sram_backup(ctx, file, header_save(ctx), header_ram_kb(ctx));
-    file.commit();
+    // With nothing to back up the temporary image is dropped: no file is created or
+    // changed.
+    if (sram_backup(ctx, stream, header_save(ctx), header_ram_kb(ctx))) file.commit();
 }
 
 void option_c(Context& ctx, ArgCursor& args) {

@@ -241,8 +241,8 @@ TEST(Sram, BackupWritesTheRamIntoItsFileAndNothingWhenThereIsNone) {
         };
         Context ctx = bench.ctx();
         OutputFile file(ctx, name);
-        sram_backup(ctx, file, c.kind, c.ram_kb);
-        file.commit();
+        EXPECT_EQ(sram_backup(ctx, file.stream(), c.kind, c.ram_kb), c.pages != 0);
+        if (c.pages != 0) file.commit();
         EXPECT_EQ(bench.out(), ram_walk_text(c, "Reading bank "));
         EXPECT_EQ(bench.bus.writes, ram_walk_writes(c));
         const std::vector<uint8_t> saved = read_bytes(name);
@@ -262,7 +262,7 @@ TEST(Sram, BackupThatCannotWriteDisablesTheRamBeforeItEnds) {
     bench.run.file_name = "/dev/./full";
     Context ctx = bench.ctx();
     OutputFile file(ctx, bench.run.file_name);
-    EXPECT_THROW(sram_backup(ctx, file, SAVE_MBC3, 32), ProgramEnd);
+    EXPECT_THROW(sram_backup(ctx, file.stream(), SAVE_MBC3, 32), ProgramEnd);
     const std::string out = bench.out();
     EXPECT_EQ(out.substr(out.size() - 31), "Error writing file /dev/./full\n");
     EXPECT_EQ(bench.bus.writes.back(), write(0, 0x0000));
@@ -359,9 +359,10 @@ TEST(Sram, EveryOperationRefusesACartridgeWithoutBatteryRam) {
     OperationBench bench;
     Context ctx = bench.ctx();
     const std::string name = dir.file("none.sav");
-    OutputFile file(ctx, name);
-    sram_backup(ctx, file, SAVE_NONE, 8);
-    file.commit();
+    {
+        OutputFile file(ctx, name);
+        EXPECT_FALSE(sram_backup(ctx, file.stream(), SAVE_NONE, 8));
+    }
     std::FILE* input = std::tmpfile();
     sram_restore(ctx, input, SAVE_NONE, 8);
     sram_compare(ctx, input, SAVE_NONE, 8);
