@@ -58,7 +58,7 @@ SaveKind header_save(Context& ctx) {
     return save_kind_of(ctx.run.cart_header.cart_type());
 }
 int16_t header_ram_kb(Context& ctx) {
-    return ram_kb_of(ctx.run.cart_header.ram_size());
+    return transfer_ram_kb_of(ctx.run.cart_header.ram_size());
 }
 
 void option_a(Context& ctx, ArgCursor& args) {
@@ -177,11 +177,8 @@ void option_s(Context& ctx, ArgCursor& args) {
     OutputFile file(ctx, ctx.run.file_name);
     std::FILE* stream = file.stream();
     analyze_cart(ctx);
-    const int16_t rom_kb = header_rom_kb(ctx);
-    save_rom(ctx, stream, header_mbc(ctx), rom_kb);
-    // A size code beyond the table saves no byte: an empty image must not take the place
-    // of a file of that name, so the unfinished one is dropped.
-    if (rom_kb > 0) file.commit();
+    save_rom(ctx, stream, header_mbc(ctx), header_rom_kb(ctx));
+    file.commit();
 }
 
 void option_t(Context& ctx, ArgCursor&) {

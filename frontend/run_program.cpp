@@ -18,7 +18,7 @@ void run_program(Context& ctx, int argc, const char* const* argv) {
     }
     ctx.run = RunState{};
     ctx.bus.bus_open(1);
-    mbc_reset(ctx.bus);
+    mbc_reset(ctx);
     wait_ms(ctx.clock, 1000);
 
     for (ArgCursor args(argc, argv); !args.at_end(); args.advance()) {

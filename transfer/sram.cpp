@@ -9,11 +9,18 @@ namespace vorpelt {
 namespace {
 
 // The common start of the four operations: the RAM's geometry, or the message and false
-// for a cartridge without battery RAM.
+// for a cartridge without battery RAM. A battery RAM of unknown size ends the run: none
+// of the operations could do what it was asked.
 bool battery_ram(Context& ctx, SaveKind kind, int16_t ram_kb, RamGeometry& geometry) {
-    if (ram_geometry(kind, ram_kb, geometry)) return true;
-    ctx.console.print("No RAM with battery\n");
-    return false;
+    if (!ram_geometry(kind, ram_kb, geometry)) {
+        ctx.console.print("No RAM with battery\n");
+        return false;
+    }
+    if (ram_kb == UNKNOWN_RAM_KB) {
+        ctx.console.print("Unknown RAM size\n");
+        ctx.bus.bus_abort();
+    }
+    return true;
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ struct FaultRow {
 //   keep.gb, keep.sav   existing output files that a failed run must not touch
 //   dir.gb     a folder;  ro/  a read-only folder;  noread.gb  a file nobody may read
 //   full.gb -> /dev/full;  eio.gb -> /proc/self/mem (opens, but reading it fails)
+//   empty.gb   an image of no bytes
 //   theirs.gb  a file of the tests' user that nobody may write
 //   dangling.gb, dangling.sav -> missing files;  loop.gb -> loop.gb
 //   module.gb  2 MB, the contents of a 64in1 module (only for the rows that use one)
@@ -77,6 +78,8 @@ const FaultRow ROWS[] = {
     {"never_ready_wr_program",  "--flash AM29F016B --we wr --fault never-ready", "-e 1 -p game.gb", 1, "Cartridge erase failed!\n", "game.gb"},
     {"stuck_byte_program",      "--flash AM29F040 --fault stuck-byte:0x1234", "-p game.gb", 1, "failed !!!!\n", "game.gb"},
     {"stuck_byte_multicart",    "--flash AM29F080 --fault stuck-byte:0x1234", "-a game.gb -m game.gb", 1, "failed !!!!\n", "game.gb"},
+    {"empty_image_program",     "--flash AM29F040",            "-p empty.gb",        1, "File empty.gb is empty\n", "empty.gb"},
+    {"empty_image_multicart",   "--flash AM29F080",            "-a empty.gb -m",     1, "File empty.gb is empty\n", "empty.gb"},
     {"pulled_during_program",   "--flash AM29F040 --fault pull-after:300000", "-p game.gb", 1, "failed !!!!\n", "game.gb"},
     {"nintendo1_never_ready_erase", "--nintendo-flash 1 --fault never-ready", "-e 2", 1, "", ""},
     {"nintendo2_never_ready_erase", "--nintendo-flash 2 --fault never-ready", "-e 2", 1, "", ""},
@@ -94,7 +97,12 @@ const FaultRow ROWS[] = {
     {"pulled_during_compare",   "--rom game.gb --sram save.sav --fault pull-after:12000", "-f save.sav", 1, "\n\nverify failed !\n", "save.sav"},
     {"pulled_during_backup",    "--rom game.gb --fault pull-after:12000", "-b keep.sav", 0, "", "keep.sav", 8192},
     {"pulled_during_module_save", "--module64 module.gb --fault pull-after:3000000", "-c keep.gb", 0, "", "keep.gb", 2 * 1024 * 1024},
-    {"pulled_before_restore",   "--rom game.gb --fault pull-after:100", "-r save.sav", 0, "", "save.sav"},
+    // A slot that answers nothing reads as a header of all ones: a battery RAM of no
+    // known size, which no SRAM operation may take for an empty one.
+    {"pulled_before_restore",   "--rom game.gb --fault pull-after:100", "-r save.sav", 1, "Unknown RAM size\n", "save.sav"},
+    {"pulled_before_backup",    "--rom game.gb --fault pull-after:100", "-b keep.sav", 1, "Unknown RAM size\n", "keep.sav"},
+    {"pulled_before_fill",      "--rom game.gb --sram save.sav --fault pull-after:100", "-o 7", 1, "Unknown RAM size\n", "save.sav"},
+    {"pulled_before_save",      "--rom game.gb --fault pull-after:100", "-s keep.gb", 1, "Unknown ROM size\n", "keep.gb"},
     // Files that cannot be read.
     {"missing_analyse",         "",                            "-a missing.gb",      1, "Error opening file missing.gb\n", ""},
     {"missing_verify",          "",                            "-v missing",         1, "Error opening file missing.gb\n", ""},
@@ -174,6 +182,7 @@ void prepare(const TempDir& dir, const FaultRow& row) {
     chmod(dir.file("noread.gb").c_str(), 0);
     std::filesystem::create_symlink("/dev/full", dir.file("full.gb"));
     std::filesystem::create_symlink("/proc/self/mem", dir.file("eio.gb"));
+    write_text(dir.file("empty.gb"), "");
     write_text(dir.file("theirs.gb"), "someone else's image");
     chmod(dir.file("theirs.gb").c_str(), 0444);
     std::filesystem::create_symlink("missing.gb", dir.file("dangling.gb"));

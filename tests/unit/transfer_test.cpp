@@ -47,11 +47,21 @@ struct RomWalkCase {
     int banks;
 };
 
+TEST(SaveRom, ASizeBeyondTheTableEndsTheRunBeforeAnyRead) {
+    OperationBench bench;
+    std::FILE* file = std::tmpfile();
+    Context ctx = bench.ctx();
+    EXPECT_THROW(save_rom(ctx, file, MBC_NONE, 0), ProgramEnd);
+    EXPECT_EQ(bench.out(), "Unknown ROM size\n");
+    EXPECT_EQ(bench.bus.reads, 0);
+    EXPECT_EQ(file_length(file), 0);
+    std::fclose(file);
+}
+
 TEST(SaveRom, WalksEveryBankThroughTheRightRegisters) {
     const RomWalkCase cases[] = {
         {MBC_NONE, 32, 1, 2}, {MBC_1, 64, 1, 4},   {MBC_1, 512, 1, 32},   {MBC_1, 1024, 2, 32},
         {MBC_1, 2048, 4, 32}, {MBC_2, 256, 1, 16}, {MBC_3, 2048, 1, 128}, {MBC_5, 4096, 1, 256},
-        {MBC_NONE, 0, 1, 0},  // a size code beyond the table
     };
     for (const RomWalkCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.rom_kb) + " kB");
