@@ -36,7 +36,7 @@ class SimMachine {
     sim::Connector connector_;
     std::vector<std::unique_ptr<sim::PortDevice>> devices_;
     std::unique_ptr<sim::Cartridge> cartridge_;
-    std::string memory_file_;  // where the cartridge's memory is kept between runs
+    std::string memory_file_;             // where the cartridge's memory is kept between runs
     std::vector<uint8_t> loaded_memory_;  // that memory as the run found it
 };
 

@@ -23,8 +23,8 @@ std::unique_ptr<sim::Cartridge> build_module64(const std::string& name) {
 std::unique_ptr<sim::Cartridge> build_rom_cartridge(const SimOptions& options,
                                                     const sim::SimClock& clock) {
     if (!options.module64.empty()) return build_module64(options.module64);
-    std::vector<uint8_t> rom = options.rom.empty() ? sim::demo_rom()
-                                                   : read_file(options.rom, ROM_FILE_LIMIT, "--rom");
+    std::vector<uint8_t> rom =
+        options.rom.empty() ? sim::demo_rom() : read_file(options.rom, ROM_FILE_LIMIT, "--rom");
     if (rom.empty()) throw SimError("ROM file '" + options.rom + "' is empty");
     sim::ClockTime rtc;
     if (options.rtc) {

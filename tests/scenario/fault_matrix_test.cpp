@@ -141,6 +141,10 @@ const FaultRow ROWS[] = {
     {"device_full_backup",      "",                            "-b full.gb",         1, "Error writing file full.gb\n", ""},
     {"disk_full_save",          "",                            "-s keep.gb",         1, "Error writing file keep.gb\n", "keep.gb", -1, Condition::FILE_LIMIT},
     {"disk_full_backup",        "",                            "-b keep.sav",        1, "Error writing file keep.sav\n", "keep.sav", -1, Condition::FILE_LIMIT},
+    // The simulator's own save file: left alone by a run that did not change it, and kept
+    // whole when writing the changed one fails.
+    {"disk_full_sram_untouched", "--rom game.gb --sram save.sav", "-a",              0, "", "save.sav", -1, Condition::FILE_LIMIT},
+    {"disk_full_sram_changed",  "--rom game.gb --sram save.sav", "-o 1",             2, "", "save.sav", -1, Condition::FILE_LIMIT},
 };
 // clang-format on
 
