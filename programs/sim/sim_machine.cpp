@@ -86,7 +86,7 @@ SimMachine::SimMachine(SimOptions options) : options_(std::move(options)) {
     }
     connector_.insert(cartridge_.get());
     for (const Fault& fault : options_.faults) {
-        if (fault.kind == "pull-after")
+        if (fault.kind == FaultKind::PULL_AFTER)
             pc_.on_access_count(fault.arg, [this] { connector_.pull(); });
     }
 }

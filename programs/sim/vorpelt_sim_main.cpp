@@ -10,16 +10,20 @@
 int main(int argc, char** argv) {
     if (!vorpelt::fill_closed_standard_streams()) return 2;
     vorpelt::install_stop_signals();
-    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
-        std::fputs(vorpelt::simhost::SIM_USAGE, stdout);
-        return 0;
-    }
     try {
         vorpelt::simhost::SimOptions options;
         std::string error;
         if (!vorpelt::simhost::parse_sim_options(argc, argv, options, error)) {
-            std::fprintf(stderr, "vorpelt-sim: %s\n%s", error.c_str(), vorpelt::simhost::SIM_USAGE);
+            std::fprintf(stderr, "vorpelt-sim: %s\nTry 'vorpelt-sim --help'.\n", error.c_str());
             return 2;
+        }
+        if (options.help) {
+            std::fputs(vorpelt::simhost::sim_usage().c_str(), stdout);
+            return 0;
+        }
+        if (options.version) {
+            std::puts("vorpelt-sim " VORPELT_VERSION);
+            return 0;
         }
         return vorpelt::simhost::run_simulation(options, stdout, stderr);
     } catch (const std::bad_alloc&) {
