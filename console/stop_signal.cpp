@@ -1,7 +1,5 @@
 #include "console/stop_signal.h"
 
-#include <signal.h>
-
 #include <csignal>
 #include <initializer_list>
 

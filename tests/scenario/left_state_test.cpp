@@ -24,7 +24,7 @@ struct LargeMbc1 {
             sram[i] = static_cast<uint8_t>(i * 13 + 5);
         write_bytes(dir.file("save.sav"), sram);
     }
-    SimRunResult run(const std::vector<std::string>& options) {
+    SimRunResult run(const std::vector<std::string>& options) const {
         std::vector<std::string> args{"--rom", "big.gb", "--sram", "save.sav", "--"};
         args.insert(args.end(), options.begin(), options.end());
         return run_sim(args, false, dir.path());

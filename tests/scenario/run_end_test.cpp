@@ -69,7 +69,7 @@ class SaveInProgress {
     SaveInProgress& operator=(const SaveInProgress&) = delete;
 
     // True once the temporary image holds bytes: the save is under way.
-    bool wait_until_writing() {
+    bool wait_until_writing() const {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < deadline) {
             for (const std::string& name : temporaries(dir.path())) {
