@@ -114,6 +114,22 @@ TEST(RomSaveChecksum, TwoSavesInOneRunGiveTwoIdenticalFiles) {
     EXPECT_TRUE(read_bytes(dir.file("b.gb")) == rom);
 }
 
+// Every option that writes a file opens it first: one that cannot be opened ends the run
+// before a byte of the cartridge is read, with nothing but its message.
+TEST(SaveOpening, AnOutputThatCannotBeOpenedEndsTheRunBeforeTheCartridgeIsRead) {
+    TempDir dir;
+    for (const char* option : {"-s", "-b", "-c"}) {
+        SCOPED_TRACE(option);
+        const std::string name = std::string("none/x") + (option[1] == 'b' ? ".sav" : ".gb");
+        const SimRunResult run = run_sim({"--", option, "none/x"}, true, dir.path());
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "\nError opening file " + name + "\n");
+        // Start-up and the idle sequence only: no cartridge read (a data read on the
+        // status port) after the start-up's own.
+        EXPECT_EQ(run.trace.find("R 0379"), std::string::npos);
+    }
+}
+
 TEST(RomSaveChecksum, SizeCodeBeyondTheTableEndsTheRunAndKeepsAnOldFile) {
     TempDir dir;
     std::vector<uint8_t> rom = sim::make_rom({.title = "HUGE", .cart_type = 0x01});
