@@ -16,20 +16,23 @@ std::vector<uint8_t> read_file(const std::string& name, std::size_t limit, const
     std::ifstream in(name, std::ios::binary);
     if (!in) throw SimError("cannot read '" + name + "'");
     // A device that never ends (/dev/zero) or a file too large for the option is refused
-    // after one byte more than the option can use, never read without end.
-    std::vector<uint8_t> bytes(limit + 1);
+    // once it has given more than the option can use, never read without end.
+    std::vector<uint8_t> bytes;
+    std::vector<char> chunk(64 * 1024);
     // A folder opens, and reading it then fails: it must end as a refused machine.
     try {
-        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) ||
+               in.gcount() > 0) {
+            bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + in.gcount());
+            if (bytes.size() > limit) {
+                throw SimError("'" + name + "' is larger than the " + std::to_string(limit) +
+                               " bytes that " + option + " can use");
+            }
+        }
     } catch (const std::ios_base::failure&) {
         throw SimError("cannot read '" + name + "'");
     }
     if (in.bad()) throw SimError("cannot read '" + name + "'");
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > limit) {
-        throw SimError("'" + name + "' is larger than the " + std::to_string(limit) +
-                       " bytes that " + option + " can use");
-    }
     return bytes;
 }
 
