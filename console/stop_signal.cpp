@@ -4,13 +4,14 @@
 #include <initializer_list>
 
 namespace vorpelt {
-namespace {
 
 // The one value a signal handler may safely write; nothing else is global.
-volatile std::sig_atomic_t noted_signal = 0;
+volatile std::sig_atomic_t stop_detail::noted_signal = 0;
+
+namespace {
 
 extern "C" void note_signal(int signal) {
-    if (noted_signal == 0) noted_signal = signal;
+    if (stop_detail::noted_signal == 0) stop_detail::noted_signal = signal;
 }
 
 }  // namespace
@@ -25,10 +26,6 @@ void install_stop_signals() {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
         sigaction(signal, &action, nullptr);
     std::signal(SIGXFSZ, SIG_IGN);
-}
-
-int stop_signal() {
-    return noted_signal;
 }
 
 }  // namespace vorpelt

@@ -4,14 +4,23 @@
 // other end of the run.
 #pragma once
 
+#include <csignal>
+
 namespace vorpelt {
+
+namespace stop_detail {
+// Written by the handler only; read inline, since the bus looks at it on every port access.
+extern volatile std::sig_atomic_t noted_signal;
+}  // namespace stop_detail
 
 // Installs the handler for SIGINT, SIGTERM, SIGHUP and SIGPIPE, and ignores SIGXFSZ so
 // that a write past a file-size limit fails and is reported like a full disk.
 void install_stop_signals();
 
 // The signal noted since the start, 0 for none.
-int stop_signal();
+inline int stop_signal() {
+    return stop_detail::noted_signal;
+}
 
 // The exit status of a run that a signal ended: 128 + the signal, as a shell shows it.
 constexpr int signal_status(int signal) {
