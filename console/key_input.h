@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One key from standard input for the line test's prompts: on a terminal without echo and
 // without waiting for a whole line, otherwise the next byte as it comes.
 #pragma once

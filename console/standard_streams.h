@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program started with standard input, output or error closed would hand those
 // descriptors to the first files it opens, and its console text would land inside a
 // saved image. They are held by /dev/null instead before anything else is opened.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The signals that end a run early (an interrupt, a hang-up, a terminate, a reader that
 // went away). The handler only notes the signal; the bus acts on it at its next port
 // access, so that the temporary file goes and the interface is left idle, as at any

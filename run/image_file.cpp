@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "run/image_file.h"
 
 #include <fcntl.h>

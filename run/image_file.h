@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where written images go. A new file, or a regular file of the running user's with a
 // single link, is written beside its target under a temporary name and renamed over it
 // only once the image is complete, so an interrupted or failed save never leaves a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The MBC register operations that the transfers and the flash driver share.
 #pragma once
 

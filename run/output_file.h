@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where saved images go: the temporary-file rule of ImageFile, with the program's
 // messages and its fatal end.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What one option leaves behind must not change what the next one does: an MBC1 left on
 // an upper bank by a walk, a header whose sizes no table holds, an empty image to program.
 // Each of these once ended as a success that had done nothing, or the wrong thing.

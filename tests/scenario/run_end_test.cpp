@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a real run ends when the system stops it early: signals in the middle of a save,
 // standard output closed, full or gone, a terminal for the line test's keys. Each case is
 // vorpelt-sim as a child process, so that what the kernel does is what the test sees.

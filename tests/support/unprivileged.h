@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Permission checks mean something only for a user the kernel checks: a test of one runs
 // its subject as nobody when the tests run as root (as CI does), otherwise as the user
 // running the tests, who is unprivileged already.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where saved images go: a complete image replaces its target in one step where a rename
 // would not get round the kernel's checks, is written through in place where it would,
 // a failure leaves the target as it was, devices and pipes are written as the bytes come.
