@@ -11,8 +11,8 @@
 namespace vorpelt::testing {
 namespace {
 
-using simhost::SimMachine;
 using simhost::FaultKind;
+using simhost::SimMachine;
 using simhost::SimOptions;
 
 // One write cycle on the connector: the strobe is asserted, then released.
