@@ -33,8 +33,8 @@ class SimMachine {
     void record_waveform(std::FILE* out, sim::WaveWindow window);
     bool finish_waveform() { return !wave_ || wave_->finish(); }
 
-    // Saves the cartridge's battery RAM or flash contents to the file named for it;
-    // false with a message on failure.
+    // Saves the cartridge's battery RAM or flash contents to the file named for it, when
+    // the run changed them; false with a message on failure.
     bool write_back(std::string& error);
 
   private:
@@ -43,7 +43,8 @@ class SimMachine {
     sim::Connector connector_;
     std::vector<std::unique_ptr<sim::PortDevice>> devices_;
     std::unique_ptr<sim::Cartridge> cartridge_;
-    std::string memory_file_;  // where the cartridge's memory is kept between runs
+    std::string memory_file_;             // where the cartridge's memory is kept between runs
+    std::vector<uint8_t> loaded_memory_;  // that memory as the run found it
     std::unique_ptr<sim::Waveform> wave_;
 };
 
