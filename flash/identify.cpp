@@ -54,7 +54,7 @@ IdAnswer probe_audio_in(Context& ctx) {
 
 IdAnswer probe_wr(Context& ctx) {
     Bus& bus = ctx.bus;
-    mbc_reset(bus);
+    mbc_reset(ctx);
     jedec::command_wr(bus, jedec::AUTOSELECT);
     IdAnswer answer{};
     jedec::latch(bus, 0x0000);
@@ -87,7 +87,7 @@ void macronix_cycle(Bus& bus, uint8_t bank, uint16_t address, uint8_t value) {
 
 IdAnswer probe_macronix(Context& ctx) {
     Bus& bus = ctx.bus;
-    mbc_reset(bus);
+    mbc_reset(ctx);
     bus.cart_write_byte(0x00, 0x3000);
     macronix_cycle(bus, 0x02, MACRONIX_UNLOCK_1, jedec::UNLOCK_1);
     bus.cart_write_byte(0x00, 0x3000);

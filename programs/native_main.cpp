@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "console/standard_streams.h"
+#include "console/stop_signal.h"
 #include "frontend/run_program.h"
 #include "platform/native/native_platform.h"
 #include "programs/deliverables.h"
@@ -22,6 +24,8 @@ constexpr const vorpelt::Deliverable& THIS_PROGRAM =
 
 int main(int argc, char** argv) {
     using namespace vorpelt;
+    if (!fill_closed_standard_streams()) return 1;
+    install_stop_signals();
     NativePlatform platform(THIS_PROGRAM.port, THIS_PROGRAM.card_bases);
     std::string error;
     if (argc > 1 && !platform.acquire_ports(error)) {

@@ -2,76 +2,74 @@
 #include "tests/support/unprivileged.h"
 
 #include <grp.h>
-#include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <stdexcept>
+#include <cstdlib>
 
 namespace vorpelt::testing {
 namespace {
 
-struct User {
-    uid_t uid;
-    gid_t gid;
-};
+constexpr unsigned NOBODY = 65534;
+constexpr unsigned NOGROUP = 65534;
 
-User unprivileged_user() {
-    const passwd* user = getpwnam("nobody");
-    if (user == nullptr) throw std::runtime_error("there is no user nobody");
-    const group* nogroup = getgrnam("nogroup");
-    return {user->pw_uid, nogroup != nullptr ? nogroup->gr_gid : user->pw_gid};
+bool root() {
+    return geteuid() == 0;
+}
+
+bool write_all(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 }  // namespace
 
-bool running_as_root() {
-    return geteuid() == 0;
+unsigned unprivileged_uid() {
+    return root() ? NOBODY : geteuid();
 }
 
-void hand_to_unprivileged(const std::string& path) {
-    if (!running_as_root()) return;
-    const User user = unprivileged_user();
-    if (lchown(path.c_str(), user.uid, user.gid) != 0) throw std::runtime_error("chown " + path);
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) {
-        const std::string name = entry.path().string();
-        if (lchown(name.c_str(), user.uid, user.gid) != 0)
-            throw std::runtime_error("chown " + name);
-    }
+unsigned unprivileged_gid() {
+    return root() ? NOGROUP : getegid();
 }
 
-std::string as_unprivileged(const std::function<std::string()>& work) {
-    if (!running_as_root()) return work();
-    const User user = unprivileged_user();
-    int fds[2];
-    if (pipe(fds) != 0) throw std::runtime_error("pipe");
+ChildResult as_unprivileged(const std::function<int(std::string& text)>& fn) {
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0) std::abort();
     const pid_t child = fork();
-    if (child < 0) throw std::runtime_error("fork");
     if (child == 0) {
-        close(fds[0]);
-        std::string text = "cannot drop root";
-        if (setgroups(0, nullptr) == 0 && setresgid(user.gid, user.gid, user.gid) == 0 &&
-            setresuid(user.uid, user.uid, user.uid) == 0 && geteuid() != 0) {
-            text = work();
+        close(pipe_fds[0]);
+        if (root() && (setgroups(0, nullptr) != 0 || setresgid(NOGROUP, NOGROUP, NOGROUP) != 0 ||
+                       setresuid(NOBODY, NOBODY, NOBODY) != 0)) {
+            _exit(250);
         }
-        for (std::size_t done = 0; done < text.size();) {
-            const ssize_t n = write(fds[1], text.data() + done, text.size() - done);
-            if (n <= 0) _exit(2);
-            done += static_cast<std::size_t>(n);
-        }
-        _exit(0);
+        std::string text;
+        const int status = fn(text);
+        _exit(write_all(pipe_fds[1], text) ? status & 0xFF : 251);
     }
-    close(fds[1]);
-    std::string text;
+    close(pipe_fds[1]);
+    ChildResult result;
     char buffer[4096];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the unprivileged child failed";
-    return text;
+    for (ssize_t n; (n = read(pipe_fds[0], buffer, sizeof buffer)) > 0;)
+        result.text.append(buffer, static_cast<std::size_t>(n));
+    close(pipe_fds[0]);
+    int raw = 0;
+    waitpid(child, &raw, 0);
+    if (WIFEXITED(raw)) result.status = WEXITSTATUS(raw);
+    return result;
+}
+
+std::string unprivileged_prefix() {
+    return root() ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "";
+}
+
+void open_to_unprivileged(const std::string& folder, bool writable) {
+    if (chmod(folder.c_str(), writable ? 0777 : 0755) != 0) std::abort();
 }
 
 }  // namespace vorpelt::testing

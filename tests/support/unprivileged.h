@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Permission tests as an ordinary user. Root passes by file permissions, so where the
-// suite runs as root (as CI does) the part of a test that meets a permission runs in a
-// child process that has given up root for the user "nobody", and the files it works on
-// are handed to that user first. As any other user it runs in this process.
+// Permission checks mean something only for a user the kernel checks: a test of one runs
+// its subject as nobody when the tests run as root (as CI does), otherwise as the user
+// running the tests, who is unprivileged already.
 #pragma once
 
 #include <functional>
@@ -10,16 +9,25 @@
 
 namespace vorpelt::testing {
 
-// True when this process would pass by file permissions.
-bool running_as_root();
+struct ChildResult {
+    int status = -1;  // what the function returned, -1 if the child did not end normally
+    std::string text;
+};
 
-// Gives path and everything under it to the user that as_unprivileged runs as; nothing
-// when the tests do not run as root. Modes stay as they are.
-void hand_to_unprivileged(const std::string& path);
+// Runs fn in a child process that has dropped to an unprivileged user; fn puts what the
+// test should see into its text argument.
+ChildResult as_unprivileged(const std::function<int(std::string& text)>& fn);
 
-// Runs work as an unprivileged user and returns what it wrote into its text: in a child
-// process that has dropped root (groups, gid, uid) when the tests run as root, else here.
-// A child that could not drop root returns "cannot drop root".
-std::string as_unprivileged(const std::function<std::string()>& work);
+// The prefix of a shell command line that runs the rest as that user ("" when the tests
+// are not root).
+std::string unprivileged_prefix();
+
+// Lets that user into a scratch folder made by the test (read and search; write too when
+// asked).
+void open_to_unprivileged(const std::string& folder, bool writable);
+
+// The user and group that unprivileged runs use.
+unsigned unprivileged_uid();
+unsigned unprivileged_gid();
 
 }  // namespace vorpelt::testing
