@@ -1,12 +1,13 @@
-# Installation and the Debian package: the deliverables and vorpelt-sim in bin, their
-# manual pages (compressed, as Debian keeps them) in share/man/man1.
+# Installation and the Debian package: the deliverables, vorpelt-sim and vorpelt-check in
+# bin, their manual pages (compressed, as Debian keeps them) in share/man/man1, and
+# vorpelt-check's bash completion where bash-completion looks for it.
 get_property(VORPELT_DELIVERABLES GLOBAL PROPERTY VORPELT_DELIVERABLES)
 
-install(TARGETS ${VORPELT_DELIVERABLES} vorpelt-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS ${VORPELT_DELIVERABLES} vorpelt-sim vorpelt-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 set(man_dir ${CMAKE_BINARY_DIR}/man)
 set(man_pages)
-foreach(page vorpelt vorpelt-sim)
+foreach(page vorpelt vorpelt-sim vorpelt-check)
   add_custom_command(
     OUTPUT ${man_dir}/${page}.1.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${man_dir}
@@ -26,6 +27,8 @@ foreach(name IN LISTS VORPELT_DELIVERABLES)
 endforeach()
 add_custom_target(vorpelt_man_pages ALL DEPENDS ${man_pages})
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_SOURCE_DIR}/completion/vorpelt-check
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vorpelt)
