@@ -76,25 +76,26 @@ Match match_rom(const RomFacts& facts, const std::vector<DatRom>& roms) {
     for (const DatRom& rom : roms) {
         if (rom.size == facts.length && all_hashes_equal(facts.digests, rom)) {
             match.verdict = rom.known_bad ? DumpVerdict::BAD : DumpVerdict::GOOD;
-            match.entry = &rom;
+            match.entry = rom;
             return match;
         }
     }
 
     const std::string title = game_title(facts.header);
     using Rank = std::tuple<bool, int, bool>;
-    Rank best{false, 0, false};
+    Rank best{false, 0, false};  // an entry that matches in nothing is no candidate
+    const DatRom* closest = nullptr;
     for (const DatRom& rom : roms) {
         const Rank rank{titles_match(title, rom.game), equal_hashes(facts.digests, rom),
                         rom.size == facts.length};
-        if (rank == Rank{false, 0, false}) continue;
         // The first of equally close entries stays.
-        if (match.entry == nullptr || rank > best) {
+        if (rank > best) {
             best = rank;
-            match.entry = &rom;
+            closest = &rom;
         }
     }
-    if (match.entry != nullptr) {
+    if (closest != nullptr) {
+        match.entry = *closest;
         match.verdict = DumpVerdict::BAD;
         match.differences = differences(facts, *match.entry);
     }

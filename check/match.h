@@ -1,6 +1,7 @@
 // Naming a ROM file against the roms of the dump databases.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ struct Difference {
 
 struct Match {
     DumpVerdict verdict = DumpVerdict::UNKNOWN;
-    const DatRom* entry = nullptr;  // the good or the closest entry; none when unknown
+    std::optional<DatRom> entry;  // the good or the closest entry; none when unknown
     std::vector<Difference> differences;
 };
 

@@ -125,12 +125,12 @@ Json match_json(const Match& match) {
                                {"file", difference.file},
                                {"database", difference.database}});
     }
-    const DatRom* entry = match.entry;
+    const std::optional<DatRom>& entry = match.entry;
     return Json{
         {"verdict", verdict_word(match.verdict)},
-        {"name", entry != nullptr ? Json(entry->game) : Json(nullptr)},
-        {"rom", entry != nullptr ? Json(entry->file_name) : Json(nullptr)},
-        {"known_bad", entry != nullptr && entry->known_bad},
+        {"name", entry ? Json(entry->game) : Json(nullptr)},
+        {"rom", entry ? Json(entry->file_name) : Json(nullptr)},
+        {"known_bad", entry && entry->known_bad},
         {"differences", differences},
     };
 }
