@@ -172,7 +172,7 @@ TEST(DatReader, HashesOfTheWrongLengthAreRefused) {
     const char* const attributes[] = {"crc", "crc", "md5", "md5", "crc"};
     for (std::size_t i = 0; i < std::size(values); ++i) {
         const std::string text =
-            std::string("<datafile><game name=\"a\"><rom name=\"a\" size=\"1\" ") + attributes[i] +
+            std::string(R"(<datafile><game name="a"><rom name="a" size="1" )") + attributes[i] +
             "=\"" + values[i] + "\"/></game></datafile>";
         std::vector<DatRom> roms;
         std::string error;

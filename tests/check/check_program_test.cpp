@@ -97,12 +97,12 @@ class CheckProgram : public ::testing::Test {
 
     // A datafile with these ROMs, in the scratch folder.
     std::string dat(const std::string& name, const std::vector<std::string>& roms) {
-        const std::string path = dir.file(name);
+        std::string path = dir.file(name);
         write_text(path, datafile(roms));
         return path;
     }
 
-    std::vector<std::string> all_roms() const {
+    static std::vector<std::string> all_roms() {
         return std::vector<std::string>(std::begin(ROM_NAMES), std::end(ROM_NAMES));
     }
 
@@ -329,13 +329,13 @@ const BadDat bad_dats[] = {
     {"rom_without_hash",
      "<datafile><game name=\"a\">\n\n<rom name=\"a.gb\" size=\"32768\"/></game></datafile>",
      "line 3: rom a.gb has no crc, md5, sha1 or sha256"},
-    {"rom_without_name", "<datafile><game name=\"a\"><rom size=\"1\" crc=\"0\"/></game></datafile>",
+    {"rom_without_name", R"(<datafile><game name="a"><rom size="1" crc="0"/></game></datafile>)",
      "line 1: rom without a name"},
     {"size_not_a_number",
-     "<datafile><game name=\"a\"><rom name=\"a.gb\" size=\"32k\" crc=\"0\"/></game></datafile>",
+     R"(<datafile><game name="a"><rom name="a.gb" size="32k" crc="0"/></game></datafile>)",
      "has a size that is not a number: 32k"},
     {"hash_not_hex",
-     "<datafile><game name=\"a\"><rom name=\"a.gb\" size=\"1\" sha1=\"xyz\"/></game></datafile>",
+     R"(<datafile><game name="a"><rom name="a.gb" size="1" sha1="xyz"/></game></datafile>)",
      "has a sha1 that is not a hash: xyz"},
     {"no_rom", "<datafile><header><name>empty</name></header></datafile>",
      "the datafile lists no rom"},

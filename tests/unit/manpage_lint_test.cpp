@@ -48,7 +48,7 @@ TEST(ManPage, RendersWithoutWarnings) {
     const bool groff = have_tool("groff");
     const bool mandoc = have_tool("mandoc");
     if (!groff && !mandoc) GTEST_SKIP() << "neither groff nor mandoc is installed";
-    for (const char* name : {"vorpelt.1", "vorpelt-sim.1"}) {
+    for (const char* name : {"vorpelt.1", "vorpelt-sim.1", "vorpelt-check.1"}) {
         const std::string file = shell_quote(DOCS + name);
         // -ww turns every warning on; -z renders without output.
         const CommandResult run = groff ? run_command("groff -ww -z -man " + file)
@@ -88,6 +88,22 @@ TEST(ManPage, SimulatorPageHasEveryParsedOption) {
     }
     EXPECT_GT(options, 0);
     for (const char* section : {".SH DEMO CARTRIDGE", ".SH TRACE FORMAT", ".SS Faults"}) {
+        EXPECT_NE(text.find(section), std::string::npos) << section;
+    }
+}
+
+// The checker's page: every option of its usage line, and what the exit statuses mean.
+TEST(ManPage, CheckerPageHasEveryOptionAndItsVerdicts) {
+    const std::string text = page("vorpelt-check.1");
+    const std::set<std::string> entries = bold_words(text);
+    for (const char* option : {"--dat", "--json", "--help"}) {
+        EXPECT_TRUE(entries.count(roff(option))) << option;
+    }
+    for (const char* verdict :
+         {"good dump: NAME", "bad dump, closest: NAME", "not in the database"}) {
+        EXPECT_NE(text.find(".B " + std::string(verdict) + "\n"), std::string::npos) << verdict;
+    }
+    for (const char* section : {".SH EXIT STATUS", ".SH EXAMPLES"}) {
         EXPECT_NE(text.find(section), std::string::npos) << section;
     }
 }

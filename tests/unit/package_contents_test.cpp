@@ -1,5 +1,6 @@
-// The Debian package holds the five programs, the simulator and their manual pages, in
-// the places a Debian system looks for them, and nothing else.
+// The Debian package holds the five programs, the simulator, the checker and their manual
+// pages, and the checker's bash completion, in the places a Debian system looks for them,
+// and nothing else.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -38,11 +39,12 @@ TEST(Package, DebHoldsProgramsAndManPages) {
     }
     std::set<std::string> expected;
     for (const char* program : {"vorpelt-lpt", "vorpelt-lptb", "vorpelt-io48", "vorpelt-io56",
-                                "vorpelt-xc", "vorpelt-sim"}) {
+                                "vorpelt-xc", "vorpelt-sim", "vorpelt-check"}) {
         expected.insert(std::string("./usr/bin/") + program);
         expected.insert(std::string("./usr/share/man/man1/") + program + ".1.gz");
     }
     expected.insert("./usr/share/man/man1/vorpelt.1.gz");
+    expected.insert("./usr/share/bash-completion/completions/vorpelt-check");
     EXPECT_EQ(files, expected);
 
     const CommandResult fields = run_command("dpkg-deb -f " + shell_quote(deb) + " Package");
