@@ -36,7 +36,7 @@ class DatError {
     // "line N: what" for the place at offset in the text.
     std::string at(std::ptrdiff_t offset, const std::string& what) const {
         const auto size = static_cast<std::ptrdiff_t>(text_.size());
-        const auto end = text_.begin() + std::clamp<std::ptrdiff_t>(offset, 0, size);
+        const auto* const end = text_.begin() + std::clamp<std::ptrdiff_t>(offset, 0, size);
         const auto line = std::count(text_.begin(), end, '\n') + 1;
         return "line " + std::to_string(line) + ": " + what;
     }

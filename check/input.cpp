@@ -31,7 +31,7 @@ bool read_all(std::FILE* file, const std::string& path, std::string& bytes, std:
     while ((got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) {
         bytes.append(buffer.data(), got);
     }
-    if (std::ferror(file)) {
+    if (std::ferror(file) != 0) {
         error = "cannot read " + path + ": " + std::strerror(errno);
         return false;
     }

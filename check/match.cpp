@@ -1,5 +1,6 @@
 #include "check/match.h"
 
+#include <algorithm>
 #include <cctype>
 #include <tuple>
 
@@ -43,11 +44,10 @@ int equal_hashes(const Digests& digests, const DatRom& rom) {
 }
 
 bool all_hashes_equal(const Digests& digests, const DatRom& rom) {
-    for (const HashField& hash : HASH_FIELDS) {
+    return std::ranges::all_of(HASH_FIELDS, [&](const HashField& hash) {
         const std::string& given = rom.*hash.database;
-        if (!given.empty() && given != digests.*hash.file) return false;
-    }
-    return true;
+        return given.empty() || given == digests.*hash.file;
+    });
 }
 
 std::vector<Difference> differences(const RomFacts& facts, const DatRom& rom) {

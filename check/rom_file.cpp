@@ -83,7 +83,7 @@ bool read_rom(const std::string& path, RomFacts& facts, std::string& error) {
         scan.update(buffer.data(), got);
         digests.update(buffer.data(), got);
     }
-    if (std::ferror(file.get())) {
+    if (std::ferror(file.get()) != 0) {
         error = "cannot read " + path + ": " + std::strerror(errno);
         return false;
     }
