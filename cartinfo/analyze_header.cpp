@@ -2,7 +2,7 @@
 
 #include "cartinfo/clock.h"
 #include "cartinfo/print_header.h"
-#include "frontend/size_code.h"
+#include "run/size_code.h"
 
 namespace vorpelt {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "bus/console.h"
+#include "console/console.h"
 
 namespace vorpelt {
 

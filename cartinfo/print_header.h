@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "bus/console.h"
-#include "cartinfo/cart_header.h"
+#include "console/console.h"
+#include "run/cart_header.h"
 
 namespace vorpelt {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bus/console.h"
+#include "console/console.h"
 #include "check/dat_reader.h"
 #include "check/match.h"
 #include "check/report.h"

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bus/console.h"
+#include "console/console.h"
 #include "check/match.h"
 #include "check/rom_file.h"
 
