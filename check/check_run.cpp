@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
 #include "check/dat_reader.h"
 #include "check/match.h"
 #include "check/report.h"
 #include "check/rom_file.h"
+#include "console/console.h"
 
 namespace vorpelt::check {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "console/console.h"
 #include "check/match.h"
 #include "check/rom_file.h"
+#include "console/console.h"
 
 namespace vorpelt::check {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "run/cart_header.h"
 #include "check/digests.h"
+#include "run/cart_header.h"
 
 namespace vorpelt::check {
 
