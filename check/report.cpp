@@ -71,13 +71,25 @@ void print_length(Console& console, const RomFacts& facts) {
                   ull(facts.length));
 }
 
+// A datafile comes from elsewhere: its control characters would reach the terminal as
+// commands, so they are shown as '?'.
+std::string shown_name(const std::string& name) {
+    std::string shown = name;
+    for (char& c : shown) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) c = '?';
+    }
+    return shown;
+}
+
 void print_match(Console& console, const Match& match) {
     switch (match.verdict) {
         case DumpVerdict::GOOD:
-            console.print("Verdict       : good dump: %s\n", match.entry->game.c_str());
+            console.print("Verdict       : good dump: %s\n", shown_name(match.entry->game).c_str());
             return;
         case DumpVerdict::BAD:
-            console.print("Verdict       : bad dump, closest: %s\n", match.entry->game.c_str());
+            console.print("Verdict       : bad dump, closest: %s\n",
+                          shown_name(match.entry->game).c_str());
             for (const Difference& difference : match.differences) {
                 console.print("              : %s %s, database %s\n", difference.field,
                               difference.file.c_str(), difference.database.c_str());

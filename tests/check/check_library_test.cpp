@@ -280,5 +280,16 @@ TEST(Match, AGoodMatchNeedsTheSizeAndEveryGivenHash) {
         << out.text();
 }
 
+TEST(Report, ControlCharactersOfADatafileNameNeverReachTheTerminal) {
+    const RomFacts facts = facts_of(sim::make_rom({.title = "GAMMA"}));
+    DatRom rom =
+        entry("Gamma\x1b]0;owned\x07\n World\x7f", facts.length, facts.digests.crc32.c_str());
+    const check::Match match = check::match_rom(facts, {rom});
+    MemoryConsole out;
+    check::print_report(out.console(), facts, &match);
+    EXPECT_TRUE(out.text().ends_with("Verdict       : good dump: Gamma?]0;owned?? World?\n"))
+        << out.text();
+}
+
 }  // namespace
 }  // namespace vorpelt::testing

@@ -413,6 +413,18 @@ TEST_F(CheckProgram, AFileTheUserMayNotReadIsUnreadable) {
     EXPECT_TRUE(run.out.starts_with("File          : " + good + "\n")) << run.out;
 }
 
+// A report lost on the way out is no pass: a full disk ends with status 2 and says so.
+TEST_F(CheckProgram, AReportThatCannotBeWrittenIsTrouble) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    for (const char* options : {"", "--json"}) {
+        const CommandResult run = run_command(shell_quote(CHECK) + " " + options + " " +
+                                              shell_quote(ROMS + "dmg_sound.gb") + " >/dev/full");
+        EXPECT_EQ(run.status, 2) << options;
+        EXPECT_EQ(run.err, "vorpelt-check: cannot write the report: No space left on device\n")
+            << options;
+    }
+}
+
 TEST_F(CheckProgram, UsageErrorsEndWithOneLineAndStatusTwo) {
     const char* const command_lines[] = {"",        "--json",     "--bogus x.gb",
                                          "-x x.gb", "x.gb --dat", "--dat="};
