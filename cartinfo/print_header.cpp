@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cartinfo/print_header.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The analysis of a header's 80 bytes, whatever they were read from: the values it shows
 // and the lines it prints, so that every program that shows a header shows it alike.
 #pragma once

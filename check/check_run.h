@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole of vorpelt-check: its command line, the checks, the reports, the exit status.
 #pragma once
 

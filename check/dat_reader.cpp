@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "check/dat_reader.h"
 
 #include <algorithm>

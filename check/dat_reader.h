@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dump databases in the Logiqx XML datafile format: one <game> (or <machine>) per title,
 // one <rom> per file with its size and hashes.
 #pragma once

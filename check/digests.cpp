@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "check/digests.h"
 
 #include <zlib.h>

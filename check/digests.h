@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The four hashes a dump database lists a ROM by, taken in one pass over a stream.
 #pragma once
 

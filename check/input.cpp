@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "check/input.h"
 
 #include <sys/stat.h>

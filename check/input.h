@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening the files the checks read, with the reason in words when that fails.
 #pragma once
 

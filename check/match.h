@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Naming a ROM file against the roms of the dump databases.
 #pragma once
 

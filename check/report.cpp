@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "check/report.h"
 
 #include "cartinfo/code_tables.h"

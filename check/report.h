@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the check of one file says: as labelled lines like the programs' own reports, or
 // as one JSON object for scripts.
 #pragma once

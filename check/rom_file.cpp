@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "check/rom_file.h"
 
 #include <array>

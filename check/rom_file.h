@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What one pass over a ROM file tells about it: the header, both checksums, its length
 // against the header's ROM size, and its hashes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pieces of vorpelt-check in process, on images the simulator's ROM builder makes
 // (its own checksum code, not the checker's): what a file's pass finds, how datafiles
 // are read, and which entry is the closest.

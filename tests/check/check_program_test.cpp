@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vorpelt-check as its users run it: the real test ROMs named against a datafile that the
 // test writes with hashes from coreutils and Python's zlib, damaged copies, malformed
 // datafiles, several datafiles at once, the JSON parsed back, and its exit statuses.

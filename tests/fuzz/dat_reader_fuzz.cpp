@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The datafile reader on arbitrary text, then the matching and both reports over what it
 // accepted. A refused datafile adds nothing and says why; an accepted one gives only
 // roms with a name, a size and well-formed hashes, which any file can be matched against
