@@ -6,21 +6,35 @@
 #include <iterator>
 #include <utility>
 
+#include "console/key_input.h"
 #include "frontend/run_program.h"
+#include "run/image_file.h"
 #include "run/run_state.h"
 
 namespace vorpelt::simhost {
 
-std::vector<uint8_t> read_file(const std::string& name) {
+std::vector<uint8_t> read_file(const std::string& name, std::size_t limit, const char* option) {
     std::ifstream in(name, std::ios::binary);
     if (!in) throw SimError("cannot read '" + name + "'");
-    // A folder opens, and reading it then throws: it must end as a refused machine, not
-    // as an exception nobody catches.
+    // A device that never ends (/dev/zero) or a file too large for the option is refused
+    // once it has given more than the option can use, never read without end.
+    std::vector<uint8_t> bytes;
+    std::vector<char> chunk(64 * 1024);
+    // A folder opens, and reading it then fails: it must end as a refused machine.
     try {
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) ||
+               in.gcount() > 0) {
+            bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + in.gcount());
+            if (bytes.size() > limit) {
+                throw SimError("'" + name + "' is larger than the " + std::to_string(limit) +
+                               " bytes that " + option + " can use");
+            }
+        }
     } catch (const std::ios_base::failure&) {
         throw SimError("cannot read '" + name + "'");
     }
+    if (in.bad()) throw SimError("cannot read '" + name + "'");
+    return bytes;
 }
 
 bool file_exists(const std::string& name) {
@@ -30,17 +44,24 @@ bool file_exists(const std::string& name) {
 namespace {
 
 // Loads memory from name when the file exists; a shorter file fills the start only.
-void load_memory(const std::string& name, std::vector<uint8_t>& memory) {
+void load_memory(const std::string& name, std::size_t limit, const char* option,
+                 std::vector<uint8_t>& memory) {
     if (name.empty() || !file_exists(name)) return;
-    const std::vector<uint8_t> bytes = read_file(name);
+    const std::vector<uint8_t> bytes = read_file(name, limit, option);
     std::copy_n(bytes.begin(), std::min(bytes.size(), memory.size()), memory.begin());
 }
 
+// Through the programs' own rule for saved files, so that a failed or cut write never
+// leaves half a save where the whole one was.
 bool save_memory(const std::string& name, const std::vector<uint8_t>& memory) {
-    std::FILE* file = std::fopen(name.c_str(), "wb");
+    ImageFile image;
+    std::FILE* file = image.open(name);
     if (file == nullptr) return false;
-    const bool written = std::fwrite(memory.data(), 1, memory.size(), file) == memory.size();
-    return std::fclose(file) == 0 && written;
+    if (std::fwrite(memory.data(), 1, memory.size(), file) != memory.size()) {
+        image.discard();
+        return false;
+    }
+    return image.commit();
 }
 
 }  // namespace
@@ -49,17 +70,22 @@ SimMachine::SimMachine(SimOptions options) : options_(std::move(options)) {
     for (int n = 1; n <= 4; ++n)
         pc_.set_lpt(n, options_.lpt[static_cast<std::size_t>(n - 1)]);
     build_interface(options_, pc_, connector_, devices_);
+    const char* memory_option = "--flash-image";
+    std::size_t memory_limit = FLASH_FILE_LIMIT;
     if (!options_.no_cart) {
         cartridge_ = build_flash_cartridge(options_, pc_.clock());
         memory_file_ = options_.flash_image;
         if (!cartridge_) {
             cartridge_ = build_rom_cartridge(options_, pc_.clock());
             memory_file_ = options_.sram;
+            memory_option = "--sram";
+            memory_limit = SRAM_FILE_LIMIT;
         }
     }
     if (cartridge_ != nullptr && !memory_file_.empty()) {
         if (std::vector<uint8_t>* memory = cartridge_->persistent_memory()) {
-            load_memory(memory_file_, *memory);
+            load_memory(memory_file_, memory_limit, memory_option, *memory);
+            loaded_memory_ = *memory;
         }
     }
     connector_.insert(cartridge_.get());
@@ -71,10 +97,19 @@ SimMachine::SimMachine(SimOptions options) : options_(std::move(options)) {
 
 SimMachine::~SimMachine() = default;
 
+void SimMachine::record_waveform(std::FILE* out, sim::WaveWindow window) {
+    wave_ = std::make_unique<sim::Waveform>(out, pc_.clock(), window, pc_.timing().io_cycle_ns);
+    pc_.attach_waveform(*wave_);
+    connector_.attach_waveform(*wave_);
+    wave_->start();
+}
+
 bool SimMachine::write_back(std::string& error) {
     if (cartridge_ == nullptr || memory_file_.empty()) return true;
     const std::vector<uint8_t>* memory = cartridge_->persistent_memory();
-    if (memory == nullptr || memory->empty()) return true;
+    // Unchanged memory leaves its file alone: a run that only read the cartridge must not
+    // rewrite (or, under a file-size limit, cut) the save it came from.
+    if (memory == nullptr || memory->empty() || *memory == loaded_memory_) return true;
     if (!save_memory(memory_file_, *memory)) {
         error = "cannot write '" + memory_file_ + "'";
         return false;
@@ -82,19 +117,51 @@ bool SimMachine::write_back(std::string& error) {
     return true;
 }
 
+namespace {
+
+// A file the run writes as it goes (the trace, the waveform), closed however the run ends.
+class RunOutput {
+  public:
+    explicit RunOutput(std::string name) : name_(std::move(name)) {
+        if (name_.empty()) return;
+        file_ = std::fopen(name_.c_str(), "w");
+        if (file_ == nullptr) throw SimError("cannot write '" + name_ + "'");
+    }
+    ~RunOutput() {
+        if (file_ != nullptr) std::fclose(file_);
+    }
+    RunOutput(const RunOutput&) = delete;
+    RunOutput& operator=(const RunOutput&) = delete;
+
+    std::FILE* file() const { return file_; }
+    // Closes the file; false with a message in error if it could not be written.
+    bool close(std::string& error) {
+        std::FILE* file = std::exchange(file_, nullptr);
+        if (file == nullptr || std::fclose(file) == 0) return true;
+        error = "cannot write '" + name_ + "'";
+        return false;
+    }
+
+  private:
+    std::string name_;
+    std::FILE* file_ = nullptr;
+};
+
+}  // namespace
+
 int run_simulation(const SimOptions& options, std::FILE* out, std::FILE* err) {
     try {
         SimMachine machine(options);
-        std::FILE* trace = nullptr;
-        if (!options.trace.empty()) {
-            trace = std::fopen(options.trace.c_str(), "w");
-            if (trace == nullptr) throw SimError("cannot write '" + options.trace + "'");
-            machine.pc().set_trace(trace);
-        }
+        RunOutput trace(options.trace);
+        if (trace.file() != nullptr) machine.pc().set_trace(trace.file());
+        RunOutput vcd(options.vcd);
+        if (vcd.file() != nullptr)
+            machine.record_waveform(vcd.file(),
+                                    {options.vcd_from, options.vcd_count, options.vcd_lines_only});
         if (options.keys) {
             machine.pc().queue_keys(*options.keys);
         } else {
-            machine.pc().set_key_fallback([] { return std::getchar(); });
+            machine.pc().set_key_fallback([] { return read_key_without_echo(); });
         }
 
         Console console(out);
@@ -108,10 +175,12 @@ int run_simulation(const SimOptions& options, std::FILE* out, std::FILE* err) {
 
         std::string error;
         bool ok = machine.write_back(error);
-        if (trace != nullptr && std::fclose(trace) != 0) {
+        if (!machine.finish_waveform()) {
             ok = false;
-            error = "cannot write '" + options.trace + "'";
+            error = "cannot write '" + options.vcd + "'";
         }
+        ok = trace.close(error) && ok;
+        ok = vcd.close(error) && ok;
         if (!ok) {
             std::fprintf(err, "vorpelt-sim: %s\n", error.c_str());
             status = 2;
