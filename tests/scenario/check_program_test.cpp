@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,10 @@ const Damage damages[] = {
      "File length   : 98304 bytes, padded: the header says 65536\n", true, true},
 };
 
+void PrintTo(const Damage& damage, std::ostream* os) {
+    *os << damage.name;
+}
+
 class DamagedCopy : public CheckProgram, public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(DamagedCopy, IsABadDumpNamingTheClosestEntryAndWhatDiffers) {
@@ -341,6 +346,10 @@ const BadDat bad_dats[] = {
     {"no_rom", "<datafile><header><name>empty</name></header></datafile>",
      "the datafile lists no rom"},
 };
+
+void PrintTo(const BadDat& bad, std::ostream* os) {
+    *os << bad.name;
+}
 
 class MalformedDat : public CheckProgram, public ::testing::WithParamInterface<BadDat> {};
 
