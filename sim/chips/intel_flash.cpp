@@ -47,6 +47,10 @@ void IntelJ5Flash::take(uint32_t offset, uint8_t data) {
             mode_ = ReadMode::EXTENDED;
             return;
         case Step::BUFFER_COUNT:
+            if (readings_.intel_count_whole_byte && data >= BUFFER) {
+                sequence_error();
+                return;
+            }
             remaining_ = data % BUFFER + 1u;
             buffer_.clear();
             step_ = Step::BUFFER_DATA;
