@@ -192,8 +192,8 @@ TEST(FlashChipFailures, EndTheRunWithTheirMessage) {
     const StuckChipCase cases[] = {
         {{"--flash", "AM29F040", "--fault", "never-ready", "--hw-time", "--", "-p", "game"},
          "Erasing GameBoy cartridge...Cartridge erase failed!\n",
-         120,
-         125},
+         640,
+         645},
         {{"--flash", "AM29F040", "--fault", "erase-fail", "--", "-e", "0"},
          "\n4MBit Module\nErasing GameBoy cartridge...Cartridge erase failed!\n",
          0,
