@@ -15,7 +15,9 @@ namespace vorpelt::simhost {
 
 enum class InterfaceKind { LPT, LPTB, IO48, IO56, XC };
 enum class XcMode { EPP, SPP, NONE };
-enum class FaultKind { STUCK_BYTE, ERASE_FAIL, NEVER_READY, PULL_AFTER };
+enum class FaultKind { STUCK_BYTE, ERASE_FAIL, SLOW_ERASE, NEVER_READY, PULL_AFTER };
+// The other readings of the points the references leave open (the chip models' settings).
+enum class OtherReading { SHARP_BIT2, INTEL_COUNT, AMD_A14 };
 
 // The word that names each kind on the command line (and, for an interface, the
 // deliverable "vorpelt-" + word).
@@ -43,6 +45,7 @@ struct SimOptions {
     std::string flash_image;
     bool no_cart = false;
     std::vector<Fault> faults;
+    std::vector<OtherReading> other_readings;
     std::optional<std::string> keys;
     std::string trace;
     bool hw_time = false;

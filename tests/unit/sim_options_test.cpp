@@ -23,20 +23,40 @@ bool parse(const std::vector<std::string>& args, SimOptions& options, std::strin
 TEST(SimOptions, AcceptsTheDocumentedOptions) {
     SimOptions options;
     std::string error;
-    ASSERT_TRUE(parse({"--interface", "lptb",
-                       "--lpt",       "2=0x278",
-                       "--lpt",       "1=0",
-                       "--attach",    "2",
-                       "--rom",       "g.gb",
-                       "--mapper",    "mbc5",
-                       "--sram",      "g.sav",
-                       "--rtc",       "23:59:58:511",
-                       "--fault",     "pull-after:100",
-                       "--fault",     "erase-fail",
-                       "--keys",      "abc",
-                       "--trace",     "t.txt",
-                       "--hw-time",   "--",
-                       "-s",          "x"},
+    ASSERT_TRUE(parse({"--interface",
+                       "lptb",
+                       "--lpt",
+                       "2=0x278",
+                       "--lpt",
+                       "1=0",
+                       "--attach",
+                       "2",
+                       "--rom",
+                       "g.gb",
+                       "--mapper",
+                       "mbc5",
+                       "--sram",
+                       "g.sav",
+                       "--rtc",
+                       "23:59:58:511",
+                       "--fault",
+                       "pull-after:100",
+                       "--fault",
+                       "erase-fail",
+                       "--fault",
+                       "slow-erase",
+                       "--other-reading",
+                       "sharp-bit2",
+                       "--other-reading",
+                       "amd-a14",
+                       "--keys",
+                       "abc",
+                       "--trace",
+                       "t.txt",
+                       "--hw-time",
+                       "--",
+                       "-s",
+                       "x"},
                       options, error))
         << error;
     EXPECT_EQ(options.interface, InterfaceKind::LPTB);
@@ -45,8 +65,11 @@ TEST(SimOptions, AcceptsTheDocumentedOptions) {
     EXPECT_EQ(options.attach, 2);
     EXPECT_EQ(options.mapper, sim::Mapper::MBC5);
     EXPECT_EQ((*options.rtc)[3], 511u);
-    ASSERT_EQ(options.faults.size(), 2u);
+    ASSERT_EQ(options.faults.size(), 3u);
     EXPECT_EQ(options.faults[0].arg, 100u);
+    EXPECT_EQ(options.faults[2].kind, FaultKind::SLOW_ERASE);
+    EXPECT_EQ(options.other_readings,
+              (std::vector<OtherReading>{OtherReading::SHARP_BIT2, OtherReading::AMD_A14}));
     EXPECT_TRUE(options.hw_time);
     EXPECT_EQ(options.program_args, (std::vector<std::string>{"vorpelt-lptb", "-s", "x"}));
 }
@@ -73,6 +96,9 @@ TEST(SimOptions, RefusesUnknownOptionsAndBadValues) {
         {"--fault", "melt"},
         {"--fault", "stuck-byte"},
         {"--fault", "never-ready:5"},
+        {"--fault", "slow-erase:1"},
+        {"--other-reading", "sharp"},
+        {"--other-reading"},
         {"--fault", "pull-after:-1"},
         {"--rom", "a.gb", "--no-cart"},
         {"--flash", "AM29F040", "--nintendo-flash", "1"},
