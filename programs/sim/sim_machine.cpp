@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <utility>
 
 #include "frontend/run_program.h"
@@ -10,16 +9,21 @@
 
 namespace vorpelt::simhost {
 
+// In large reads: a ROM image of megabytes taken a byte at a time was a good part of
+// the machine's start. A folder opens too, and reading it then fails: it must end as a
+// refused machine.
 std::vector<uint8_t> read_file(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    if (!in) throw SimError("cannot read '" + name + "'");
-    // A folder opens, and reading it then throws: it must end as a refused machine, not
-    // as an exception nobody catches.
-    try {
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    } catch (const std::ios_base::failure&) {
-        throw SimError("cannot read '" + name + "'");
-    }
+    std::FILE* file = std::fopen(name.c_str(), "rb");
+    if (file == nullptr) throw SimError("cannot read '" + name + "'");
+    std::vector<uint8_t> bytes;
+    std::vector<uint8_t> chunk(std::size_t{1} << 16);
+    std::size_t got = 0;
+    while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0)
+        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) throw SimError("cannot read '" + name + "'");
+    return bytes;
 }
 
 bool file_exists(const std::string& name) {
@@ -44,7 +48,7 @@ bool save_memory(const std::string& name, const std::vector<uint8_t>& memory) {
 
 }  // namespace
 
-SimMachine::SimMachine(SimOptions options) : options_(std::move(options)) {
+SimMachine::SimMachine(SimOptions options) : options_(std::move(options)), pc_(options_.timing) {
     for (int n = 1; n <= 4; ++n)
         pc_.set_lpt(n, options_.lpt[static_cast<std::size_t>(n - 1)]);
     build_interface(options_, pc_, connector_, devices_);
