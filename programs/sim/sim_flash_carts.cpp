@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "programs/sim/sim_builders.h"
 #include "sim/carts/flash_nintendo_cart.h"
 #include "sim/carts/flash_own_cart.h"
@@ -49,10 +51,12 @@ sim::OpenReadings open_readings(const std::vector<OtherReading>& others) {
     return readings;
 }
 
-// The chip as the options describe it, faults and readings included.
+// The chip as the options describe it, faults, readings and size cap included.
 template <typename Chip, typename... Args>
-std::unique_ptr<Chip> make_chip(const SimOptions& options, Args&&... args) {
-    auto chip = std::make_unique<Chip>(std::forward<Args>(args)..., flash_faults(options.faults));
+std::unique_ptr<Chip> make_chip(const SimOptions& options, uint32_t size, Args&&... args) {
+    if (options.flash_bytes_cap != 0) size = std::min(size, options.flash_bytes_cap);
+    auto chip =
+        std::make_unique<Chip>(std::forward<Args>(args)..., flash_faults(options.faults), size);
     chip->set_readings(open_readings(options.other_readings));
     return chip;
 }
@@ -63,11 +67,11 @@ std::unique_ptr<sim::Cartridge> build_flash_cartridge(const SimOptions& options,
                                                       const sim::SimClock& clock) {
     if (options.nintendo_flash == 1) {
         return std::make_unique<sim::NintendoFlashCart>(
-            make_chip<sim::SharpSuFlash>(options, clock));
+            make_chip<sim::SharpSuFlash>(options, sim::SharpSuFlash::SIZE, clock));
     }
     if (options.nintendo_flash == 2) {
         return std::make_unique<sim::NintendoFlashCart>(
-            make_chip<sim::IntelJ5Flash>(options, clock));
+            make_chip<sim::IntelJ5Flash>(options, sim::IntelJ5Flash::SIZE, clock));
     }
     if (options.flash_chip.empty()) return nullptr;
     const sim::JedecChip* chip = sim::find_jedec_chip(options.flash_chip);
@@ -77,7 +81,7 @@ std::unique_ptr<sim::Cartridge> build_flash_cartridge(const SimOptions& options,
         throw SimError("an own flash cartridge has an mbc1 or an mbc5 mapper");
     }
     return std::make_unique<sim::OwnFlashCart>(
-        make_chip<sim::JedecFlash>(options, *chip, clock),
+        make_chip<sim::JedecFlash>(options, chip->size, *chip, clock),
         mapper == sim::Mapper::MBC5 ? sim::FlashMapper::MBC5 : sim::FlashMapper::MBC1, options.we);
 }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <utility>
 
+#include "console/program_end.h"
 #include "frontend/run_program.h"
 #include "run/run_state.h"
 
@@ -93,6 +94,9 @@ int run_simulation(const SimOptions& options, std::FILE* out, std::FILE* err) {
             trace = std::fopen(options.trace.c_str(), "w");
             if (trace == nullptr) throw SimError("cannot write '" + options.trace + "'");
             machine.pc().set_trace(trace);
+        }
+        if (options.access_budget != 0) {
+            machine.pc().on_access_count(options.access_budget, [] { throw ProgramEnd{1}; });
         }
         if (options.keys) {
             machine.pc().queue_keys(*options.keys);

@@ -10,6 +10,7 @@
 
 #include "sim/carts/cart_factory.h"
 #include "sim/connector.h"
+#include "sim/pc/sim_pc.h"
 
 namespace vorpelt::simhost {
 
@@ -49,6 +50,15 @@ struct SimOptions {
     std::optional<std::string> keys;
     std::string trace;
     bool hw_time = false;
+    // How long the machine's steps take. No option sets it: the fuzz targets run on a
+    // coarser clock, so that the waits of seconds take thousands of cycles, not millions.
+    sim::SimTiming timing;
+    // Port accesses after which the run is cut, as if interrupted (0: never). No option
+    // sets it either: the fuzz targets bound each run's work with it.
+    uint64_t access_budget = 0;
+    // The largest flash chip built, in bytes (0: every chip its own size); a larger chip
+    // is built this small. No option sets it: it keeps the fuzz targets' machines small.
+    uint32_t flash_bytes_cap = 0;
     bool help = false;
     bool version = false;
     // argv[0] of the deliverable followed by its options.

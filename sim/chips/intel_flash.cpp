@@ -2,8 +2,8 @@
 
 namespace vorpelt::sim {
 
-IntelJ5Flash::IntelJ5Flash(const SimClock& clock, FlashFaults faults)
-    : StatusRegisterFlash(SIZE, BLOCK, ERASE_NS, clock, std::move(faults)) {}
+IntelJ5Flash::IntelJ5Flash(const SimClock& clock, FlashFaults faults, uint32_t size)
+    : StatusRegisterFlash(size, BLOCK, ERASE_NS, clock, std::move(faults)) {}
 
 void IntelJ5Flash::finish_write() {
     for (const auto& [offset, data] : buffer_) {

@@ -8,8 +8,9 @@ constexpr uint64_t PAGE_LOAD_WINDOW_NS = 200 * US;
 
 }  // namespace
 
-JedecFlash::JedecFlash(const JedecChip& chip, const SimClock& clock, FlashFaults faults)
-    : FlashChip(chip.size, clock, std::move(faults)), chip_(chip) {}
+JedecFlash::JedecFlash(const JedecChip& chip, const SimClock& clock, FlashFaults faults,
+                       uint32_t size)
+    : FlashChip(size, clock, std::move(faults)), chip_(chip) {}
 
 bool JedecFlash::page_family() const {
     return chip_.family == Family::WINBOND || chip_.family == Family::MACRONIX;

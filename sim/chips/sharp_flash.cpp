@@ -11,8 +11,8 @@ constexpr uint8_t PAGE_BUFFER_BIT = 0x04;
 
 }  // namespace
 
-SharpSuFlash::SharpSuFlash(const SimClock& clock, FlashFaults faults)
-    : StatusRegisterFlash(SIZE, BLOCK, ERASE_NS, clock, std::move(faults)) {
+SharpSuFlash::SharpSuFlash(const SimClock& clock, FlashFaults faults, uint32_t size)
+    : StatusRegisterFlash(size, BLOCK, ERASE_NS, clock, std::move(faults)) {
     page_.fill(0xFF);
 }
 

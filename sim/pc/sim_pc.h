@@ -40,7 +40,8 @@ class SimPc : public Platform {
     void queue_keys(const std::string& keys);
     void set_key_fallback(std::function<int()> fallback) { key_fallback_ = std::move(fallback); }
     void set_trace(std::FILE* trace) { trace_ = trace; }
-    // Calls hook once, just before the access numbered limit + 1 reaches its device.
+    // Calls hook once, just before the access numbered limit + 1 reaches its device. Any
+    // number of hooks may wait, each for its own count.
     void on_access_count(uint64_t limit, std::function<void()> hook);
 
     SimClock& clock() { return clock_; }
@@ -69,8 +70,12 @@ class SimPc : public Platform {
     std::function<int()> key_fallback_;
     std::FILE* trace_ = nullptr;
     uint64_t accesses_ = 0;
-    uint64_t hook_limit_ = 0;
-    std::function<void()> hook_;
+    struct AccessHook {
+        uint64_t limit;
+        std::function<void()> hook;
+    };
+    std::vector<AccessHook> hooks_;  // the one to call next last
+    uint64_t next_hook_ = UINT64_MAX;
 };
 
 }  // namespace vorpelt::sim

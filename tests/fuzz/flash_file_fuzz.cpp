@@ -23,8 +23,8 @@ const std::vector<std::vector<std::string>>& rows() {
     return table;
 }
 
-// Programming time grows with the file: the lengths stop at 64 KB.
-const std::vector<std::size_t> LENGTHS{0, 0x150, 2048, 2049, 32768, 65537};
+// Programming time grows with the file: the lengths stop at two banks.
+const std::vector<std::size_t> LENGTHS{0, 0x150, 2048, 2049, 16385, 32769};
 
 }  // namespace
 

@@ -21,7 +21,9 @@ std::vector<std::string> scratch_names();
 std::vector<std::string> split_args(const uint8_t* data, std::size_t size, std::size_t max_args);
 
 // Runs vorpelt-sim as its command line would (args without its own name), in process,
-// with no key ever waited for. Returns its exit status, 2 when its own options are bad.
+// with no key ever waited for, on a machine whose clock runs a thousand times coarser,
+// and cut after a budget of port accesses. Returns its
+// exit status, 2 when its own options are bad.
 int run_sim(const std::vector<std::string>& args);
 
 // Ends the process with a libFuzzer-visible crash and a line saying which rule broke.
