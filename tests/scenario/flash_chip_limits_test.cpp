@@ -147,7 +147,8 @@ TEST(FlashOpenReadings, TheProgramEitherWay) {
         }
         args.insert(args.end(), {"--", "-p", "game"});
         const SimRunResult run = run_sim(args, false, dir.path());
-        const std::string what = c.cartridge[1] + " " + (c.reading ? c.reading : "decision");
+        const std::string what =
+            c.cartridge[1] + " " + (c.reading != nullptr ? c.reading : "decision");
         EXPECT_EQ(run.status, c.status) << what;
         EXPECT_TRUE(ends_with(run.out, c.tail)) << what << "\n" << run.out;
     }
