@@ -172,13 +172,6 @@ TEST(FlashFailingByte, ReportsWhereItHappened) {
     }
 }
 
-// The virtual time a run took, from vorpelt-sim's --hw-time line.
-double hardware_seconds(const SimRunResult& run) {
-    const std::string key = "hardware time ";
-    const std::size_t at = run.err.find(key);
-    return at == std::string::npos ? -1.0 : std::stod(run.err.substr(at + key.size()));
-}
-
 struct StuckChipCase {
     std::vector<std::string> args;
     std::string tail;

@@ -12,13 +12,6 @@
 namespace vorpelt::testing {
 namespace {
 
-// The virtual time a run took, from vorpelt-sim's --hw-time line.
-double hardware_seconds(const SimRunResult& run) {
-    const std::string key = "hardware time ";
-    const std::size_t at = run.err.find(key);
-    return at == std::string::npos ? -1.0 : std::stod(run.err.substr(at + key.size()));
-}
-
 struct AutoselectCase {
     std::vector<std::string> options;
     int status;
