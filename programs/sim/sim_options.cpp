@@ -278,8 +278,14 @@ const char* interface_word(InterfaceKind kind) {
 std::string sim_usage() {
     std::string text = "usage: vorpelt-sim [simulator options] -- [vorpelt options]\n";
     for (const OptionRow& row : OPTIONS) {
-        std::string left = "  --" + std::string(row.name);
-        if (row.value != nullptr) left += " " + std::string(row.value);
+        // Appended piece by piece: GCC 12 at -O3 takes "  --" + std::string for an
+        // overlapping copy (-Wrestrict) and the release build stops on it.
+        std::string left = "  --";
+        left += row.name;
+        if (row.value != nullptr) {
+            left += ' ';
+            left += row.value;
+        }
         left.resize(std::max<std::size_t>(left.size() + 2, 38), ' ');
         text += left + row.help + "\n";
     }
