@@ -15,9 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Port accesses per run: a 32 KB programming or a walk of some 100 KB.
-constexpr uint64_t ACCESS_BUDGET = 1000000;
-
 // Removes the scratch folder when the fuzzer ends normally.
 struct ScratchFolder {
     std::string path;
@@ -82,7 +79,7 @@ std::vector<std::string> split_args(const uint8_t* data, std::size_t size, std::
     return args;
 }
 
-int run_sim(const std::vector<std::string>& args) {
+int run_sim(const std::vector<std::string>& args, uint64_t access_budget) {
     std::vector<const char*> argv{"vorpelt-sim"};
     for (const std::string& arg : args)
         argv.push_back(arg.c_str());
@@ -97,7 +94,7 @@ int run_sim(const std::vector<std::string>& args) {
     // the budget (a 2 MB module save, a long walk) is cut as an interrupted run would be:
     // what it did up to there is what there is to find.
     options.timing = {.io_cycle_ns = 1000000, .delay_pass_ns = 1, .clock_read_ns = 1000000};
-    options.access_budget = ACCESS_BUDGET;
+    options.access_budget = access_budget;
     // The images tried stay far below 1 MB; building a 4 MB chip for each was a good
     // part of a programming run.
     options.flash_bytes_cap = 1024 * 1024;
@@ -105,10 +102,10 @@ int run_sim(const std::vector<std::string>& args) {
 }
 
 void run_reading(const std::string& file, const std::vector<uint8_t>& bytes,
-                 const std::vector<std::string>& args) {
+                 const std::vector<std::string>& args, uint64_t access_budget) {
     reset_scratch();
     write_file(file, bytes);
-    const int status = run_sim(args);
+    const int status = run_sim(args, access_budget);
     if (status < 0 || status > 2) fail("exit status " + std::to_string(status));
     if (read_file(file) != bytes) fail("the input file was changed");
     for (const std::string& name : scratch_names()) {
