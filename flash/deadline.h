@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How long a flash chip may keep its busy status before the program gives up on it: past
 // the slowest chip's worst case, so that a healthy chip is never reported as failed, yet
 // a silent chip cannot hang a run. A chip erase is polled without knowing the chip (-e

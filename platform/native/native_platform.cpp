@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/native/native_platform.h"
 
 #include <linux/capability.h>

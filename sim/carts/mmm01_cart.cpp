@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/carts/mmm01_cart.h"
 
 namespace vorpelt::sim {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MMM01: the multi-game controller. At power-up it is unmapped: ROM lines A15 and up are
 // held high, so 0000-7FFF shows the last 32 KB of the ROM (the menu) whatever the
 // registers hold, and every register bit can be written. A write to 0000-1FFF with bit 6

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the program prints when the flash chips behave as strictly as their data sheets:
 // autoselect that only a reset ends, erases as slow as the worst case, a byte asked to go
 // from 0 back to 1, and the points the references leave open read either way.

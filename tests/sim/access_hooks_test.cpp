@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simulated PC's access counts: hooks that wait for their own counts, and a run cut by
 // a budget of accesses ending as an interrupted run does.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MMM01 from the hardware's side: the unmapped start that shows the menu, the game chosen
 // by the registers, and the bits that the game can no longer change once it is mapped.
 #include "sim/carts/mmm01_cart.h"
