@@ -50,17 +50,18 @@ constexpr uint64_t US = 1000;
 constexpr uint64_t MS = 1000 * US;
 constexpr uint64_t S = 1000 * MS;
 
-// Times from each chip's data sheet ("Erase and programming performance", typical at
-// 25 C and 5.0 V, maximum under worst-case conditions):
-//   Am29F010B, Am29F040B, Am29F080B, Am29F016B, Am29F032B (AMD/Spansion, uniform 64 KB
-//     sectors, 16 KB on the 010): sector erase 1 s typ, 8 s max; chip erase the sum over
-//     the sectors (8, 8, 16, 32, 64 s typ; 64, 64, 128, 256, 512 s max); byte program
-//     7 us typ, 300 us max.
-//   Am29F100, Am29F200B, Am29F400B (boot sectors, word mode here): 5, 7 and 11 sectors
-//     at 1 s typ, 8 s max; word program 12 us typ, 500 us max.
+// Times after the data sheets ("Erase and programming performance": typical at 25 C and
+// 5.0 V, maximum under worst-case conditions):
+//   Am29F040B (AMD/Spansion 21445): sector erase 1 s typ, 8 s max; chip erase 8 s typ,
+//     64 s max, the sum over its eight sectors; byte program 7 us typ, 300 us max. The
+//     other uniform-sector parts of the family (Am29F010B, Am29F080B, Am29F016B,
+//     Am29F032B) take the same per-sector figures summed over their 8, 16, 32 and 64
+//     sectors: 8, 16, 32, 64 s typ and 64, 128, 256, 512 s max.
+//   Am29F100, Am29F200B, Am29F400B (boot sectors, word mode here): the same per-sector
+//     figures over their 5, 7 and 11 sectors; word program 12 us typ, 500 us max.
 //   MBM29F040C (Fujitsu) is the Am29F040B die; AS29F040 (Alliance) and M29F040 (ST) are
 //     second sources of it and take its figures.
-//   AT49F010, AT49F040(T) (Atmel): "erase cycle time 10 seconds", "byte-by-byte
+//   AT49F010, AT49F040(T) (Atmel): "fast erase cycle time 10 seconds", "byte-by-byte
 //     programming 50 us/byte"; the sheets give one figure each, used as both.
 //   W29C040 (Winbond): page write cycle 10 ms, chip erase 50 ms; one figure each.
 //   MX29F1610 (Macronix): page program 2 ms, chip erase 2 s, kept from the first model;
