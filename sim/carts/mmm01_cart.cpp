@@ -26,24 +26,25 @@ void Mmm01Cart::write_register(uint16_t address, uint8_t data) {
     switch (address >> 13) {
         case 0:
             ram_enabled_ = (data & 0x0F) == 0x0A;
-            if (!mapped_ && (data & 0x40) != 0) mapped_ = true;
+            if (mapped_) return;
+            ram_mask_ = (data >> 4) & 0x03;
+            mapped_ = (data & 0x40) != 0;
             return;
         case 1: {
-            const uint16_t writable = mapped_ ? game_bits() : 0x7F;
+            const unsigned writable = game_bits() | (mapped_ ? 0x00 : 0x60);
             rom_bank_ = static_cast<uint16_t>((rom_bank_ & ~writable) | (data & writable));
             return;
         }
-        case 2:
-            if (mapped_) {
-                ram_bank_ = static_cast<uint8_t>((ram_bank_ & 0x0C) | (data & 0x03));
-                return;
-            }
-            ram_bank_ = data & 0x0F;
+        case 2: {
+            const unsigned writable = ram_game_bits() | (mapped_ ? 0x00 : 0x0C);
+            ram_bank_ = static_cast<uint8_t>((ram_bank_ & ~writable) | (data & writable));
+            if (mapped_) return;
             rom_bank_ = static_cast<uint16_t>((rom_bank_ & 0x7F) | (data & 0x30) << 3);
             mode_locked_ = (data & 0x40) != 0;
             return;
+        }
         default:
-            if (!mode_locked_ || !mapped_) mode_ = data & 0x01;
+            if (!mode_locked_) mode_ = data & 0x01;
             if (!mapped_) rom_mask_ = (data >> 2) & 0x0F;
             return;
     }

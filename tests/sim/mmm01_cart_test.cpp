@@ -55,6 +55,11 @@ TEST(Mmm01Cart, RegistersSelectTheseBanks) {
          {{0x2000, 0x06}, {0x6000, 0x03 << 2}, {0x0000, 0x40}, {0x2000, 0x1F}},
          0x06,
          0x1F},
+        {"masked bits cannot be written, even unmapped",
+         64,
+         {{0x6000, 0x03 << 2}, {0x2000, 0x06}, {0x0000, 0x40}},
+         0x00,
+         0x01},
         {"mask fixed once mapped",
          64,
          {{0x2000, 0x06}, {0x0000, 0x40}, {0x6000, 0x03 << 2}, {0x2000, 0x01}},
@@ -93,6 +98,20 @@ TEST(Mmm01Cart, RamIsEnabledByANibbleOfAAndOnlyOnTheWriteStrobe) {
     EXPECT_EQ(read_ram(cart, 0xA010), 0x33);
     write_regs(cart, {{0x0000, 0x00}});
     EXPECT_EQ(read_ram(cart, 0xA010), 0xFF);
+}
+
+// The RAM mask locks RA0-RA1 for game selection; mode 0 holds the game's own bits at 0.
+TEST(Mmm01Cart, RamMaskFixesTheGamesRamBank) {
+    Mmm01Cart cart(numbered_rom(8), 0x8000);
+    write_regs(cart, {{0x6000, 0x01}, {0x4000, 0x01}, {0x0000, 0x1A}});  // RA0 chosen, masked
+    write_ram(cart, 0xA000, 0x44);
+    write_regs(cart, {{0x4000, 0x00}, {0x0000, 0x5A}, {0x4000, 0x02}});  // RA0 stays 1
+    write_ram(cart, 0xA001, 0x55);
+    write_regs(cart, {{0x6000, 0x00}});  // mode 0: RA1, the game's bit, reads as 0
+    EXPECT_EQ(read_ram(cart, 0xA000), 0x44);
+    EXPECT_EQ(read_ram(cart, 0xA001), 0xFF);
+    write_regs(cart, {{0x6000, 0x01}});
+    EXPECT_EQ(read_ram(cart, 0xA001), 0x55);
 }
 
 }  // namespace
