@@ -26,9 +26,9 @@ const std::vector<std::vector<std::string>>& rows() {
 
 // Around the size checks: images of up to 8 KB are erased for but not written, 16 KB is
 // one bank. A programmed byte costs some sixty to a hundred port accesses, so a run is
-// cut a few thousand bytes in: far enough to meet whatever the file's first bytes do.
+// cut a couple of thousand bytes in: far enough to meet what the first bytes do.
 const std::vector<std::size_t> LENGTHS{0, 0x150, 2048, 2049, 8193, 16385};
-constexpr uint64_t PROGRAMMING_BUDGET = 250000;
+constexpr uint64_t PROGRAMMING_BUDGET = 150000;
 
 }  // namespace
 

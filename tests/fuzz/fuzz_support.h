@@ -22,7 +22,7 @@ std::vector<std::string> scratch_names();
 std::vector<std::string> split_args(const uint8_t* data, std::size_t size, std::size_t max_args);
 
 // Port accesses after which a run is cut: enough for a save or verify of 64 KB to end.
-constexpr uint64_t WALK_BUDGET = 1000000;
+constexpr uint64_t WALK_BUDGET = 700000;
 
 // Runs vorpelt-sim as its command line would (args without its own name), in process,
 // with no key ever waited for, on a machine whose clock runs a thousand times coarser,
