@@ -50,6 +50,10 @@ struct SimOptions {
     std::vector<OtherReading> other_readings;
     std::optional<std::string> keys;
     std::string trace;
+    std::string vcd;  // empty: no waveform
+    uint64_t vcd_from = 0;
+    uint64_t vcd_count = 0;  // 0: every access after vcd_from
+    bool vcd_lines_only = false;
     bool hw_time = false;
     // How long the machine's steps take. No option sets it: the fuzz targets run on a
     // coarser clock, so that the waits of seconds take thousands of cycles, not millions.

@@ -54,6 +54,13 @@ TEST(SimOptions, AcceptsTheDocumentedOptions) {
                        "abc",
                        "--trace",
                        "t.txt",
+                       "--vcd",
+                       "w.vcd",
+                       "--vcd-from",
+                       "0x10",
+                       "--vcd-count",
+                       "25",
+                       "--vcd-lines-only",
                        "--hw-time",
                        "--",
                        "-s",
@@ -72,6 +79,10 @@ TEST(SimOptions, AcceptsTheDocumentedOptions) {
     EXPECT_EQ(options.other_readings,
               (std::vector<OtherReading>{OtherReading::SHARP_BIT2, OtherReading::AMD_A14}));
     EXPECT_TRUE(options.hw_time);
+    EXPECT_EQ(options.vcd, "w.vcd");
+    EXPECT_EQ(options.vcd_from, 16u);
+    EXPECT_EQ(options.vcd_count, 25u);
+    EXPECT_TRUE(options.vcd_lines_only);
     EXPECT_EQ(options.program_args, (std::vector<std::string>{"vorpelt-lptb", "-s", "x"}));
 }
 
@@ -101,6 +112,11 @@ TEST(SimOptions, RefusesUnknownOptionsAndBadValues) {
         {"--other-reading", "sharp"},
         {"--other-reading"},
         {"--fault", "pull-after:-1"},
+        {"--vcd", ""},
+        {"--vcd-from", "-1"},
+        {"--vcd-from", "ten"},
+        {"--vcd-count", "0"},
+        {"--vcd-lines-only=1"},
         {"--rom", "a.gb", "--no-cart"},
         {"--flash", "AM29F040", "--nintendo-flash", "1"},
         {"-a"},
