@@ -14,6 +14,7 @@ run() {
     local prefix="" program
     case $1 in
         as=player) prefix="/usr/local/bin/setpriv --reuid=1000 --regid=1000 --clear-groups --inh-caps=-all --" ;;
+        as=root) ;;
         as=printer) prefix="/usr/local/bin/setpriv --reuid=1001 --regid=1001 --init-groups --inh-caps=-all --" ;;
     esac
     case $1 in as=*) shift ;; esac
