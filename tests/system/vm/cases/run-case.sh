@@ -9,8 +9,9 @@ CASE_DIR=$(mktemp -d /tmp/case.XXXXXX)
 export CASE_DIR
 chmod 755 "$CASE_DIR"
 cd "$CASE_DIR" || exit 1
+started=$(date +%s)
 if (. "$case_file"); then
-    echo "@@ pass $CASE_NAME"
+    echo "@@ pass $CASE_NAME ($(($(date +%s) - started)) s)"
 fi
 cd /
 rm -rf "$CASE_DIR"
