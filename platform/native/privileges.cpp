@@ -46,7 +46,9 @@ bool drop_privileges(std::string& error) {
         error = std::string("setting the user: ") + std::strerror(errno);
         return false;
     }
-    uid_t real = 0, effective = 0, saved = 0;
+    uid_t real = 0;
+    uid_t effective = 0;
+    uid_t saved = 0;
     if (getresuid(&real, &effective, &saved) != 0 || real != uid || effective != uid ||
         saved != uid) {
         error = "the user ids did not change";

@@ -21,7 +21,7 @@ constexpr uint64_t OWNER = 7, OTHER = 8;
 
 int call(PpdevAnswers& answers, unsigned cmd, int in = 0, uint64_t owner = OWNER) {
     std::vector<uint8_t> out;
-    const uint8_t byte = static_cast<uint8_t>(in);
+    const auto byte = static_cast<uint8_t>(in);
     const bool wide = cmd == static_cast<unsigned>(PPSETMODE);
     return answers.ioctl(owner, cmd, wide ? static_cast<const void*>(&in) : &byte,
                          wide ? sizeof in : 1, out);

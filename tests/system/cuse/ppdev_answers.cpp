@@ -10,7 +10,11 @@
 namespace vorpelt::cuse {
 namespace {
 
-constexpr uint16_t DATA = 0, STATUS = 1, CONTROL = 2, EPP_ADDRESS = 3, EPP_DATA = 4;
+constexpr uint16_t DATA = 0;
+constexpr uint16_t STATUS = 1;
+constexpr uint16_t CONTROL = 2;
+constexpr uint16_t EPP_ADDRESS = 3;
+constexpr uint16_t EPP_DATA = 4;
 
 template <typename T>
 T take(const void* in, std::size_t size) {

@@ -26,12 +26,20 @@ for byte in $(od -An -tu1 -j $((0x134)) -N 25 "$CASE_DIR/cart.gb"); do
 done
 patch_byte 0x14D $sum
 dd if="$CASE_DIR/demo.gb" of="$CASE_DIR/pattern.sav" bs=2048 skip=5 count=1 2>/dev/null
+cd "$CASE_DIR"
 
-# same_as_simulator NAME SIM_OPTIONS -- PROGRAM OPTIONS: runs PROGRAM as the lp user
-# through the device in folder NAME.cuse, and vorpelt-sim in NAME.sim; then compares.
-# The cartridge's RAM ends in cart.sav in each folder.
+# same_as_simulator NAME [SERVICE_OPTIONS] -- SIM_OPTIONS -- PROGRAM OPTIONS: runs
+# PROGRAM as the lp user through the device in folder NAME.cuse, and vorpelt-sim with
+# the same cartridge (SIM_OPTIONS, file names relative to the folder) in NAME.sim; then
+# the status, the text and every file in the two folders must be the same, and the port
+# accesses too unless the service runs on real time (SAME_ACCESSES=no).
 same_as_simulator() {
-    local name=$1 sim_options="" port_options="" program
+    local name=$1 service_options="" sim_options="" program
+    shift
+    while [ "$1" != -- ]; do
+        service_options="$service_options $1"
+        shift
+    done
     shift
     while [ "$1" != -- ]; do
         sim_options="$sim_options $1"
@@ -42,12 +50,11 @@ same_as_simulator() {
     shift
     local cuse_dir=$CASE_DIR/$name.cuse sim_dir=$CASE_DIR/$name.sim
     mkdir "$cuse_dir" "$sim_dir"
-    cp "$CASE_DIR/pattern.sav" "$cuse_dir/" && cp "$CASE_DIR/pattern.sav" "$sim_dir/"
     chown 1001 "$cuse_dir"
-    case $sim_options in *"--interface xc"*) port_options=--epp ;; esac
 
-    vorpelt-cuse-port parport0 $port_options $sim_options --rom "$CASE_DIR/cart.gb" \
-        --sram "$cuse_dir/cart.sav" --trace "$CASE_DIR/$name.cuse.trace" 2>"$CASE_DIR/service.err" &
+    cd "$cuse_dir"
+    vorpelt-cuse-port parport0 $service_options $sim_options \
+        --trace "$CASE_DIR/$name.cuse.trace" 2>"$CASE_DIR/service.err" &
     local service=$! tries=0
     until [ -e /dev/parport0 ]; do
         tries=$((tries + 1))
@@ -55,22 +62,21 @@ same_as_simulator() {
         sleep 0.1
     done
     devices_for_group_lp
-    cd "$cuse_dir" && run as=printer "$program" "$@"
+    run as=printer "$program" "$@"
     cp "$CASE_DIR/out" "$CASE_DIR/$name.cuse.out"
     local cuse_status=$status
     kill $service && wait $service || fail "the service failed: $(cat "$CASE_DIR/service.err")"
 
-    cd "$sim_dir" && run vorpelt-sim $sim_options --rom "$CASE_DIR/cart.gb" --sram "$sim_dir/cart.sav" \
-        --trace "$CASE_DIR/$name.sim.trace" -- "$@"
+    cd "$sim_dir" && run vorpelt-sim $sim_options --trace "$CASE_DIR/$name.sim.trace" -- "$@"
     cd "$CASE_DIR"
     [ "$cuse_status" = "$status" ] || fail "$name: status $cuse_status through the device, $status simulated"
     cmp -s "$name.cuse.out" out || fail "$name: the text differs: $(diff "$name.cuse.out" out | head -n 5)"
-    rm -f "$cuse_dir"/pattern.sav "$sim_dir"/pattern.sav
     for file in $(ls "$sim_dir"); do
         cmp -s "$sim_dir/$file" "$cuse_dir/$file" || fail "$name: $file differs or is missing"
     done
     [ "$(ls "$cuse_dir")" = "$(ls "$sim_dir")" ] || fail "$name: other files: $(ls "$cuse_dir")"
     [ -s "$name.sim.trace" ] || fail "$name: no trace"
+    [ "${SAME_ACCESSES:-yes}" = yes ] || return 0
     # The status register cannot be written through the driver (the GB-Xchanger's
     # opening writes it); every other access must be the same.
     grep -v '^W 0379 ' "$name.sim.trace" >"$name.sim.reachable"
@@ -78,15 +84,24 @@ same_as_simulator() {
         fail "$name: the port accesses differ: $(cmp "$name.cuse.trace" "$name.sim.reachable")"
 }
 
-same_as_simulator reader -- vorpelt-lpt -s game -b backup -r pattern
+same_as_simulator reader -- --rom ../cart.gb --sram cart.sav -- \
+    vorpelt-lpt -s game -b backup -r ../pattern
 expect_status 0
 for file in game.gb backup.sav cart.sav; do
     [ -s "reader.cuse/$file" ] || fail "reader: no $file"
 done
 cmp -s reader.cuse/cart.sav pattern.sav || fail "reader: the restore did not reach the cartridge"
 
-same_as_simulator xchanger --interface xc -- vorpelt-xc -s game
+same_as_simulator xchanger --epp -- --interface xc --rom ../cart.gb -- vorpelt-xc -s game
 expect_status 0
 cmp -s xchanger.cuse/game.gb reader.cuse/game.gb || fail "xchanger: another ROM than the reader's"
 # In EPP mode: the register numbers went out as EPP address cycles.
 grep -q '^W 037B ' xchanger.cuse.trace || fail "xchanger: no EPP address cycle"
+
+# A flash chip's erase and programming are timed: the status reads that wait for them
+# depend on how long each access takes, so here only the results must be the same.
+head -c 2048 cart.gb >small.gb
+SAME_ACCESSES=no same_as_simulator flash --real-time -- --flash AM29F010 --flash-image chip.bin -- \
+    vorpelt-lpt -p ../small
+expect_status 0
+[ -s flash.cuse/chip.bin ] || fail "flash: the chip was not written"
