@@ -30,7 +30,7 @@ cd "$CASE_DIR"
 
 # same_as_simulator NAME [SERVICE_OPTIONS] -- SIM_OPTIONS -- PROGRAM OPTIONS: runs
 # PROGRAM as the lp user through the device in folder NAME.cuse, and vorpelt-sim with
-# the same cartridge (SIM_OPTIONS, file names relative to the folder) in NAME.sim; then
+# the same cartridge (SIM_OPTIONS, where @ stands for the folder) in NAME.sim; then
 # the status, the text and every file in the two folders must be the same, and the port
 # accesses too unless the service runs on real time (SAME_ACCESSES=no).
 same_as_simulator() {
@@ -53,7 +53,7 @@ same_as_simulator() {
     chown 1001 "$cuse_dir"
 
     cd "$cuse_dir"
-    vorpelt-cuse-port parport0 $service_options $sim_options \
+    vorpelt-cuse-port parport0 $service_options $(echo "$sim_options" | sed "s|@|$cuse_dir|g") \
         --trace "$CASE_DIR/$name.cuse.trace" 2>"$CASE_DIR/service.err" &
     local service=$! tries=0
     until [ -e /dev/parport0 ]; do
@@ -67,7 +67,7 @@ same_as_simulator() {
     local cuse_status=$status
     kill $service && wait $service || fail "the service failed: $(cat "$CASE_DIR/service.err")"
 
-    cd "$sim_dir" && run vorpelt-sim $sim_options --trace "$CASE_DIR/$name.sim.trace" -- "$@"
+    cd "$sim_dir" && run vorpelt-sim $(echo "$sim_options" | sed "s|@|$sim_dir|g") --trace "$CASE_DIR/$name.sim.trace" -- "$@"
     cd "$CASE_DIR"
     [ "$cuse_status" = "$status" ] || fail "$name: status $cuse_status through the device, $status simulated"
     cmp -s "$name.cuse.out" out || fail "$name: the text differs: $(diff "$name.cuse.out" out | head -n 5)"
@@ -84,15 +84,15 @@ same_as_simulator() {
         fail "$name: the port accesses differ: $(cmp "$name.cuse.trace" "$name.sim.reachable")"
 }
 
-same_as_simulator reader -- --rom ../cart.gb --sram cart.sav -- \
-    vorpelt-lpt -s game -b backup -r ../pattern
+same_as_simulator reader -- --rom "$CASE_DIR/cart.gb" --sram @/cart.sav -- \
+    vorpelt-lpt -s game -b backup -r ../pattern.sav
 expect_status 0
 for file in game.gb backup.sav cart.sav; do
     [ -s "reader.cuse/$file" ] || fail "reader: no $file"
 done
 cmp -s reader.cuse/cart.sav pattern.sav || fail "reader: the restore did not reach the cartridge"
 
-same_as_simulator xchanger --epp -- --interface xc --rom ../cart.gb -- vorpelt-xc -s game
+same_as_simulator xchanger --epp -- --interface xc --rom "$CASE_DIR/cart.gb" -- vorpelt-xc -s game
 expect_status 0
 cmp -s xchanger.cuse/game.gb reader.cuse/game.gb || fail "xchanger: another ROM than the reader's"
 # In EPP mode: the register numbers went out as EPP address cycles.
@@ -101,7 +101,7 @@ grep -q '^W 037B ' xchanger.cuse.trace || fail "xchanger: no EPP address cycle"
 # A flash chip's erase and programming are timed: the status reads that wait for them
 # depend on how long each access takes, so here only the results must be the same.
 head -c 2048 cart.gb >small.gb
-SAME_ACCESSES=no same_as_simulator flash --real-time -- --flash AM29F010 --flash-image chip.bin -- \
-    vorpelt-lpt -p ../small
+SAME_ACCESSES=no same_as_simulator flash --real-time -- --flash AM29F010 --flash-image @/chip.bin -- \
+    vorpelt-lpt -p ../small.gb
 expect_status 0
 [ -s flash.cuse/chip.bin ] || fail "flash: the chip was not written"
