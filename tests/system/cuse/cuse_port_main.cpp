@@ -15,11 +15,11 @@
 
 #include <cuse_lowlevel.h>
 #include <fuse_lowlevel.h>
-#include <time.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <string>
 #include <vector>
