@@ -31,10 +31,6 @@ void give(std::vector<uint8_t>& out, T value) {
 
 }  // namespace
 
-bool PpdevAnswers::epp_mode() const {
-    return (mode_ & ~IEEE1284_ADDR) == IEEE1284_MODE_EPP;
-}
-
 int PpdevAnswers::ioctl(uint64_t owner, unsigned cmd, const void* in, std::size_t in_size,
                         std::vector<uint8_t>& out) {
     out.clear();
@@ -89,10 +85,15 @@ int PpdevAnswers::ioctl(uint64_t owner, unsigned cmd, const void* in, std::size_
     }
 }
 
+int PpdevAnswers::epp_port(uint64_t owner, uint16_t& port) const {
+    if (!holds(owner) || (mode_ & ~IEEE1284_ADDR) != IEEE1284_MODE_EPP) return -EINVAL;
+    port = base_ + ((mode_ & IEEE1284_ADDR) != 0 ? EPP_ADDRESS : EPP_DATA);
+    return 0;
+}
+
 int PpdevAnswers::read(uint64_t owner, std::size_t size, std::vector<uint8_t>& bytes) {
-    if (!holds(owner)) return -EINVAL;
-    if (!epp_mode()) return -EINVAL;
-    const uint16_t port = base_ + ((mode_ & IEEE1284_ADDR) != 0 ? EPP_ADDRESS : EPP_DATA);
+    uint16_t port = 0;
+    if (const int err = epp_port(owner, port)) return err;
     bytes.resize(size);
     for (uint8_t& byte : bytes)
         byte = pc_.port_in(port);
@@ -100,9 +101,8 @@ int PpdevAnswers::read(uint64_t owner, std::size_t size, std::vector<uint8_t>& b
 }
 
 int PpdevAnswers::write(uint64_t owner, const uint8_t* bytes, std::size_t size) {
-    if (!holds(owner)) return -EINVAL;
-    if (!epp_mode()) return -EINVAL;
-    const uint16_t port = base_ + ((mode_ & IEEE1284_ADDR) != 0 ? EPP_ADDRESS : EPP_DATA);
+    uint16_t port = 0;
+    if (const int err = epp_port(owner, port)) return err;
     for (std::size_t i = 0; i < size; ++i)
         pc_.port_out(port, bytes[i]);
     return static_cast<int>(size);

@@ -34,7 +34,8 @@ class PpdevAnswers {
 
   private:
     bool holds(uint64_t owner) const { return claimed_ && owner_ == owner; }
-    bool epp_mode() const;
+    // The EPP register the current mode's cycles reach, or -EINVAL outside EPP modes.
+    int epp_port(uint64_t owner, uint16_t& port) const;
 
     Platform& pc_;
     uint16_t base_;
