@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cartridge bus: every operation through which the core reaches a cartridge. Each
 // deliverable makes exactly one backend of this class; the core sees only this header.
 #pragma once

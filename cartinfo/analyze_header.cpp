@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cartinfo/analyze_header.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the header's three codes mean: type names, sizes, and the bank-switching and
 // battery-RAM kinds the transfers drive. Constant data, indexed by the raw codes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // All program text goes through one console, with printf formats so that the messages
 // stand in the code exactly as the program prints them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flash/own_flash.h"
 
 #include "flash/deadline.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flash/program.h"
 
 #include "flash/identify.h"

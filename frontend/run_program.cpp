@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/run_program.h"
 
 #include <cctype>

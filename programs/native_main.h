@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared main of the five deliverables: port permission first (before any file is
 // opened, and only when there is something to do), then root and capabilities dropped
 // (inside acquire_ports), then the run. Each main says what its interface hangs on, so

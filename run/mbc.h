@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two MBC register operations that the transfers and the flash driver share.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "run/output_file.h"
 
 #include <fcntl.h>

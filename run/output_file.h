@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where saved images go. A new image is written beside its target under a temporary name
 // and renamed over the target only once it is complete, so an interrupted or failed save
 // never leaves a truncated file where a good one stood. Devices and pipes are written in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The values that the options of one run share. One object per run, handed to every
 // operation by reference, so a test process can hold any number of runs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "transfer/bank_walk.h"
 
 #include "run/mbc.h"

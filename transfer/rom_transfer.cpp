@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "transfer/rom_transfer.h"
 
 #include "run/size_code.h"

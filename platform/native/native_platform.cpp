@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/native/native_platform.h"
 
 #include <termios.h>
@@ -42,7 +43,9 @@ std::string refusal(int err) {
     if (err == ENOSYS) return what + ": this kernel was built without port I/O (ioperm, iopl)";
     const std::string reason = what + " (" + std::strerror(err) + ")";
     // Root, or the capability, already: telling them to become root would not help.
-    if (has_rawio()) return reason + ": the kernel refuses port I/O even to root (lockdown?)";
+    if (has_rawio())
+        return reason +
+               ": the kernel refuses port I/O even to root (lockdown, as under Secure Boot)";
     return reason + ": run it as root, or give it CAP_SYS_RAWIO (setcap cap_sys_rawio+ep)";
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Linux: the parallel ports through the kernel's ppdev driver where it has them, direct
 // port I/O otherwise (x86 only); the BIOS table from /dev/mem, a monotonic clock and the
 // terminal.

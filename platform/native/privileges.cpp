@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/native/privileges.h"
 
 #include <sys/capability.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Giving up what a setuid-root or file-capability install lends the program, once the
 // port permission is taken.
 #pragma once

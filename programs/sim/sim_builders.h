@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pieces of a simulated machine, each built from the simulator's options. One file
 // per piece, so that each kind of hardware is put together in one place.
 #pragma once

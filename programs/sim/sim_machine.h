@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One simulated machine as vorpelt-sim's options describe it: the PC, the interface on
 // its port, the cartridge in the slot, and the backend of the chosen deliverable.
 #pragma once

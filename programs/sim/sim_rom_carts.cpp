@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "programs/sim/sim_builders.h"
 #include "sim/carts/cart_factory.h"
 #include "sim/carts/module64_cart.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The memory chips on a cartridge board. A chip has only the address lines its size
 // needs, so bank numbers beyond it wrap: the upper bank bits go nowhere.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every hardware fault the simulator can stage and every file fault, against each
 // operation it can hit. Each row must end (within a bound on the machine's own time, so a
 // hang shows as a failure, not as a stuck test), with its message and exit status, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wiring test inside a whole run on each interface: its text with scripted keys, and
 // the state it leaves for the option after it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ROM save and verify through the whole program on the simulated machine: the saved file
 // against the cartridge, the checksum verdict, and every way a verify can end.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board each header type code is sold on, the demo cartridge, and how vorpelt-sim's
 // cartridge options build them.
 #include "sim/carts/cart_factory.h"

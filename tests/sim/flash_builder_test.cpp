@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Flash cartridges as vorpelt-sim builds them from its options: chip, write enable,
 // mapper, faults, and the flash image loaded and written back.
 #include <gtest/gtest.h>

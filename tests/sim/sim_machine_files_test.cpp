@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simulator's own files: a name that cannot be read as a file ends vorpelt-sim with
 // its message and status 2, whichever option names it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simulated port behind the kernel's ioctl path (the system tests' CUSE service):
 // each ppdev call becomes the one register access the driver makes, only for the file
 // that holds the claim, and EPP cycles only on a port that lists EPP.

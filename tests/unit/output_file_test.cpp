@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where saved images go: a complete image replaces its target in one step, a failure
 // leaves the target as it was, devices and pipes are written in place, links followed.
 #include "run/output_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which number each parallel port gets, whether it is reached through the kernel's
 // device or by direct I/O, and which base the program then reports for it.
 #include <gtest/gtest.h>

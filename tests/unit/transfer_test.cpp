@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The transfers on a scripted bus: the register writes of the bank walks, the console
 // lines and dots, and the failure paths of the SRAM operations.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vorpelt-cuse-port: a simulated interface and cartridge behind a parallel-port device
 // of the kernel's ppdev kind, made with CUSE, so that the programs can be run over the
 // kernel's ioctl path against the simulator's hardware. For test machines only: it

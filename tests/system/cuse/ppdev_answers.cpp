@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/system/cuse/ppdev_answers.h"
 
 #include <linux/parport.h>

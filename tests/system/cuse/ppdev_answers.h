@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a parallel-port device of the kernel's ppdev kind answers, for a port of the
 // simulated PC: each ioctl and each EPP read or write becomes the port access that the
 // driver would make on the hardware, so that a program's calls can be traced exactly as

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Root, no kernel driver loaded: direct I/O on the ports the BIOS data area lists
 # (0x378 as LPT1, 0x278 as LPT2), and on the cards' ranges.
 unload_modules ppdev parport_pc parport

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A user without privileges and without a kernel driver: one line saying what to do,
 # status 1, nothing on stdout and no file.
 unload_modules ppdev parport_pc parport

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A copy given cap_sys_rawio+ep and a setuid-root copy, run by users: the ports are
 # taken, then the process is the user again with no capability left, so the saved file
 # is theirs.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Root keeps root: saving into a folder of another user (mode 755) works.
 unload_modules ppdev parport_pc parport
 folder=/home/player/saves

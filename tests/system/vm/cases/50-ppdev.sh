@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The kernel's driver: parport_pc numbers the port at 0x278 parport0 and the one at
 # 0x378 parport1, yet port 1 is LPT1 (0x378). A user in group lp, with no privilege,
 # goes through the devices.

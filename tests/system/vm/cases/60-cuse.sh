@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A cartridge behind the kernel's ioctl path: vorpelt-cuse-port presents the simulated
 # reader (or GB-Xchanger) as /dev/parport0, and the kernel's list gets the entry the
 # driver would make for a port at 0x378. A user in group lp then runs the programs

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What the cases share. $BUILD is the folder of the programs under test; $CASE_DIR is the
 # case's scratch folder, where the last run's out and err are kept.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs one case file in a scratch folder and prints its result for the host:
 #   @@ pass BUILD/CASE            or   @@ fail BUILD/CASE: what differed
 # A case reports a difference by calling fail; the first one ends it.
