@@ -125,6 +125,8 @@ while_line_test_waits() {
     mkfifo "$CASE_DIR/keys"
     exec 3<>"$CASE_DIR/keys"
     as=$1 program=$2 check=$3
+    # The prompt of an earlier run must not be taken for this one's.
+    rm -f "$CASE_DIR/out"
     run "$as" "$program" -t <"$CASE_DIR/keys" &
     job=$!
     tries=0
