@@ -28,7 +28,7 @@ printer_dropped() { ids_dropped 1001 "7 1001 " "$1"; }
 
 for copy in cap-io48 suid-io48; do
     home=/home/player/$copy
-    mkdir "$home" && chown 1000:1000 "$home" && cd "$home"
+    mkdir "$home" && chown 1000:1000 "$home" && cd "$home" || fail "no folder $home"
     run as=player "$CASE_DIR/$copy" -w 1 -c game
     expect_status 0
     expect_no_err

@@ -37,12 +37,7 @@ mkfifo held-keys
 exec 4<>held-keys
 "$BUILD/vorpelt-lpt" -l 2 -t <held-keys >held-out 2>&1 &
 holder=$!
-tries=0
-until grep -q 'Press <RETURN>' held-out 2>/dev/null; do
-    tries=$((tries + 1))
-    [ $tries -lt 100 ] || fail "the holder never claimed port 2"
-    sleep 0.1
-done
+wait_until "the holder never claimed port 2" grep -q 'Press <RETURN>' held-out
 run as=printer vorpelt-lpt -s floating
 expect_status 0
 expect_no_err

@@ -27,7 +27,7 @@ for byte in $(od -An -tu1 -j $((0x134)) -N 25 "$CASE_DIR/cart.gb"); do
 done
 patch_byte 0x14D $sum
 dd if="$CASE_DIR/demo.gb" of="$CASE_DIR/pattern.sav" bs=2048 skip=5 count=1 2>/dev/null
-cd "$CASE_DIR"
+cd "$CASE_DIR" || fail "no scratch folder"
 
 # same_as_simulator NAME [SERVICE_OPTIONS] -- SIM_OPTIONS -- PROGRAM OPTIONS: runs
 # PROGRAM as the lp user through the device in folder NAME.cuse, and vorpelt-sim with
@@ -53,15 +53,11 @@ same_as_simulator() {
     mkdir "$cuse_dir" "$sim_dir"
     chown 1001 "$cuse_dir"
 
-    cd "$cuse_dir"
+    cd "$cuse_dir" || fail "no folder $cuse_dir"
     vorpelt-cuse-port parport0 $service_options $(echo "$sim_options" | sed "s|@|$cuse_dir|g") \
         --trace "$CASE_DIR/$name.cuse.trace" 2>"$CASE_DIR/service.err" &
-    local service=$! tries=0
-    until [ -e /dev/parport0 ]; do
-        tries=$((tries + 1))
-        [ $tries -lt 100 ] || fail "the service made no device: $(cat "$CASE_DIR/service.err")"
-        sleep 0.1
-    done
+    local service=$!
+    wait_until "the service made no device" test -e /dev/parport0
     devices_for_group_lp
     run as=printer "$program" "$@"
     cp "$CASE_DIR/out" "$CASE_DIR/$name.cuse.out"
@@ -69,11 +65,12 @@ same_as_simulator() {
     kill $service && wait $service || fail "the service failed: $(cat "$CASE_DIR/service.err")"
 
     cd "$sim_dir" && run vorpelt-sim $(echo "$sim_options" | sed "s|@|$sim_dir|g") --trace "$CASE_DIR/$name.sim.trace" -- "$@"
-    cd "$CASE_DIR"
+    cd "$CASE_DIR" || fail "no scratch folder"
     [ "$cuse_status" = "$status" ] || fail "$name: status $cuse_status through the device, $status simulated"
     cmp -s "$name.cuse.out" out || fail "$name: the text differs: $(diff "$name.cuse.out" out | head -n 5)"
-    for file in $(ls "$sim_dir"); do
-        cmp -s "$sim_dir/$file" "$cuse_dir/$file" || fail "$name: $file differs or is missing"
+    for path in "$sim_dir"/*; do
+        file=${path##*/}
+        cmp -s "$path" "$cuse_dir/$file" || fail "$name: $file differs or is missing"
     done
     [ "$(ls "$cuse_dir")" = "$(ls "$sim_dir")" ] || fail "$name: other files: $(ls "$cuse_dir")"
     [ -s "$name.sim.trace" ] || fail "$name: no trace"

@@ -104,6 +104,18 @@ capabilities_of() {
     grep -E '^(Uid|Gid|Groups|CapInh|CapPrm|CapEff|CapAmb):' "/proc/$1/status"
 }
 
+# wait_until WHAT COMMAND...: waits up to ten seconds for COMMAND to succeed, else the
+# case fails saying WHAT.
+wait_until() {
+    local what=$1 tries=0
+    shift
+    until "$@" 2>/dev/null; do
+        tries=$((tries + 1))
+        [ $tries -lt 100 ] || fail "$what"
+        sleep 0.1
+    done
+}
+
 # child_of PID: the first process whose parent is PID.
 child_of() {
     local stat fields parent_pid=$1
@@ -129,12 +141,7 @@ while_line_test_waits() {
     rm -f "$CASE_DIR/out"
     run "$as" "$program" -t <"$CASE_DIR/keys" &
     job=$!
-    tries=0
-    until grep -q 'Press <RETURN>' "$CASE_DIR/out" 2>/dev/null; do
-        tries=$((tries + 1))
-        [ $tries -lt 100 ] || { kill $job; fail "the line test never asked for a key"; }
-        sleep 0.1
-    done
+    wait_until "the line test never asked for a key" grep -q 'Press <RETURN>' "$CASE_DIR/out"
     # run's job is a subshell; the program is its only child.
     pid=$(child_of $job)
     [ -n "$pid" ] || fail "no process for the line test"
