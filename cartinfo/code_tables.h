@@ -75,4 +75,11 @@ inline int16_t ram_kb_of(uint8_t code) {
     return code < ram_kb_table.size() ? ram_kb_table[code] : int16_t{0};
 }
 
+// The RAM size the SRAM operations take: a code beyond the table is no size at all, so
+// that they end with a message instead of treating it as a cartridge without RAM.
+inline constexpr int16_t UNKNOWN_RAM_KB = -1;
+inline int16_t transfer_ram_kb_of(uint8_t code) {
+    return code < ram_kb_table.size() ? ram_kb_table[code] : UNKNOWN_RAM_KB;
+}
+
 }  // namespace vorpelt

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "bus/bus.h"
+#include "console/standard_streams.h"
+#include "console/stop_signal.h"
 #include "frontend/run_program.h"
 #include "platform/native/native_platform.h"
 #include "run/run_state.h"
@@ -19,6 +21,8 @@ namespace vorpelt {
 
 template <typename MakeBus>
 int native_main(int argc, char** argv, NativePlatform platform, MakeBus make_bus) {
+    if (!fill_closed_standard_streams()) return 1;
+    install_stop_signals();
     std::string error;
     if (argc > 1 && !platform.acquire_ports(error)) {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());

@@ -11,7 +11,7 @@ namespace {
 // A module file of any other size is refused rather than padded: a short or long image
 // is almost surely the wrong file, and a silently filled module would hide that.
 std::unique_ptr<sim::Cartridge> build_module64(const std::string& name) {
-    std::vector<uint8_t> image = read_file(name);
+    std::vector<uint8_t> image = read_file(name, sim::MODULE64_BYTES, "--module64");
     if (image.size() != sim::MODULE64_BYTES) {
         throw SimError("64in1 module file '" + name + "' holds " + std::to_string(image.size()) +
                        " bytes; the module takes exactly " + std::to_string(sim::MODULE64_BYTES));
@@ -24,7 +24,8 @@ std::unique_ptr<sim::Cartridge> build_module64(const std::string& name) {
 std::unique_ptr<sim::Cartridge> build_rom_cartridge(const SimOptions& options,
                                                     const sim::SimClock& clock) {
     if (!options.module64.empty()) return build_module64(options.module64);
-    std::vector<uint8_t> rom = options.rom.empty() ? sim::demo_rom() : read_file(options.rom);
+    std::vector<uint8_t> rom =
+        options.rom.empty() ? sim::demo_rom() : read_file(options.rom, ROM_FILE_LIMIT, "--rom");
     if (rom.empty()) throw SimError("ROM file '" + options.rom + "' is empty");
     sim::ClockTime rtc;
     if (options.rtc) {
