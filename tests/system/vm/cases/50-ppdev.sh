@@ -38,11 +38,11 @@ exec 4<>held-keys
 "$BUILD/vorpelt-lpt" -l 2 -t <held-keys >held-out 2>&1 &
 holder=$!
 wait_until "the holder never claimed port 2" grep -q 'Press <RETURN>' held-out
-run as=printer vorpelt-lpt -s floating
+run as=printer vorpelt-lpt -d 1
 expect_status 0
 expect_no_err
-case $(head -n 2 "$CASE_DIR/out") in "
-Game name     : "*) ;; *) fail "stdout: $(head -c 200 "$CASE_DIR/out")" ;; esac
+[ "$(head -n 2 "$CASE_DIR/out")" = "
+Base address : 100" ] || fail "stdout: $(head -c 200 "$CASE_DIR/out")"
 printf '%s' xxxxxxxxxxxxxx >&4
 exec 4>&-
 wait $holder

@@ -85,11 +85,12 @@ load_modules() {
     done
 }
 
+# A program of the case before may still be closing the device it held.
 unload_modules() {
     for module in "$@"; do
-        grep -q "^$module " /proc/modules && rmmod "$module"
+        grep -q "^$module " /proc/modules || continue
+        wait_until "cannot unload $module" rmmod "$module"
     done
-    return 0
 }
 
 # The parallel-port devices as a distribution's device manager leaves them.
