@@ -4,14 +4,12 @@
 // kernel's ioctl path against the simulator's hardware. For test machines only: it
 // needs root (/dev/cuse) and creates /dev/NAME.
 //
-//   vorpelt-cuse-port NAME [--epp] [--real-time] [vorpelt-sim options, without "--"]
+//   vorpelt-cuse-port NAME [--epp] [vorpelt-sim options, without "--"]
 //
 // The simulator's options choose the interface and cartridge (--interface, --rom,
 // --flash, --trace, ...); the port is LPT1 of the simulated PC. --epp lists the EPP mode
-// among the port's modes. --real-time lets the simulated clock also run with the real
-// one: the program's own waits and delays happen outside the simulator, so without it a
-// flash chip's erase would take millions of status reads. The cartridge's memory is
-// written back when the service ends (SIGTERM or SIGINT).
+// among the port's modes. The cartridge's memory is written back when the service ends
+// (SIGTERM or SIGINT).
 #define FUSE_USE_VERSION 31
 
 #include <cuse_lowlevel.h>
@@ -20,7 +18,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <exception>
 #include <string>
 #include <vector>
@@ -32,39 +29,6 @@
 namespace {
 
 using vorpelt::cuse::PpdevAnswers;
-
-uint64_t monotonic_ns() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
-}
-
-// The simulated PC, with the real time since the last access added to its clock first.
-class RealTimePc : public vorpelt::Platform {
-  public:
-    explicit RealTimePc(vorpelt::sim::SimPc& pc) : pc_(pc), last_ns_(monotonic_ns()) {}
-    void port_out(uint16_t port, uint8_t value) override {
-        catch_up();
-        pc_.port_out(port, value);
-    }
-    uint8_t port_in(uint16_t port) override {
-        catch_up();
-        return pc_.port_in(port);
-    }
-    uint16_t bios_word(uint16_t offset) override { return pc_.bios_word(offset); }
-    void delay(uint32_t passes) override { pc_.delay(passes); }
-    uint32_t millis() override { return pc_.millis(); }
-    int read_key() override { return pc_.read_key(); }
-
-  private:
-    void catch_up() {
-        const uint64_t now = monotonic_ns();
-        pc_.clock().now_ns += now - last_ns_;
-        last_ns_ = now;
-    }
-    vorpelt::sim::SimPc& pc_;
-    uint64_t last_ns_;
-};
 
 PpdevAnswers* answers_of(fuse_req_t req) {
     return static_cast<PpdevAnswers*>(fuse_req_userdata(req));
@@ -121,19 +85,15 @@ void port_ioctl(fuse_req_t req, int cmd, void*, fuse_file_info* fi, unsigned, co
 
 int main(int argc, char** argv) {
     if (argc < 2 || argv[1][0] == '-') {
-        std::fprintf(stderr, "usage: %s NAME [--epp] [--real-time] [vorpelt-sim options]\n",
-                     argv[0]);
+        std::fprintf(stderr, "usage: %s NAME [--epp] [vorpelt-sim options]\n", argv[0]);
         return 2;
     }
     const std::string dev_name = std::string("DEVNAME=") + argv[1];
     bool has_epp = false;
-    bool real_time = false;
     std::vector<const char*> sim_args{argv[0]};
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--epp") == 0) {
             has_epp = true;
-        } else if (std::strcmp(argv[i], "--real-time") == 0) {
-            real_time = true;
         } else {
             sim_args.push_back(argv[i]);
         }
@@ -156,10 +116,7 @@ int main(int argc, char** argv) {
             }
             machine.pc().set_trace(trace);
         }
-        RealTimePc real_time_pc(machine.pc());
-        vorpelt::Platform& pc = real_time ? static_cast<vorpelt::Platform&>(real_time_pc)
-                                          : static_cast<vorpelt::Platform&>(machine.pc());
-        PpdevAnswers answers(pc, machine.pc().bios_word(0x08), has_epp);
+        PpdevAnswers answers(machine.pc(), machine.pc().bios_word(0x08), has_epp);
 
         const char* dev_info[] = {dev_name.c_str()};
         cuse_info info{};

@@ -32,8 +32,8 @@ cd "$CASE_DIR" || fail "no scratch folder"
 # same_as_simulator NAME [SERVICE_OPTIONS] -- SIM_OPTIONS -- PROGRAM OPTIONS: runs
 # PROGRAM as the lp user through the device in folder NAME.cuse, and vorpelt-sim with
 # the same cartridge (SIM_OPTIONS, where @ stands for the folder) in NAME.sim; then
-# the status, the text and every file in the two folders must be the same, and the port
-# accesses too unless the service runs on real time (SAME_ACCESSES=no).
+# the status, the text, every file in the two folders and the port accesses must be the
+# same.
 same_as_simulator() {
     local name=$1 service_options="" sim_options="" program
     shift
@@ -69,12 +69,12 @@ same_as_simulator() {
     [ "$cuse_status" = "$status" ] || fail "$name: status $cuse_status through the device, $status simulated"
     cmp -s "$name.cuse.out" out || fail "$name: the text differs: $(diff "$name.cuse.out" out | head -n 5)"
     for path in "$sim_dir"/*; do
+        [ -e "$path" ] || fail "$name: the simulator left no file"
         file=${path##*/}
         cmp -s "$path" "$cuse_dir/$file" || fail "$name: $file differs or is missing"
     done
     [ "$(ls "$cuse_dir")" = "$(ls "$sim_dir")" ] || fail "$name: other files: $(ls "$cuse_dir")"
     [ -s "$name.sim.trace" ] || fail "$name: no trace"
-    [ "${SAME_ACCESSES:-yes}" = yes ] || return 0
     # The status register cannot be written through the driver (the GB-Xchanger's
     # opening writes it); every other access must be the same.
     grep -v '^W 0379 ' "$name.sim.trace" >"$name.sim.reachable"
@@ -95,11 +95,3 @@ expect_status 0
 cmp -s xchanger.cuse/game.gb reader.cuse/game.gb || fail "xchanger: another ROM than the reader's"
 # In EPP mode: the register numbers went out as EPP address cycles.
 grep -q '^W 037B ' xchanger.cuse.trace || fail "xchanger: no EPP address cycle"
-
-# A flash chip's erase and programming are timed: the status reads that wait for them
-# depend on how long each access takes, so here only the results must be the same.
-head -c 2048 cart.gb >small.gb
-SAME_ACCESSES=no same_as_simulator flash --real-time -- --flash AM29F010 --flash-image @/chip.bin -- \
-    vorpelt-lpt -p ../small.gb
-expect_status 0
-[ -s flash.cuse/chip.bin ] || fail "flash: the chip was not written"
