@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The Debian package holds the five programs, the simulator, their manual pages, shell
-// completions and the package's own documents, in the places a Debian system looks for
-// them, and nothing else.
+// The Debian package holds the five programs, the simulator, the checker, their manual
+// pages, shell completions and the package's own documents, in the places a Debian system
+// looks for them, and nothing else.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -45,6 +45,10 @@ TEST(Package, DebHoldsProgramsManPagesAndDocuments) {
     expected.insert("./usr/share/doc/vorpelt/copyright");
     expected.insert("./usr/share/doc/vorpelt/changelog.Debian.gz");
     expected.insert("./usr/share/lintian/overrides/vorpelt");
+    for (const char* picture :
+         {"reader", "reader-second-wiring", "card-8255", "xchanger-epp", "xchanger-spp"}) {
+        expected.insert(std::string("./usr/share/doc/vorpelt/waveforms/") + picture + ".svg");
+    }
     EXPECT_EQ(files, expected);
 
     const CommandResult fields = run_command("dpkg-deb -f " + shell_quote(deb) + " Package");
