@@ -17,7 +17,7 @@ BUILD_FLAGS ?=
 BUILD_TARGET ?=
 
 .PHONY: all demo test test-fast build build-san build-fuzz fuzz tidy bench clean format format-check \
-        install package packages-demo packages-test
+        install package packages-demo packages-test system-test
 
 # What a fresh Debian machine lacks is installed first (scripts/packages.txt).
 packages-demo:
@@ -85,6 +85,13 @@ demo: packages-demo
 SAN_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
           UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
+# The programs on a real Linux kernel, in a virtual machine (tests/system/vm/run): each
+# build directory of SYSTEM_BUILDS that holds the programs is tested in the same guest.
+SYSTEM_BUILDS ?= $(BUILD)
+system-test: packages-test
+	$(MAKE) --no-print-directory build
+	tests/system/vm/run $(BUILD)/system-test $(SYSTEM_BUILDS)
+
 # Every test, in the plain build and under the sanitizers, after the formatting check.
 test: packages-test
 	$(MAKE) --no-print-directory format-check
@@ -95,6 +102,7 @@ test: packages-test
 	@# The instrumented tree must be the one tested: its own check of that must be there.
 	cd $(BUILD_SAN) && ctest -N -R '^SanitizerBuildDeathTest' | grep -q 'Total Tests: [1-9]'
 	cd $(BUILD_SAN) && $(SAN_ENV) ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory system-test
 	$(MAKE) fuzz
 	$(MAKE) tidy
 

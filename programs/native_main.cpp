@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "console/standard_streams.h"
 #include "console/stop_signal.h"
@@ -26,7 +28,11 @@ int main(int argc, char** argv) {
     using namespace vorpelt;
     if (!fill_closed_standard_streams()) return 1;
     install_stop_signals();
-    NativePlatform platform(THIS_PROGRAM.port, THIS_PROGRAM.card_bases);
+    std::vector<uint16_t> card_bases;
+    for (uint16_t base : THIS_PROGRAM.card_bases) {
+        if (base != 0) card_bases.push_back(base);
+    }
+    NativePlatform platform(THIS_PROGRAM.port, std::move(card_bases));
     std::string error;
     if (argc > 1 && !platform.acquire_ports(error)) {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
