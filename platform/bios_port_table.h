@@ -19,13 +19,20 @@ constexpr uint16_t lpt_table_offset(uint16_t n) {
     return static_cast<uint16_t>(LPT_TABLE_OFFSET + 2 * (n - 1));
 }
 
-// The word at a BIOS data area offset, as far as the table covers it: a port base for
-// the four word offsets of the table, 0 for any other offset (a byte inside a word
-// among them).
-constexpr uint16_t lpt_table_word(const LptTable& table, uint16_t offset) {
+// The entry a BIOS data area offset reads: 0-3 for the four word offsets of the table,
+// 4 (no entry) for any other offset, also a byte inside a word of it.
+inline constexpr std::size_t NO_LPT_ENTRY = 4;
+constexpr std::size_t lpt_table_entry(uint16_t offset) {
     const unsigned index = (offset - LPT_TABLE_OFFSET) / 2u;
-    if (offset < LPT_TABLE_OFFSET || (offset & 1) != 0 || index >= table.size()) return 0;
-    return table[index];
+    if (offset < LPT_TABLE_OFFSET || (offset & 1) != 0 || index >= NO_LPT_ENTRY)
+        return NO_LPT_ENTRY;
+    return index;
+}
+
+// The word at a BIOS data area offset, as far as the table covers it: a port base, or 0.
+constexpr uint16_t lpt_table_word(const LptTable& table, uint16_t offset) {
+    const std::size_t entry = lpt_table_entry(offset);
+    return entry < table.size() ? table[entry] : 0;
 }
 
 // The table as it lies in memory, little-endian words; the BIOS data area starts at

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/bios_port_table.h"
+
 namespace vorpelt {
 namespace {
 
@@ -43,13 +45,12 @@ std::optional<std::array<uint16_t, 4>> read_bios_lpt_table(bool& refused) {
         refused = errno == EACCES || errno == EPERM;
         return std::nullopt;
     }
-    uint8_t raw[8] = {};
-    const bool ok = pread(fd, raw, sizeof raw, 0x408) == static_cast<ssize_t>(sizeof raw);
+    std::array<uint8_t, 8> raw{};
+    const bool ok =
+        pread(fd, raw.data(), raw.size(), LPT_TABLE_PHYSICAL) == static_cast<ssize_t>(raw.size());
     close(fd);
     if (!ok) return std::nullopt;
-    std::array<uint16_t, 4> table{};
-    for (std::size_t i = 0; i < table.size(); ++i)
-        table[i] = static_cast<uint16_t>(raw[2 * i] | (raw[2 * i + 1] << 8));
+    const LptTable table = lpt_table_from_bytes(raw);
     if (std::all_of(table.begin(), table.end(), [](uint16_t base) { return base == 0; }))
         return std::nullopt;
     return table;

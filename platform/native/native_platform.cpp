@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "console/key_input.h"
+#include "platform/bios_port_table.h"
 #include "platform/native/lpt_table.h"
 #include "platform/native/ppdev_device.h"
 #include "platform/native/privileges.h"
@@ -147,8 +148,8 @@ uint8_t NativePlatform::port_in(uint16_t port) {
 }
 
 uint16_t NativePlatform::bios_word(uint16_t offset) {
-    if (offset < 0x08 || offset >= 0x10 || (offset & 1) != 0) return 0;
-    const std::size_t slot = (offset - 0x08) / 2;
+    const std::size_t slot = lpt_table_entry(offset);
+    if (slot == NO_LPT_ENTRY) return 0;
     std::string error;
     if (!select(slot, error)) {
         // The backend then reports the port as missing and ends the run; this says why.
