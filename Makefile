@@ -2,20 +2,24 @@
 BUILD ?= build
 BUILD_SAN ?= build-san
 BUILD_FUZZ ?= build-fuzz
+BUILD_I386 ?= build-i386
 FUZZ_CXX ?= clang++-14
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = $(basename $(notdir $(wildcard tests/fuzz/*_fuzz.cpp)))
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all demo test test-fast build build-san build-fuzz fuzz tidy bench clean format install package \
-        packages-demo packages-test
+.PHONY: all demo test test-fast build build-san build-fuzz build-i386 fuzz tidy bench clean format install \
+        package package-i386 \
+        packages-demo packages-test packages-i386
 
 # What a fresh Debian machine lacks is installed first (scripts/packages.txt).
 packages-demo:
 	@scripts/install-packages demo
 packages-test:
 	@scripts/install-packages test
+packages-i386: packages-demo
+	@scripts/install-packages i386
 
 all: build
 
@@ -26,6 +30,13 @@ build:
 build-san:
 	cmake -S . -B $(BUILD_SAN) -DVORPELT_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD_SAN) -j $(JOBS)
+
+# The static 32-bit programs for Pentium-class PCs, with their tests built against
+# GoogleTest from Debian's sources (no 32-bit GoogleTest is installed).
+build-i386: packages-i386
+	cmake -S . -B $(BUILD_I386) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/i686-linux.cmake \
+	  -DVORPELT_GTEST_SOURCE=/usr/src/googletest $(CMAKE_FLAGS)
+	cmake --build $(BUILD_I386) -j $(JOBS)
 
 build-fuzz:
 	CXX=$(FUZZ_CXX) cmake -S . -B $(BUILD_FUZZ) -DVORPELT_FUZZ=ON -DVORPELT_TESTS=OFF $(CMAKE_FLAGS)
@@ -72,10 +83,11 @@ demo: packages-demo
 SAN_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
           UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-# Every test, in the plain build and under the sanitizers.
+# Every test, in the plain build, the 32-bit build and under the sanitizers.
 test: packages-test
-	$(MAKE) --no-print-directory build build-san
+	$(MAKE) --no-print-directory build build-san build-i386
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_I386) && ctest --output-on-failure -j $(JOBS)
 	@# The instrumented tree must be the one tested: its own check of that must be there.
 	cd $(BUILD_SAN) && ctest -N -R '^SanitizerBuildDeathTest' | grep -q 'Total Tests: [1-9]'
 	cd $(BUILD_SAN) && $(SAN_ENV) ctest --output-on-failure -j $(JOBS)
@@ -95,6 +107,10 @@ install: build
 package: build
 	cd $(BUILD) && cpack -G DEB
 
+# The i386 package, in $(BUILD_I386).
+package-i386: build-i386
+	cd $(BUILD_I386) && cpack -G DEB
+
 # Speed and memory figures, on an optimised build of its own.
 bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVORPELT_TESTS=OFF $(CMAKE_FLAGS)
@@ -105,4 +121,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) build-bench
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_I386) build-bench

@@ -38,10 +38,15 @@ set(CPACK_PACKAGE_DESCRIPTION
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+# A 32-bit x86 tree makes the i386 package, also on an amd64 machine.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(i[3-6]86|x86)$")
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE i386)
+endif()
+# Static programs depend on no library.
 find_program(VORPELT_DPKG_SHLIBDEPS dpkg-shlibdeps)
-if(VORPELT_DPKG_SHLIBDEPS)
+if(VORPELT_DPKG_SHLIBDEPS AND NOT VORPELT_STATIC)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-else()
+elseif(NOT VORPELT_STATIC)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
 endif()
 include(CPack)
