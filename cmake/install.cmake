@@ -39,7 +39,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # A 32-bit x86 tree makes the i386 package, also on an amd64 machine.
-if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(i[3-6]86|x86)$")
+if(VORPELT_I386)
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE i386)
 endif()
 # Static programs depend on no library.
