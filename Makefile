@@ -65,7 +65,7 @@ fuzz-run-%:
 # Static analysis of every source of the tree with the checked-in .clang-tidy; any finding
 # fails. Uses the plain build's compile_commands.json.
 TIDY ?= run-clang-tidy-14
-TIDY_SOURCES = $(CURDIR)/(bus|cartinfo|flash|frontend|platform|programs|sim|tests|transfer)/
+TIDY_SOURCES = $(CURDIR)/(bus|cartinfo|check|console|flash|frontend|platform|programs|run|sim|tests|transfer)/
 # The fuzz targets are only in the fuzz tree's list.
 tidy: build build-fuzz
 	$(TIDY) -p $(BUILD) -j $(JOBS) -quiet '$(TIDY_SOURCES)' > $(BUILD)/tidy.log 2>&1 || \

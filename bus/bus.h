@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "bus/console.h"
-#include "bus/program_end.h"
+#include "console/console.h"
+#include "console/program_end.h"
 #include "platform/platform.h"
 
 namespace vorpelt {

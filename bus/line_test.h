@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "bus/console.h"
+#include "console/console.h"
 #include "platform/platform.h"
 
 namespace vorpelt {

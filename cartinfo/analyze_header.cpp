@@ -6,7 +6,7 @@
 #include "cartinfo/clock.h"
 #include "cartinfo/code_tables.h"
 #include "cartinfo/licensees.h"
-#include "frontend/size_code.h"
+#include "run/size_code.h"
 
 namespace vorpelt {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "cartinfo/cart_header.h"
-#include "frontend/context.h"
+#include "run/cart_header.h"
+#include "run/context.h"
 
 namespace vorpelt {
 

@@ -1,7 +1,7 @@
 // The MBC3 real-time clock, latched and shown as one line.
 #pragma once
 
-#include "frontend/context.h"
+#include "run/context.h"
 
 namespace vorpelt {
 

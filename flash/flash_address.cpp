@@ -1,6 +1,6 @@
 #include "flash/flash_address.h"
 
-#include "frontend/mbc.h"
+#include "run/mbc.h"
 
 namespace vorpelt {
 

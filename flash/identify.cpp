@@ -4,7 +4,7 @@
 #include <array>
 
 #include "flash/flash_address.h"
-#include "frontend/mbc.h"
+#include "run/mbc.h"
 
 namespace vorpelt {
 namespace {

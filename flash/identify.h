@@ -2,7 +2,7 @@
 #pragma once
 
 #include "flash/chip_tables.h"
-#include "frontend/context.h"
+#include "run/context.h"
 
 namespace vorpelt {
 

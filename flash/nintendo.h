@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "frontend/context.h"
+#include "run/context.h"
 
 namespace vorpelt {
 

@@ -2,7 +2,7 @@
 #include "flash/image_reader.h"
 #include "flash/nintendo.h"
 #include "flash/nintendo_steps.h"
-#include "frontend/size_code.h"
+#include "run/size_code.h"
 
 namespace vorpelt {
 

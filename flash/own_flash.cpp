@@ -2,8 +2,8 @@
 
 #include "flash/deadline.h"
 #include "flash/erase.h"
-#include "frontend/mbc.h"
-#include "frontend/size_code.h"
+#include "run/mbc.h"
+#include "run/size_code.h"
 
 namespace vorpelt {
 namespace {

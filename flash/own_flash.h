@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "flash/chip_tables.h"
-#include "frontend/context.h"
+#include "run/context.h"
 
 namespace vorpelt {
 

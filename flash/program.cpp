@@ -3,7 +3,7 @@
 #include "flash/identify.h"
 #include "flash/nintendo.h"
 #include "flash/own_flash.h"
-#include "frontend/size_code.h"
+#include "run/size_code.h"
 
 namespace vorpelt {
 namespace {

@@ -1,7 +1,7 @@
 // One handler per option letter; each takes its own arguments from the cursor.
 #pragma once
 
-#include "frontend/context.h"
+#include "run/context.h"
 
 namespace vorpelt {
 

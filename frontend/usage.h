@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frontend/context.h"
+#include "run/context.h"
 
 namespace vorpelt {
 

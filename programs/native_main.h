@@ -9,9 +9,9 @@
 #include <string>
 
 #include "bus/bus.h"
-#include "frontend/program.h"
-#include "frontend/run_state.h"
+#include "frontend/run_program.h"
 #include "platform/native/native_platform.h"
+#include "run/run_state.h"
 
 namespace vorpelt {
 

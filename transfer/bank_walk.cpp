@@ -1,6 +1,6 @@
 #include "transfer/bank_walk.h"
 
-#include "frontend/mbc.h"
+#include "run/mbc.h"
 
 namespace vorpelt {
 

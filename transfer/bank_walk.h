@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "cartinfo/code_tables.h"
-#include "frontend/context.h"
+#include "run/context.h"
 
 namespace vorpelt {
 

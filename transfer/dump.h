@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "frontend/context.h"
+#include "run/context.h"
 
 namespace vorpelt {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "frontend/context.h"
+#include "run/context.h"
 
 namespace vorpelt {
 

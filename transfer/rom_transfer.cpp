@@ -1,6 +1,6 @@
 #include "transfer/rom_transfer.h"
 
-#include "frontend/size_code.h"
+#include "run/size_code.h"
 #include "transfer/bank_walk.h"
 #include "transfer/image_bytes.h"
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "cartinfo/code_tables.h"
-#include "frontend/context.h"
-#include "frontend/output_file.h"
+#include "run/context.h"
+#include "run/output_file.h"
 
 namespace vorpelt {
 

@@ -10,15 +10,19 @@ namespace vorpelt::simhost {
 // simulated card, so a card away from its default shows what the program then does.
 std::unique_ptr<Bus> build_bus(const SimOptions& options, Platform& platform, Console& console,
                                const int16_t& wait_count) {
-    const std::string& name = options.interface;
-    if (name == "lpt") return std::make_unique<LptBackend>(platform, console, wait_count);
-    if (name == "lptb") return std::make_unique<LptbBackend>(platform, console, wait_count);
-    if (name == "io48")
-        return std::make_unique<Io8255Backend>(IO48_CARD, platform, console, wait_count);
-    if (name == "io56")
-        return std::make_unique<Io8255Backend>(IO56_CARD, platform, console, wait_count);
-    if (name == "xc") return std::make_unique<XchangerBackend>(platform, console, wait_count);
-    throw SimError("interface '" + name + "' is not simulated in this build");
+    switch (options.interface) {
+        case InterfaceKind::LPT:
+            return std::make_unique<LptBackend>(platform, console, wait_count);
+        case InterfaceKind::LPTB:
+            return std::make_unique<LptbBackend>(platform, console, wait_count);
+        case InterfaceKind::IO48:
+            return std::make_unique<Io8255Backend>(IO48_CARD, platform, console, wait_count);
+        case InterfaceKind::IO56:
+            return std::make_unique<Io8255Backend>(IO56_CARD, platform, console, wait_count);
+        case InterfaceKind::XC:
+            return std::make_unique<XchangerBackend>(platform, console, wait_count);
+    }
+    throw SimError("this interface is not simulated in this build");
 }
 
 }  // namespace vorpelt::simhost

@@ -11,9 +11,19 @@ namespace {
 sim::FlashFaults flash_faults(const std::vector<Fault>& faults) {
     sim::FlashFaults flash;
     for (const Fault& fault : faults) {
-        if (fault.kind == "stuck-byte") flash.stuck_offsets.push_back(uint32_t(fault.arg));
-        if (fault.kind == "erase-fail") flash.erase_fail = true;
-        if (fault.kind == "never-ready") flash.never_ready = true;
+        switch (fault.kind) {
+            case FaultKind::STUCK_BYTE:
+                flash.stuck_offsets.push_back(uint32_t(fault.arg));
+                break;
+            case FaultKind::ERASE_FAIL:
+                flash.erase_fail = true;
+                break;
+            case FaultKind::NEVER_READY:
+                flash.never_ready = true;
+                break;
+            case FaultKind::PULL_AFTER:  // the slot's, not the chip's (sim_machine.cpp)
+                break;
+        }
     }
     return flash;
 }
@@ -34,13 +44,13 @@ std::unique_ptr<sim::Cartridge> build_flash_cartridge(const SimOptions& options,
     if (options.flash_chip.empty()) return nullptr;
     const sim::JedecChip* chip = sim::find_jedec_chip(options.flash_chip);
     if (chip == nullptr) throw SimError("flash chip '" + options.flash_chip + "' is unknown");
-    if (!options.mapper.empty() && options.mapper != "mbc1" && options.mapper != "mbc5") {
+    const sim::Mapper mapper = options.mapper.value_or(sim::Mapper::MBC1);
+    if (mapper != sim::Mapper::MBC1 && mapper != sim::Mapper::MBC5) {
         throw SimError("an own flash cartridge has an mbc1 or an mbc5 mapper");
     }
-    const auto mapper = options.mapper == "mbc5" ? sim::FlashMapper::MBC5 : sim::FlashMapper::MBC1;
-    const auto write_enable = options.we == "wr" ? sim::Strobe::WR : sim::Strobe::VIN;
     return std::make_unique<sim::OwnFlashCart>(
-        std::make_unique<sim::JedecFlash>(*chip, clock, std::move(faults)), mapper, write_enable);
+        std::make_unique<sim::JedecFlash>(*chip, clock, std::move(faults)),
+        mapper == sim::Mapper::MBC5 ? sim::FlashMapper::MBC5 : sim::FlashMapper::MBC1, options.we);
 }
 
 }  // namespace vorpelt::simhost

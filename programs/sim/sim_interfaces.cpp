@@ -16,11 +16,14 @@ constexpr uint16_t IO56_BASE = 0x300;
 // The parallel port the reader or GB-Xchanger hangs on, with the device plugged in.
 std::unique_ptr<sim::ParallelPort> attached_port(const SimOptions& options, uint16_t base,
                                                  sim::SimPc& pc, sim::Connector& connector) {
-    if (options.interface == "lpt") return std::make_unique<sim::ReaderA>(base, connector);
-    if (options.interface == "lptb") return std::make_unique<sim::ReaderB>(base, connector);
-    const sim::PortKind kind = options.xc_mode == "spp" ? sim::PortKind::SPP : sim::PortKind::EPP;
+    if (options.interface == InterfaceKind::LPT)
+        return std::make_unique<sim::ReaderA>(base, connector);
+    if (options.interface == InterfaceKind::LPTB)
+        return std::make_unique<sim::ReaderB>(base, connector);
+    const sim::PortKind kind =
+        options.xc_mode == XcMode::SPP ? sim::PortKind::SPP : sim::PortKind::EPP;
     auto port = std::make_unique<sim::ParallelPort>(base, kind, &pc.clock());
-    if (options.xc_mode != "none") port->plug(std::make_unique<sim::GbXchanger>(connector));
+    if (options.xc_mode != XcMode::NONE) port->plug(std::make_unique<sim::GbXchanger>(connector));
     return port;
 }
 
@@ -37,9 +40,9 @@ void install(std::unique_ptr<Device> device, sim::SimPc& pc,
 void build_interface(const SimOptions& options, sim::SimPc& pc, sim::Connector& connector,
                      std::vector<std::unique_ptr<sim::PortDevice>>& devices) {
     std::vector<uint16_t> ports;  // parallel ports already in the machine
-    if (options.interface == "io48" || options.interface == "io56") {
-        const uint16_t base =
-            options.card_base.value_or(options.interface == "io48" ? IO48_BASE : IO56_BASE);
+    if (options.interface == InterfaceKind::IO48 || options.interface == InterfaceKind::IO56) {
+        const uint16_t base = options.card_base.value_or(
+            options.interface == InterfaceKind::IO48 ? IO48_BASE : IO56_BASE);
         install(std::make_unique<sim::Io8255Card>(base, connector), pc, devices);
     } else {
         const uint16_t base = options.lpt[static_cast<std::size_t>(options.attach - 1)];

@@ -5,8 +5,8 @@
 #include <iterator>
 #include <utility>
 
-#include "frontend/program.h"
-#include "frontend/run_state.h"
+#include "frontend/run_program.h"
+#include "run/run_state.h"
 
 namespace vorpelt::simhost {
 
@@ -63,7 +63,7 @@ SimMachine::SimMachine(SimOptions options) : options_(std::move(options)) {
     }
     connector_.insert(cartridge_.get());
     for (const Fault& fault : options_.faults) {
-        if (fault.kind == "pull-after")
+        if (fault.kind == FaultKind::PULL_AFTER)
             pc_.on_access_count(fault.arg, [this] { connector_.pull(); });
     }
 }

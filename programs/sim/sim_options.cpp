@@ -1,49 +1,59 @@
 #include "programs/sim/sim_options.h"
 
+#include <getopt.h>
+
 #include <algorithm>
 #include <charconv>
-#include <functional>
-#include <map>
+#include <cstring>
+#include <string_view>
 
 #include "sim/chips/jedec_chips.h"
 
 namespace vorpelt::simhost {
 
-const char* const SIM_USAGE =
-    "usage: vorpelt-sim [simulator options] -- [vorpelt options]\n"
-    "  --interface lpt|lptb|io48|io56|xc   --lpt N=ADDR   --attach N   --card-base ADDR\n"
-    "  --xc-mode epp|spp|none   --rom FILE   --mapper none|mbc1|mbc2|mbc3|mbc5\n"
-    "  --sram FILE   --rtc H:M:S:DAY   --module64 FILE   --flash CHIP   --we vin|wr\n"
-    "  --nintendo-flash 1|2   --flash-image FILE   --no-cart   --fault KIND[:ARG]\n"
-    "  --keys TEXT   --trace FILE   --hw-time\n";
-
 namespace {
 
-using Setter = std::function<bool(const std::string&)>;
+template <class Kind>
+struct Word {
+    const char* word;
+    Kind kind;
+};
 
-bool one_of(const std::string& value, const std::vector<const char*>& allowed) {
-    return std::any_of(allowed.begin(), allowed.end(),
-                       [&](const char* candidate) { return value == candidate; });
-}
+constexpr Word<InterfaceKind> INTERFACES[] = {
+    {"lpt", InterfaceKind::LPT},   {"lptb", InterfaceKind::LPTB}, {"io48", InterfaceKind::IO48},
+    {"io56", InterfaceKind::IO56}, {"xc", InterfaceKind::XC},
+};
+constexpr Word<XcMode> XC_MODES[] = {
+    {"epp", XcMode::EPP}, {"spp", XcMode::SPP}, {"none", XcMode::NONE}};
+constexpr Word<sim::Mapper> MAPPERS[] = {
+    {"none", sim::Mapper::NONE}, {"mbc1", sim::Mapper::MBC1}, {"mbc2", sim::Mapper::MBC2},
+    {"mbc3", sim::Mapper::MBC3}, {"mbc5", sim::Mapper::MBC5},
+};
+constexpr Word<sim::Strobe> WRITE_ENABLES[] = {{"vin", sim::Strobe::VIN}, {"wr", sim::Strobe::WR}};
 
-// A value kept as it is; only an empty one is refused.
-Setter text_into(std::string& field) {
-    return [&field](const std::string& v) {
-        field = v;
-        return !v.empty();
-    };
-}
+struct FaultWord {
+    const char* word;
+    FaultKind kind;
+    bool takes_arg;
+};
+constexpr FaultWord FAULTS[] = {
+    {"stuck-byte", FaultKind::STUCK_BYTE, true},
+    {"erase-fail", FaultKind::ERASE_FAIL, false},
+    {"never-ready", FaultKind::NEVER_READY, false},
+    {"pull-after", FaultKind::PULL_AFTER, true},
+};
 
-// A value that must be one of the allowed words.
-Setter word_into(std::string& field, std::vector<const char*> allowed) {
-    return [&field, allowed = std::move(allowed)](const std::string& v) {
-        field = v;
-        return one_of(v, allowed);
-    };
+template <class Kind, std::size_t N>
+bool parse_word(const Word<Kind> (&words)[N], std::string_view text, Kind& kind) {
+    const auto* found = std::find_if(std::begin(words), std::end(words),
+                                     [&](const Word<Kind>& w) { return text == w.word; });
+    if (found == std::end(words)) return false;
+    kind = found->kind;
+    return true;
 }
 
 // Hex with 0x, or decimal; the whole text must be the number.
-bool parse_number(const std::string& text, uint64_t max, uint64_t& value) {
+bool parse_number(std::string_view text, uint64_t max, uint64_t& value) {
     const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
     const char* first = text.data() + (hex ? 2 : 0);
     const char* last = text.data() + text.size();
@@ -52,12 +62,12 @@ bool parse_number(const std::string& text, uint64_t max, uint64_t& value) {
     return result.ec == std::errc() && result.ptr == last && value <= max;
 }
 
-bool parse_rtc(const std::string& text, std::array<unsigned, 4>& rtc) {
+bool parse_rtc(std::string_view text, std::array<unsigned, 4>& rtc) {
     const std::array<uint64_t, 4> limits{23, 59, 59, 511};
     std::size_t start = 0;
     for (std::size_t i = 0; i < 4; ++i) {
         const std::size_t end = i < 3 ? text.find(':', start) : text.size();
-        if (end == std::string::npos) return false;
+        if (end == std::string_view::npos) return false;
         uint64_t value = 0;
         if (!parse_number(text.substr(start, end - start), limits[i], value)) return false;
         rtc[i] = static_cast<unsigned>(value);
@@ -66,112 +76,261 @@ bool parse_rtc(const std::string& text, std::array<unsigned, 4>& rtc) {
     return true;
 }
 
-bool parse_fault(const std::string& text, Fault& fault) {
+bool parse_fault(std::string_view text, Fault& fault) {
     const auto colon = text.find(':');
-    fault.kind = text.substr(0, colon);
-    const bool needs_arg = one_of(fault.kind, {"stuck-byte", "pull-after"});
-    if (!needs_arg && !one_of(fault.kind, {"erase-fail", "never-ready"})) return false;
-    if (needs_arg != (colon != std::string::npos)) return false;
-    return !needs_arg || parse_number(text.substr(colon + 1), UINT32_MAX, fault.arg);
+    const std::string_view word = text.substr(0, colon);
+    const auto* found = std::find_if(std::begin(FAULTS), std::end(FAULTS),
+                                     [&](const FaultWord& f) { return word == f.word; });
+    if (found == std::end(FAULTS)) return false;
+    fault.kind = found->kind;
+    if (found->takes_arg != (colon != std::string_view::npos)) return false;
+    return !found->takes_arg || parse_number(text.substr(colon + 1), UINT32_MAX, fault.arg);
+}
+
+std::string chip_list() {
+    std::string list;
+    for (const sim::JedecChip& chip : sim::JEDEC_CHIPS)
+        list += (list.empty() ? "" : ", ") + std::string(chip.name);
+    return list;
+}
+
+enum class Id {
+    INTERFACE = 1,  // getopt_long's 0 means "flag set", never an option here
+    LPT,
+    ATTACH,
+    CARD_BASE,
+    XC_MODE,
+    ROM,
+    MAPPER,
+    SRAM,
+    RTC,
+    MODULE64,
+    FLASH,
+    WE,
+    NINTENDO_FLASH,
+    FLASH_IMAGE,
+    NO_CART,
+    FAULT,
+    KEYS,
+    TRACE,
+    HW_TIME,
+    HELP,
+    VERSION,
+};
+
+struct OptionRow {
+    Id id;
+    const char* name;
+    const char* value;  // nullptr: the option takes no value
+    const char* help;
+};
+
+// Every option once: getopt_long's table and the --help lines are made from it.
+constexpr OptionRow OPTIONS[] = {
+    {Id::INTERFACE, "interface", "lpt|lptb|io48|io56|xc", "which program runs, with its interface"},
+    {Id::LPT, "lpt", "N=ADDR", "BIOS table entry N (1-4) holds ADDR; 0 removes it"},
+    {Id::ATTACH, "attach", "N", "parallel port that the reader or GB-Xchanger hangs on"},
+    {Id::CARD_BASE, "card-base", "ADDR", "port base of the 8255 card"},
+    {Id::XC_MODE, "xc-mode", "epp|spp|none", "GB-Xchanger on an EPP or SPP-only port, or absent"},
+    {Id::ROM, "rom", "FILE", "a ROM cartridge holding FILE"},
+    {Id::MAPPER, "mapper", "none|mbc1|mbc2|mbc3|mbc5", "the cartridge's bank controller"},
+    {Id::SRAM, "sram", "FILE", "battery RAM: loaded from FILE, written back at the end"},
+    {Id::RTC, "rtc", "H:M:S:DAY", "MBC3 clock registers at start"},
+    {Id::MODULE64, "module64", "FILE", "a 64in1 module holding FILE (2 MB)"},
+    {Id::FLASH, "flash", "CHIP", "an own flash cartridge with that chip"},
+    {Id::WE, "we", "vin|wr", "the flash chip's write enable: audio-in or /WR"},
+    {Id::NINTENDO_FLASH, "nintendo-flash", "1|2",
+     "a Nintendo flash cartridge, Sharp or Intel chip"},
+    {Id::FLASH_IMAGE, "flash-image", "FILE", "flash contents: loaded, written back at the end"},
+    {Id::NO_CART, "no-cart", nullptr, "an empty slot"},
+    {Id::FAULT, "fault", "KIND[:ARG]", "stuck-byte:OFFSET, erase-fail, never-ready, pull-after:N"},
+    {Id::KEYS, "keys", "TEXT", "keys for the line test (default: the terminal)"},
+    {Id::TRACE, "trace", "FILE", "write every port access to FILE"},
+    {Id::HW_TIME, "hw-time", nullptr, "print the simulated time the run took"},
+    {Id::HELP, "help", nullptr, "print this summary and end"},
+    {Id::VERSION, "version", nullptr, "print the version and end"},
+};
+
+const OptionRow& row_of(Id id) {
+    return *std::find_if(std::begin(OPTIONS), std::end(OPTIONS),
+                         [id](const OptionRow& row) { return row.id == id; });
+}
+
+// Takes one option's value into options; false when the value is not one it accepts.
+// One short case per option: their branches add up, none of them is complex.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
+bool take(Id id, std::string_view v, SimOptions& options) {
+    uint64_t n = 0;
+    switch (id) {
+        case Id::INTERFACE:
+            return parse_word(INTERFACES, v, options.interface);
+        case Id::LPT: {
+            const auto eq = v.find('=');
+            uint64_t base = 0;
+            if (eq == std::string_view::npos || !parse_number(v.substr(0, eq), 4, n) || n < 1 ||
+                !parse_number(v.substr(eq + 1), 0xFFFF, base)) {
+                return false;
+            }
+            options.lpt[n - 1] = static_cast<uint16_t>(base);
+            return true;
+        }
+        case Id::ATTACH:
+            if (!parse_number(v, 4, n) || n < 1) return false;
+            options.attach = static_cast<int>(n);
+            return true;
+        case Id::CARD_BASE:
+            if (!parse_number(v, 0xFFF8, n)) return false;
+            options.card_base = static_cast<uint16_t>(n);
+            return true;
+        case Id::XC_MODE:
+            return parse_word(XC_MODES, v, options.xc_mode);
+        case Id::MAPPER: {
+            sim::Mapper mapper{};
+            if (!parse_word(MAPPERS, v, mapper)) return false;
+            options.mapper = mapper;
+            return true;
+        }
+        case Id::RTC: {
+            std::array<unsigned, 4> rtc{};
+            if (!parse_rtc(v, rtc)) return false;
+            options.rtc = rtc;
+            return true;
+        }
+        case Id::FLASH:
+            options.flash_chip = v;
+            return sim::find_jedec_chip(v) != nullptr;
+        case Id::WE:
+            return parse_word(WRITE_ENABLES, v, options.we);
+        case Id::NINTENDO_FLASH:
+            if (v != "1" && v != "2") return false;
+            options.nintendo_flash = v[0] - '0';
+            return true;
+        case Id::FAULT: {
+            Fault fault;
+            if (!parse_fault(v, fault)) return false;
+            options.faults.push_back(fault);
+            return true;
+        }
+        case Id::KEYS:
+            options.keys = v;
+            return true;
+        case Id::ROM:
+            options.rom = v;
+            return !v.empty();
+        case Id::SRAM:
+            options.sram = v;
+            return !v.empty();
+        case Id::MODULE64:
+            options.module64 = v;
+            return !v.empty();
+        case Id::FLASH_IMAGE:
+            options.flash_image = v;
+            return !v.empty();
+        case Id::TRACE:
+            options.trace = v;
+            return !v.empty();
+        case Id::NO_CART:
+            options.no_cart = true;
+            return true;
+        case Id::HW_TIME:
+            options.hw_time = true;
+            return true;
+        case Id::HELP:
+            options.help = true;
+            return true;
+        case Id::VERSION:
+            options.version = true;
+            return true;
+    }
+    return false;
+}
+
+std::string bad_value(Id id, std::string_view value) {
+    std::string error = "bad value for --" + std::string(row_of(id).name) + ": '";
+    error += std::string(value) + "'";
+    if (id == Id::FLASH) error += " (chips: " + chip_list() + ")";
+    return error;
 }
 
 }  // namespace
 
-// One short setter per option: their branches add up, none of them is complex.
-// NOLINTNEXTLINE(readability-function-cognitive-complexity)
-bool parse_sim_options(int argc, const char* const* argv, SimOptions& options, std::string& error) {
-    const std::map<std::string, Setter> with_value{
-        {"--interface", word_into(options.interface, {"lpt", "lptb", "io48", "io56", "xc"})},
-        {"--lpt",
-         [&](const std::string& v) {
-             const auto eq = v.find('=');
-             uint64_t n = 0;
-             uint64_t base = 0;
-             if (eq == std::string::npos || !parse_number(v.substr(0, eq), 4, n) || n < 1 ||
-                 !parse_number(v.substr(eq + 1), 0xFFFF, base)) {
-                 return false;
-             }
-             options.lpt[n - 1] = static_cast<uint16_t>(base);
-             return true;
-         }},
-        {"--attach",
-         [&](const std::string& v) {
-             uint64_t n = 0;
-             if (!parse_number(v, 4, n) || n < 1) return false;
-             options.attach = static_cast<int>(n);
-             return true;
-         }},
-        {"--card-base",
-         [&](const std::string& v) {
-             uint64_t base = 0;
-             if (!parse_number(v, 0xFFF8, base)) return false;
-             options.card_base = static_cast<uint16_t>(base);
-             return true;
-         }},
-        {"--xc-mode", word_into(options.xc_mode, {"epp", "spp", "none"})},
-        {"--rom", text_into(options.rom)},
-        {"--mapper", word_into(options.mapper, {"none", "mbc1", "mbc2", "mbc3", "mbc5"})},
-        {"--sram", text_into(options.sram)},
-        {"--rtc",
-         [&](const std::string& v) {
-             std::array<unsigned, 4> rtc{};
-             if (!parse_rtc(v, rtc)) return false;
-             options.rtc = rtc;
-             return true;
-         }},
-        {"--module64", text_into(options.module64)},
-        {"--flash",
-         [&](const std::string& v) {
-             options.flash_chip = v;
-             return sim::find_jedec_chip(v) != nullptr;
-         }},
-        {"--we", word_into(options.we, {"vin", "wr"})},
-        {"--nintendo-flash",
-         [&](const std::string& v) {
-             if (!one_of(v, {"1", "2"})) return false;
-             options.nintendo_flash = v[0] - '0';
-             return true;
-         }},
-        {"--flash-image", text_into(options.flash_image)},
-        {"--fault",
-         [&](const std::string& v) {
-             Fault fault;
-             if (!parse_fault(v, fault)) return false;
-             options.faults.push_back(fault);
-             return true;
-         }},
-        {"--keys",
-         [&](const std::string& v) {
-             options.keys = v;
-             return true;
-         }},
-        {"--trace", text_into(options.trace)},
-    };
+const char* interface_word(InterfaceKind kind) {
+    for (const auto& w : INTERFACES) {
+        if (w.kind == kind) return w.word;
+    }
+    return "";
+}
 
-    int i = 1;
-    for (; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--") break;
-        if (arg == "--no-cart") {
-            options.no_cart = true;
-        } else if (arg == "--hw-time") {
-            options.hw_time = true;
-        } else if (auto it = with_value.find(arg); it != with_value.end()) {
-            if (i + 1 >= argc) {
-                error = "option " + arg + " needs a value";
-                return false;
-            }
-            const std::string value = argv[++i];
-            if (!it->second(value)) {
-                error = "bad value for " + arg + ": '";
-                error += value + "'";
-                return false;
-            }
-        } else {
-            error = "unknown option '" + arg + "'";
-            return false;
+std::string sim_usage() {
+    std::string text = "usage: vorpelt-sim [simulator options] -- [vorpelt options]\n";
+    for (const OptionRow& row : OPTIONS) {
+        std::string left = "  --" + std::string(row.name);
+        if (row.value != nullptr) left += " " + std::string(row.value);
+        left.resize(std::max<std::size_t>(left.size() + 2, 38), ' ');
+        text += left + row.help + "\n";
+    }
+    return text;
+}
+
+namespace {
+
+// What getopt_long refused, in words: c is what it returned, arg the word it stopped at.
+std::string refusal(int c, const std::string& arg) {
+    if (c == ':') return "option " + arg.substr(0, arg.find('=')) + " needs a value";
+    const bool long_option = arg.rfind("--", 0) == 0;
+    // A known option given a value it does not take.
+    if (long_option && optopt != 0)
+        return "option " + arg.substr(0, arg.find('=')) + " takes no value";
+    // A short option is named by its letter: its word may hold more of them.
+    return "unknown option '" + (long_option ? arg : std::string("-") + static_cast<char>(optopt)) +
+           "'";
+}
+
+// The simulator's options, up to the first word that is not one; returns the index of
+// the program's first word, or -1 with a message in error.
+int parse_options_part(int argc, const char* const* argv, SimOptions& options, std::string& error) {
+    std::vector<option> table;
+    for (const OptionRow& row : OPTIONS) {
+        table.push_back({row.name, row.value != nullptr ? required_argument : no_argument, nullptr,
+                         static_cast<int>(row.id)});
+    }
+    table.push_back({});
+
+    // getopt_long keeps its place in globals: 0 starts it afresh, as each parse must. The
+    // leading '+' stops it at the first word that is not an option instead of moving the
+    // words around (argv is not written), ':' reports a missing value apart.
+    optind = 0;
+    opterr = 0;
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast)
+    char* const* const args = const_cast<char* const*>(argv);
+    int consumed = 0;  // the last word an option or its value took
+    for (int c = 0; (c = getopt_long(argc, args, "+:h", table.data(), nullptr)) != -1;) {
+        if (c == ':' || c == '?') {
+            error = refusal(c, argv[optind - 1]);
+            return -1;
+        }
+        consumed = optind - 1;
+        const Id id = c == 'h' ? Id::HELP : static_cast<Id>(c);
+        const std::string_view value = optarg != nullptr ? optarg : "";
+        if (!take(id, value, options)) {
+            error = bad_value(id, value);
+            return -1;
         }
     }
+    // "--" ends the simulator's options, unless an option took it as its value.
+    const bool separator = optind - 1 > consumed && std::strcmp(argv[optind - 1], "--") == 0;
+    if (optind < argc && !separator) {
+        error = "unknown option '" + std::string(argv[optind]) + "'";
+        return -1;
+    }
+    return optind;
+}
+
+}  // namespace
+
+bool parse_sim_options(int argc, const char* const* argv, SimOptions& options, std::string& error) {
+    int i = parse_options_part(argc, argv, options, error);
+    if (i < 0) return false;
     const int cartridges = (!options.rom.empty() ? 1 : 0) + (!options.module64.empty() ? 1 : 0) +
                            (!options.flash_chip.empty() ? 1 : 0) +
                            (options.nintendo_flash != 0 ? 1 : 0) + (options.no_cart ? 1 : 0);
@@ -179,9 +338,9 @@ bool parse_sim_options(int argc, const char* const* argv, SimOptions& options, s
         error = "choose one cartridge: --rom, --module64, --flash, --nintendo-flash or --no-cart";
         return false;
     }
-    options.program_args.assign(1, "vorpelt-" + options.interface);
+    options.program_args.assign(1, "vorpelt-" + std::string(interface_word(options.interface)));
     // Without "--" the program runs with no options and shows its usage.
-    for (++i; i < argc; ++i)
+    for (; i < argc; ++i)
         options.program_args.emplace_back(argv[i]);
     return true;
 }

@@ -30,11 +30,7 @@ std::unique_ptr<sim::Cartridge> build_rom_cartridge(const SimOptions& options,
         const auto& [hours, minutes, seconds, day] = *options.rtc;
         rtc = {.hours = hours, .minutes = minutes, .seconds = seconds, .day = day};
     }
-    auto cartridge = sim::make_rom_cartridge(std::move(rom), options.mapper, clock, rtc);
-    if (!cartridge) {
-        throw SimError("mapper '" + options.mapper + "' is not simulated in this build");
-    }
-    return cartridge;
+    return sim::make_rom_cartridge(std::move(rom), options.mapper, clock, rtc);
 }
 
 }  // namespace vorpelt::simhost

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <memory>
-#include <string>
+#include <optional>
 #include <vector>
 
 #include "sim/carts/mbc3_clock.h"
@@ -13,11 +13,14 @@
 
 namespace vorpelt::sim {
 
-// mapper: "none", "mbc1", "mbc2", "mbc3", "mbc5", or empty for the header's choice. A
-// named mapper that differs from the header's gets that mapper's fullest board (battery,
-// clock). rtc: where an MBC3 clock starts, on the virtual time of clock. Returns nullptr
-// for a mapper this simulator does not have.
-std::unique_ptr<Cartridge> make_rom_cartridge(std::vector<uint8_t> rom, const std::string& mapper,
-                                              const SimClock& clock, const ClockTime& rtc = {});
+// The bank controllers a ROM cartridge can be built with.
+enum class Mapper { NONE, MBC1, MBC2, MBC3, MBC5 };
+
+// mapper: the header's choice when empty. A named mapper that differs from the header's
+// gets that mapper's fullest board (battery, clock). rtc: where an MBC3 clock starts, on
+// the virtual time of clock.
+std::unique_ptr<Cartridge> make_rom_cartridge(std::vector<uint8_t> rom,
+                                              std::optional<Mapper> mapper, const SimClock& clock,
+                                              const ClockTime& rtc = {});
 
 }  // namespace vorpelt::sim

@@ -16,10 +16,10 @@
 #include <tuple>
 #include <vector>
 
-#include "frontend/program.h"
-#include "frontend/run_state.h"
+#include "frontend/run_program.h"
 #include "programs/sim/sim_machine.h"
 #include "programs/sim/sim_options.h"
+#include "run/run_state.h"
 #include "sim/carts/rom_image.h"
 #include "tests/bench/bench_support.h"
 

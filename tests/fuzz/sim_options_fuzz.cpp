@@ -29,17 +29,14 @@ std::vector<std::string> split_raw(const uint8_t* data, std::size_t size) {
 
 void check_accepted(const vorpelt::simhost::SimOptions& options) {
     if (options.attach < 1 || options.attach > 4) fail("--attach out of range");
-    if (options.program_args.empty() || options.program_args[0] != "vorpelt-" + options.interface)
+    if (options.program_args.empty() ||
+        options.program_args[0] !=
+            std::string("vorpelt-") + vorpelt::simhost::interface_word(options.interface))
         fail("the program's name does not follow --interface");
     const int cartridges = (options.rom.empty() ? 0 : 1) + (options.module64.empty() ? 0 : 1) +
                            (options.flash_chip.empty() ? 0 : 1) +
                            (options.nintendo_flash != 0 ? 1 : 0) + (options.no_cart ? 1 : 0);
     if (cartridges > 1) fail("two cartridges accepted at once");
-    for (const auto& fault : options.faults) {
-        if (fault.kind != "stuck-byte" && fault.kind != "erase-fail" &&
-            fault.kind != "never-ready" && fault.kind != "pull-after")
-            fail("unknown fault kind accepted");
-    }
 }
 
 }  // namespace

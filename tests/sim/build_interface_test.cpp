@@ -25,9 +25,12 @@ struct Built {
     std::vector<std::unique_ptr<sim::PortDevice>> devices;
 };
 
-SimOptions with_interface(const std::string& interface) {
+// The machine's options as vorpelt-sim's command line gives them.
+SimOptions with_interface(const std::string& interface, const char* xc_mode = "epp") {
+    const char* argv[] = {"vorpelt-sim", "--interface", interface.c_str(), "--xc-mode", xc_mode};
     SimOptions options;
-    options.interface = interface;
+    std::string error;
+    EXPECT_TRUE(parse_sim_options(5, argv, options, error)) << error;
     return options;
 }
 
@@ -85,8 +88,7 @@ TEST(BuildInterface, XchangerModesDecideWhatAnswersWhere) {
     };
     for (const Case& c :
          {Case{"epp", true, true}, Case{"spp", false, true}, {"none", true, false}}) {
-        SimOptions options = with_interface("xc");
-        options.xc_mode = c.mode;
+        SimOptions options = with_interface("xc", c.mode);
         Built m(options);
         // Register 1 written and read back by EPP cycles.
         m.out(0x37A, 1);

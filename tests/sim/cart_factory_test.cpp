@@ -54,7 +54,7 @@ TEST(CartFactory, TypeCodesGiveTheseBoards) {
     const SimClock clock;
     for (const Case& c : cases) {
         SCOPED_TRACE(int{c.type});
-        auto cart = make_rom_cartridge(rom_of_type(c.type, 2), "", clock);
+        auto cart = make_rom_cartridge(rom_of_type(c.type, 2), std::nullopt, clock);
         ASSERT_NE(cart, nullptr);
         EXPECT_EQ(mapper_seen(*cart), c.mapper);
         const std::vector<uint8_t>* memory = cart->persistent_memory();
@@ -64,14 +64,18 @@ TEST(CartFactory, TypeCodesGiveTheseBoards) {
 
 TEST(CartFactory, ANamedMapperOverridesTheHeader) {
     const SimClock clock;
-    for (const char* mapper : {"none", "mbc1", "mbc2", "mbc3", "mbc5"}) {
-        SCOPED_TRACE(mapper);
+    const std::pair<Mapper, const char*> mappers[] = {{Mapper::NONE, "none"},
+                                                      {Mapper::MBC1, "mbc1"},
+                                                      {Mapper::MBC2, "mbc2"},
+                                                      {Mapper::MBC3, "mbc3"},
+                                                      {Mapper::MBC5, "mbc5"}};
+    for (const auto& [mapper, name] : mappers) {
+        SCOPED_TRACE(name);
         auto cart = make_rom_cartridge(rom_of_type(0x1B, 2), mapper, clock);
         ASSERT_NE(cart, nullptr);
-        EXPECT_EQ(mapper_seen(*cart), mapper);
+        EXPECT_EQ(mapper_seen(*cart), name);
         EXPECT_NE(cart->persistent_memory(), nullptr);
     }
-    EXPECT_EQ(make_rom_cartridge(rom_of_type(0x00, 0), "mbc7", clock), nullptr);
 }
 
 // Reads clock register reg of an MBC3 after a latch.
@@ -82,7 +86,7 @@ uint8_t clock_register(Cartridge& cart, uint8_t reg) {
 
 TEST(CartFactory, DemoCartridgeIsAnMbc3WithClockAndBatteryRam) {
     SimClock clock;
-    auto cart = make_rom_cartridge(demo_rom(), "", clock, {.hours = 12, .minutes = 34});
+    auto cart = make_rom_cartridge(demo_rom(), std::nullopt, clock, {.hours = 12, .minutes = 34});
     ASSERT_NE(cart, nullptr);
     ASSERT_NE(cart->persistent_memory(), nullptr);
     EXPECT_EQ(cart->persistent_memory()->size(), 0x8000u);

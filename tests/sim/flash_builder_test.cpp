@@ -11,6 +11,7 @@ namespace vorpelt::testing {
 namespace {
 
 using simhost::SimMachine;
+using simhost::FaultKind;
 using simhost::SimOptions;
 
 // One write cycle on the connector: the strobe is asserted, then released.
@@ -34,7 +35,7 @@ uint8_t read_at(sim::Connector& connector, uint16_t address) {
     return connector.sample_data();
 }
 
-SimOptions flash_options(const std::string& chip, const std::string& we) {
+SimOptions flash_options(const std::string& chip, sim::Strobe we) {
     SimOptions options;
     options.flash_chip = chip;
     options.we = we;
@@ -42,8 +43,9 @@ SimOptions flash_options(const std::string& chip, const std::string& we) {
 }
 
 TEST(FlashBuilder, WriteEnableOptionPicksTheStrobeThatUnlocksTheChip) {
-    for (const auto& [we, vin] : {std::pair{"vin", true}, std::pair{"wr", false}}) {
-        SCOPED_TRACE(we);
+    for (const auto& [we, vin] :
+         {std::pair{sim::Strobe::VIN, true}, std::pair{sim::Strobe::WR, false}}) {
+        SCOPED_TRACE(vin ? "vin" : "wr");
         SimMachine machine(flash_options("AT49F040", we));
         strobe(machine.connector(), 0x2100, 0x01, false);
         strobe(machine.connector(), 0x5555, 0xAA, vin);
@@ -55,8 +57,8 @@ TEST(FlashBuilder, WriteEnableOptionPicksTheStrobeThatUnlocksTheChip) {
 }
 
 TEST(FlashBuilder, Mbc5OptionGivesTheEightBitBank) {
-    SimOptions options = flash_options("AM29F032B", "vin");
-    options.mapper = "mbc5";
+    SimOptions options = flash_options("AM29F032B", sim::Strobe::VIN);
+    options.mapper = sim::Mapper::MBC5;
     SimMachine machine(options);
     machine.cartridge()->persistent_memory()->at(0xC8 * 0x4000) = 0x42;
     strobe(machine.connector(), 0x2100, 0xC8, false);
@@ -64,14 +66,14 @@ TEST(FlashBuilder, Mbc5OptionGivesTheEightBitBank) {
 }
 
 TEST(FlashBuilder, OwnFlashCartridgeRefusesOtherMappers) {
-    SimOptions options = flash_options("AM29F040", "vin");
-    options.mapper = "mbc3";
+    SimOptions options = flash_options("AM29F040", sim::Strobe::VIN);
+    options.mapper = sim::Mapper::MBC3;
     EXPECT_THROW(SimMachine machine(options), simhost::SimError);
 }
 
 TEST(FlashBuilder, FaultOptionsReachTheChip) {
-    SimOptions options = flash_options("AM29F040", "wr");
-    options.faults = {{"stuck-byte", 0x0123}, {"pull-after", 100000}};
+    SimOptions options = flash_options("AM29F040", sim::Strobe::WR);
+    options.faults = {{FaultKind::STUCK_BYTE, 0x0123}, {FaultKind::PULL_AFTER, 100000}};
     SimMachine own(options);
     for (const auto& [address, data] :
          {std::pair{0x0555, 0xAA}, {0x02AA, 0x55}, {0x0555, 0xA0}, {0x0123, 0x00}}) {
@@ -82,7 +84,7 @@ TEST(FlashBuilder, FaultOptionsReachTheChip) {
 
     SimOptions intel;
     intel.nintendo_flash = 2;
-    intel.faults = {{"erase-fail", 0}};
+    intel.faults = {{FaultKind::ERASE_FAIL, 0}};
     SimMachine nintendo(intel);
     strobe(nintendo.connector(), 0x4000, 0x20, false);
     strobe(nintendo.connector(), 0x4000, 0xD0, false);
@@ -91,7 +93,7 @@ TEST(FlashBuilder, FaultOptionsReachTheChip) {
 
     SimOptions sharp;
     sharp.nintendo_flash = 1;
-    sharp.faults = {{"never-ready", 0}};
+    sharp.faults = {{FaultKind::NEVER_READY, 0}};
     SimMachine stuck(sharp);
     strobe(stuck.connector(), 0x4000, 0x20, false);
     strobe(stuck.connector(), 0x4000, 0xD0, false);

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "bus/lpt/lpt_backend.h"
-#include "frontend/program.h"
-#include "frontend/run_state.h"
+#include "frontend/run_program.h"
+#include "run/run_state.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/recording_platform.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "bus/console.h"
+#include "console/console.h"
 
 namespace vorpelt::testing {
 

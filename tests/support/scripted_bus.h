@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bus/bus.h"
-#include "frontend/context.h"
+#include "run/context.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/recording_platform.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bus/program_end.h"
+#include "console/program_end.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/recording_platform.h"
 

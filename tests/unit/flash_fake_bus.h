@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bus/bus.h"
-#include "frontend/context.h"
+#include "run/context.h"
 
 namespace vorpelt::testing {
 

@@ -78,7 +78,7 @@ TEST(ManPage, VorpeltHasAnEntryForEveryOptionAndProgram) {
 TEST(ManPage, SimulatorPageHasEveryParsedOption) {
     const std::string text = page("vorpelt-sim.1");
     const std::set<std::string> entries = bold_words(text);
-    std::istringstream usage(simhost::SIM_USAGE);
+    std::istringstream usage(simhost::sim_usage());
     std::string word;
     int options = 0;
     while (usage >> word) {

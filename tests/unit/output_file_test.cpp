@@ -1,6 +1,6 @@
 // Where saved images go: a complete image replaces its target in one step, a failure
 // leaves the target as it was, devices and pipes are written in place, links followed.
-#include "frontend/output_file.h"
+#include "run/output_file.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "bus/program_end.h"
 #include "bus/xchanger/xchanger_backend.h"
+#include "console/program_end.h"
 #include "platform/native/ppdev_port.h"
 
 namespace vorpelt::testing {

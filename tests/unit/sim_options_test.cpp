@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
+
+#include "tests/support/shell_command.h"
 #include "tests/support/sim_run.h"
 
 namespace vorpelt::simhost {
@@ -35,11 +39,11 @@ TEST(SimOptions, AcceptsTheDocumentedOptions) {
                        "-s",          "x"},
                       options, error))
         << error;
-    EXPECT_EQ(options.interface, "lptb");
+    EXPECT_EQ(options.interface, InterfaceKind::LPTB);
     EXPECT_EQ(options.lpt[0], 0);
     EXPECT_EQ(options.lpt[1], 0x278);
     EXPECT_EQ(options.attach, 2);
-    EXPECT_EQ(options.mapper, "mbc5");
+    EXPECT_EQ(options.mapper, sim::Mapper::MBC5);
     EXPECT_EQ((*options.rtc)[3], 511u);
     ASSERT_EQ(options.faults.size(), 2u);
     EXPECT_EQ(options.faults[0].arg, 100u);
@@ -73,6 +77,12 @@ TEST(SimOptions, RefusesUnknownOptionsAndBadValues) {
         {"--rom", "a.gb", "--no-cart"},
         {"--flash", "AM29F040", "--nintendo-flash", "1"},
         {"-a"},
+        {"-ha"},
+        {"--no-cart=1"},
+        {"--rom="},
+        {"--interface=usb"},
+        {"word", "--", "-a"},
+        {"--keys", "--", "-a"},  // "--" taken as the keys: -a is then no simulator option
     };
     for (const auto& args : bad) {
         SimOptions options;
@@ -80,6 +90,71 @@ TEST(SimOptions, RefusesUnknownOptionsAndBadValues) {
         EXPECT_FALSE(parse(args, options, error)) << args[0];
         EXPECT_FALSE(error.empty());
     }
+}
+
+TEST(SimOptions, ValuesMayFollowAnEqualsSign) {
+    SimOptions options;
+    std::string error;
+    ASSERT_TRUE(
+        parse({"--interface=xc", "--lpt=2=0x278", "--keys=", "--", "-d", "1"}, options, error))
+        << error;
+    EXPECT_EQ(options.interface, InterfaceKind::XC);
+    EXPECT_EQ(options.lpt[1], 0x278);
+    EXPECT_EQ(options.keys, "");
+    EXPECT_EQ(options.program_args, (std::vector<std::string>{"vorpelt-xc", "-d", "1"}));
+}
+
+TEST(SimOptions, ErrorsNameWhatWasWrong) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"-ha"}, "unknown option '-a'"},
+        {{"--trace"}, "option --trace needs a value"},
+        {{"--hw-time=yes"}, "option --hw-time takes no value"},
+        {{"--mapper", "mbc7"}, "bad value for --mapper: 'mbc7'"},
+    };
+    for (const auto& [args, message] : cases) {
+        SimOptions options;
+        std::string error;
+        EXPECT_FALSE(parse(args, options, error));
+        EXPECT_EQ(error, message);
+    }
+}
+
+// A user who mistypes a chip sees which ones there are.
+TEST(SimOptions, BadFlashChipListsTheChips) {
+    SimOptions options;
+    std::string error;
+    ASSERT_FALSE(parse({"--flash", "AM29F999"}, options, error));
+    for (const char* chip :
+         {"AM29F010", "AM29F040", "AT49F040T", "W29C040", "MX29F1610", "UNKNOWN-ID"})
+        EXPECT_NE(error.find(chip), std::string::npos) << chip;
+}
+
+// One line per option, each naming the option and saying something after it.
+TEST(SimOptions, HelpHasOneLinePerOption) {
+    std::istringstream usage(sim_usage());
+    std::string line;
+    std::getline(usage, line);
+    EXPECT_EQ(line, "usage: vorpelt-sim [simulator options] -- [vorpelt options]");
+    std::set<std::string> named;
+    while (std::getline(usage, line)) {
+        ASSERT_EQ(line.rfind("  --", 0), 0u) << line;
+        const std::string name = line.substr(2, line.find(' ', 2) - 2);
+        EXPECT_TRUE(named.insert(name).second) << name;
+        EXPECT_GT(line.find_first_not_of(' ', line.find("  ", 4)), line.find("  ", 4)) << line;
+    }
+    for (const char* option : {"--interface", "--rom", "--flash", "--fault", "--help", "--version"})
+        EXPECT_TRUE(named.count(option)) << option;
+}
+
+TEST(SimOptions, HelpAndVersionEndAtOnce) {
+    const std::string sim = std::string(VORPELT_BINARY_DIR) + "/vorpelt-sim";
+    const testing::CommandResult help = testing::run_command(sim + " --rom=missing.gb --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, sim_usage());
+    const testing::CommandResult version = testing::run_command(sim + " --version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("vorpelt-sim ", 0), 0u);
 }
 
 TEST(SimOptions, BadOptionEndsWithStatusTwoBeforeAnythingRuns) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/output_file.h"
+#include "run/output_file.h"
 #include "tests/support/expected_text.h"
 #include "tests/support/scripted_bus.h"
 #include "tests/support/temp_dir.h"

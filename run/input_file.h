@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "frontend/context.h"
+#include "run/context.h"
 
 namespace vorpelt {
 

@@ -1,7 +1,7 @@
 // The run: start-up, the options from left to right, and the end through the bus.
 #pragma once
 
-#include "frontend/context.h"
+#include "run/context.h"
 
 namespace vorpelt {
 

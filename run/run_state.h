@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "cartinfo/cart_header.h"
+#include "run/cart_header.h"
 
 namespace vorpelt {
 

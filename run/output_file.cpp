@@ -1,4 +1,4 @@
-#include "frontend/output_file.h"
+#include "run/output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

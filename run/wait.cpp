@@ -1,4 +1,4 @@
-#include "frontend/wait.h"
+#include "run/wait.h"
 
 namespace vorpelt {
 

@@ -1,4 +1,4 @@
-#include "frontend/size_code.h"
+#include "run/size_code.h"
 
 namespace vorpelt {
 

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "bus/bus.h"
-#include "bus/console.h"
-#include "frontend/run_state.h"
+#include "console/console.h"
 #include "platform/platform.h"
+#include "run/run_state.h"
 
 namespace vorpelt {
 

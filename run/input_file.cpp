@@ -1,4 +1,4 @@
-#include "frontend/input_file.h"
+#include "run/input_file.h"
 
 #include <sys/stat.h>
 

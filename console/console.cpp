@@ -1,4 +1,4 @@
-#include "bus/console.h"
+#include "console/console.h"
 
 #include <cstdarg>
 

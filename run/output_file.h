@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "frontend/context.h"
+#include "run/context.h"
 
 namespace vorpelt {
 

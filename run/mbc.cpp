@@ -1,4 +1,4 @@
-#include "frontend/mbc.h"
+#include "run/mbc.h"
 
 namespace vorpelt {
 

@@ -1,11 +1,11 @@
-#include "frontend/program.h"
+#include "frontend/run_program.h"
 
 #include <cctype>
 
-#include "frontend/mbc.h"
 #include "frontend/options.h"
 #include "frontend/usage.h"
-#include "frontend/wait.h"
+#include "run/mbc.h"
+#include "run/wait.h"
 
 namespace vorpelt {
 
