@@ -35,8 +35,9 @@ std::unique_ptr<sim::Cartridge> build_flash_cartridge(const SimOptions& options,
 std::unique_ptr<Bus> build_bus(const SimOptions& options, Platform& platform, Console& console,
                                const int16_t& wait_count);
 
-// File helpers shared by the builders.
-std::vector<uint8_t> read_file(const std::string& name);
+// File helpers shared by the builders. read_file gives at most max_bytes of the file's
+// start, so that a file of any size costs no more memory than the hardware holds.
+std::vector<uint8_t> read_file(const std::string& name, std::size_t max_bytes);
 bool file_exists(const std::string& name);
 
 }  // namespace vorpelt::simhost

@@ -10,13 +10,18 @@
 
 namespace vorpelt::simhost {
 
-std::vector<uint8_t> read_file(const std::string& name) {
+std::vector<uint8_t> read_file(const std::string& name, std::size_t max_bytes) {
     std::ifstream in(name, std::ios::binary);
     if (!in) throw SimError("cannot read '" + name + "'");
     // A folder opens, and reading it then throws: it must end as a refused machine, not
     // as an exception nobody catches.
     try {
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::vector<uint8_t> bytes;
+        for (std::istreambuf_iterator<char> next(in), end; next != end && bytes.size() < max_bytes;
+             ++next) {
+            bytes.push_back(static_cast<uint8_t>(*next));
+        }
+        return bytes;
     } catch (const std::ios_base::failure&) {
         throw SimError("cannot read '" + name + "'");
     }
@@ -28,10 +33,11 @@ bool file_exists(const std::string& name) {
 
 namespace {
 
-// Loads memory from name when the file exists; a shorter file fills the start only.
+// Loads memory from name when the file exists; a shorter file fills the start only, and
+// of a longer one only what fits is read.
 void load_memory(const std::string& name, std::vector<uint8_t>& memory) {
     if (name.empty() || !file_exists(name)) return;
-    const std::vector<uint8_t> bytes = read_file(name);
+    const std::vector<uint8_t> bytes = read_file(name, memory.size());
     std::copy_n(bytes.begin(), std::min(bytes.size(), memory.size()), memory.begin());
 }
 

@@ -8,6 +8,9 @@
 
 namespace vorpelt::sim {
 
+// The largest ROM on any cartridge: MBC5's 512 banks of 16 KB.
+inline constexpr std::size_t MAX_ROM_BYTES = 0x800000;
+
 class RomChip {
   public:
     // An image that is not a power of two in size (or smaller than 32 KB) sits in the
