@@ -3,6 +3,9 @@ BUILD ?= build
 BUILD_SAN ?= build-san
 BUILD_FUZZ ?= build-fuzz
 BUILD_I386 ?= build-i386
+# The trees whose programs the virtual-machine tier runs on a real kernel: the static
+# 32-bit programs must pass it as the 64-bit ones do.
+SYSTEM_BUILDS ?= $(BUILD) $(BUILD_I386)
 FUZZ_CXX ?= clang++-14
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = $(basename $(notdir $(wildcard tests/fuzz/*_fuzz.cpp)))
