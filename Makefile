@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Everything a fresh machine needs, in two commands: `make demo` and `make test`.
 BUILD ?= build
 BUILD_SAN ?= build-san

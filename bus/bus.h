@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cartridge bus: every operation through which the core reaches a cartridge. Each
 // deliverable makes exactly one backend of this class; the core sees only this header.
 #pragma once
@@ -6,6 +7,7 @@
 
 #include "console/console.h"
 #include "console/program_end.h"
+#include "console/stop_signal.h"
 #include "platform/platform.h"
 
 namespace vorpelt {
@@ -30,12 +32,10 @@ class Bus {
 
     virtual void bus_open(uint16_t n) = 0;
     // The fatal end: the idle sequence (unless the bus was never opened), status 1.
-    [[noreturn]] void bus_abort() {
-        if (opened_) idle_sequence();
-        throw ProgramEnd{1};
-    }
+    [[noreturn]] void bus_abort() { end_run(1); }
     // The normal end: the idle sequence, status 0.
     [[noreturn]] void bus_release() {
+        ending_ = true;
         idle_sequence();
         throw ProgramEnd{0};
     }
@@ -51,16 +51,38 @@ class Bus {
 
     // A port write always pays the run's wait.
     void out(uint16_t port, uint8_t value) {
+        check_stop();
         platform_.port_out(port, value);
         io_delay(static_cast<uint16_t>(wait_count_));
     }
-    uint8_t in(uint16_t port) { return platform_.port_in(port); }
+    uint8_t in(uint16_t port) {
+        check_stop();
+        return platform_.port_in(port);
+    }
 
     Platform& platform_;
     Console& console_;
     const int16_t& wait_count_;
     // Set by a successful bus_open.
     bool opened_ = false;
+
+  private:
+    // Every port access is where a run that must stop early stops: a signal has come, or
+    // the program's text can no longer be written. The idle sequence runs as for any
+    // other end, and the stack unwinds, so no temporary file is left behind.
+    void check_stop() {
+        if (ending_ || (stop_signal() == 0 && !console_.failed())) return;
+        const int signal = stop_signal();
+        end_run(signal != 0 ? signal_status(signal) : 1);
+    }
+    [[noreturn]] void end_run(int status) {
+        ending_ = true;
+        if (opened_) idle_sequence();
+        throw ProgramEnd{status};
+    }
+
+    // The idle sequence of the end is under way: its own port accesses go through.
+    bool ending_ = false;
 };
 
 }  // namespace vorpelt

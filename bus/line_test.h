@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The interactive wiring test: seven line groups, each driven low and then high while the
 // user checks the connector pins. The texts and the order are common to all readers; each
 // backend brings its own port writes as a table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BIOS table of parallel-port base addresses, shared by every backend that hangs on a
 // parallel port.
 #pragma once

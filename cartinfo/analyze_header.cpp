@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cartinfo/analyze_header.h"
 
 #include <array>
@@ -6,6 +7,7 @@
 #include "cartinfo/clock.h"
 #include "cartinfo/code_tables.h"
 #include "cartinfo/licensees.h"
+#include "run/mbc.h"
 #include "run/size_code.h"
 
 namespace vorpelt {
@@ -37,6 +39,7 @@ void read_from_file(Context& ctx, CartHeader& header, std::FILE* file) {
 }
 
 void read_from_cart(Context& ctx, CartHeader& header) {
+    mbc_back_to_bank_zero(ctx);
     ctx.bus.cart_set_addr_high(0x01);
     for (std::size_t i = 0; i < CartHeader::SIZE; ++i) {
         ctx.bus.cart_set_addr_low(static_cast<uint8_t>(i));

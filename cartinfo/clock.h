@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The MBC3 real-time clock, latched and shown as one line.
 #pragma once
 

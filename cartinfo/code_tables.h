@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the header's three codes mean: type names, sizes, and the bank-switching and
 // battery-RAM kinds the transfers drive. Constant data, indexed by the raw codes.
 #pragma once
@@ -72,6 +73,13 @@ inline int16_t rom_kb_of(uint8_t code) {
 }
 inline int16_t ram_kb_of(uint8_t code) {
     return code < ram_kb_table.size() ? ram_kb_table[code] : int16_t{0};
+}
+
+// The RAM size the SRAM operations take: a code beyond the table is no size at all, so
+// that they end with a message instead of treating it as a cartridge without RAM.
+inline constexpr int16_t UNKNOWN_RAM_KB = -1;
+inline int16_t transfer_ram_kb_of(uint8_t code) {
+    return code < ram_kb_table.size() ? ram_kb_table[code] : UNKNOWN_RAM_KB;
 }
 
 }  // namespace vorpelt

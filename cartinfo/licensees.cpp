@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cartinfo/licensees.h"
 
 #include <algorithm>

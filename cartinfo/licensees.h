@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Publisher names by the header's two-character licensee code.
 #pragma once
 

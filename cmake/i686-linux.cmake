@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The 32-bit x86 build for the Pentium-class PCs that hold the ISA cards and the old
 # parallel-port readers. i686 (Pentium Pro) is the floor: no MMX, SSE or anything later,
 # so the programs run on any of those machines. Static, so that an old or minimal

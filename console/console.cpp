@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/console.h"
 
 #include <cstdarg>
@@ -7,16 +8,22 @@ namespace vorpelt {
 void Console::print(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::vfprintf(out_, format, args);
+    if (std::vfprintf(out_, format, args) < 0) failed_ = true;
     va_end(args);
 }
 
 void Console::put(char c) {
-    std::fputc(c, out_);
+    if (std::fputc(c, out_) == EOF) failed_ = true;
 }
 
-void Console::flush() {
-    std::fflush(out_);
+bool Console::flush() {
+    if (std::fflush(out_) != 0 || std::ferror(out_) != 0) failed_ = true;
+    return !failed_;
+}
+
+int report_console_failure(int status) {
+    std::fputs("Error writing standard output\n", stderr);
+    return status == 0 ? 1 : status;
 }
 
 }  // namespace vorpelt

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the identifier read of a flash chip means: manufacturer names and the device table.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How long a flash chip may keep its busy status before the program gives up on it. The
 // chips' own worst cases are far shorter; these only keep a silent chip from hanging a run.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flash/erase.h"
 
 #include "flash/deadline.h"

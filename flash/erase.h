@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Chip erase of the program's own flash cartridges, in the command set that
 // new_programming_mode selects.
 #pragma once

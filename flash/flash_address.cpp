@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flash/flash_address.h"
 
 #include "run/mbc.h"
@@ -11,7 +12,7 @@ void flash_set_address(Context& ctx, uint32_t offset) {
         // A multicartridge image lives in its slot's block, wherever the offset points.
         const uint32_t outer =
             ctx.run.multicart_slot != 0 ? ctx.run.multicart_slot : (offset >> 19) & 3;
-        mbc_select_outer(bus, 0, static_cast<uint8_t>(outer));
+        mbc_select_outer(ctx, 0, static_cast<uint8_t>(outer));
         bus.cart_write_byte(1, 0x6000);
         bank = (offset >> 14) & 0x1F;
     } else {

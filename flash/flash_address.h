@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reaching a flash offset through the cartridge's mapper, and reading the byte there.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flash/identify.h"
 
 #include <algorithm>
@@ -63,7 +64,7 @@ IdAnswer probe_audio_in(Context& ctx) {
 
 IdAnswer probe_wr(Context& ctx) {
     Bus& bus = ctx.bus;
-    mbc_reset(bus);
+    mbc_reset(ctx);
     bus.cart_write_byte(0xAA, 0x0555);
     bus.cart_write_byte(0x55, 0x02AA);
     bus.cart_write_byte(0x90, 0x0555);
@@ -99,7 +100,7 @@ void macronix_cycle(Bus& bus, uint8_t bank, uint16_t address, uint8_t value) {
 
 IdAnswer probe_macronix(Context& ctx) {
     Bus& bus = ctx.bus;
-    mbc_reset(bus);
+    mbc_reset(ctx);
     bus.cart_write_byte(0x00, 0x3000);
     macronix_cycle(bus, 0x02, 0x6AAA, 0xAA);
     bus.cart_write_byte(0x00, 0x3000);

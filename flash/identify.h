@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which flash chip sits on the cartridge, how its write enable is wired and how large it is.
 #pragma once
 

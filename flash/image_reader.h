@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The image file as the Nintendo operations read it: byte by byte, 0xFF once the file has
 // ended, and a count of the bytes actually asked of the file.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Nintendo's 32-Mbit flash cartridges: type 1 (Sharp LH28F032SU, 64-KB blocks, 256-byte
 // pages) and type 2 (Intel DA28F320J5, 128-KB blocks, 32-byte write buffer).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flash/deadline.h"
 #include "flash/flash_address.h"
 #include "flash/nintendo.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flash/nintendo_steps.h"
 
 #include "flash/deadline.h"

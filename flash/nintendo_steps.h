@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bus steps that Nintendo's flash cartridges are driven with: commands and bank
 // numbers written with the WR strobe, status read back from the switchable window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flash/image_reader.h"
 #include "flash/nintendo.h"
 #include "flash/nintendo_steps.h"

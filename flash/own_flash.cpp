@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flash/own_flash.h"
 
 #include "flash/deadline.h"
@@ -41,7 +42,7 @@ void send_wr_program(Context& ctx, const Place& at, uint8_t data) {
     // The command cycles land in the mapper's registers too: put the bank back.
     bus.cart_write_byte(at.bank, 0x2100);
     if (ctx.run.new_cart_mode == 0) {
-        mbc_select_outer(bus, 0, restore_block(ctx, at));
+        mbc_select_outer(ctx, 0, restore_block(ctx, at));
         bus.cart_write_byte(1, 0x6000);
     }
     bus.cart_set_addr_high(at.page);
@@ -131,7 +132,7 @@ void program_own_flash(Context& ctx, std::FILE* file, FlashChipCode chip) {
     uint32_t blocks = 1;
     uint32_t banks_per_block = banks;
     if (run.new_cart_mode == 0) {
-        mbc_select_outer(bus, 0, static_cast<uint8_t>(run.multicart_slot));
+        mbc_select_outer(ctx, 0, static_cast<uint8_t>(run.multicart_slot));
         bus.cart_write_byte(1, 0x6000);
         if (banks > BANKS_PER_BLOCK) {
             blocks = banks / BANKS_PER_BLOCK;
@@ -141,7 +142,7 @@ void program_own_flash(Context& ctx, std::FILE* file, FlashChipCode chip) {
 
     for (uint32_t block = 0; block < blocks; ++block) {
         if (blocks > 1) {
-            mbc_select_outer(bus, 0, static_cast<uint8_t>(block));
+            mbc_select_outer(ctx, 0, static_cast<uint8_t>(block));
             ctx.console.print("\nWriting MBC bank %d\n", static_cast<int>(block));
             bus.cart_write_byte(1, 0x6000);
         }

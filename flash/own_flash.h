@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing an image byte by byte into the program's own flash cartridges.
 #pragma once
 

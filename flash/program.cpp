@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flash/program.h"
 
 #include "flash/identify.h"
@@ -36,6 +37,13 @@ void program_nintendo(Context& ctx, std::FILE* file, FlashChipCode chip) {
 }  // namespace
 
 void program_from_file(Context& ctx, std::FILE* file) {
+    // An empty image would have the chip erased and report a full chip programmed.
+    const int first = std::fgetc(file);
+    if (first == EOF) {
+        ctx.console.print("File %s is empty\n", ctx.run.file_name.c_str());
+        ctx.bus.bus_abort();
+    }
+    std::ungetc(first, file);
     print_chip_size(ctx);
     const FlashChipCode chip = identify_flash(ctx);
     if (chip == FLASH_NINTENDO_TYPE1 || chip == FLASH_NINTENDO_TYPE2) {

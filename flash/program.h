@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Programming one ROM image from a file into a flash cartridge.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/decimal.h"
 
 namespace vorpelt {

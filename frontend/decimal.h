@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Numeric option arguments: signed decimal, no hexadecimal form.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/options.h"
 
 #include <array>
@@ -58,7 +59,7 @@ SaveKind header_save(Context& ctx) {
     return save_kind_of(ctx.run.cart_header.cart_type());
 }
 int16_t header_ram_kb(Context& ctx) {
-    return ram_kb_of(ctx.run.cart_header.ram_size());
+    return transfer_ram_kb_of(ctx.run.cart_header.ram_size());
 }
 
 void option_a(Context& ctx, ArgCursor& args) {
@@ -74,9 +75,11 @@ void option_a(Context& ctx, ArgCursor& args) {
 void option_b(Context& ctx, ArgCursor& args) {
     take_file_name(ctx, args, ".sav");
     OutputFile file(ctx, ctx.run.file_name);
+    std::FILE* stream = file.stream();
     analyze_cart(ctx);
-    sram_backup(ctx, file, header_save(ctx), header_ram_kb(ctx));
-    file.commit();
+    // With nothing to back up the temporary image is dropped: no file is created or
+    // changed.
+    if (sram_backup(ctx, stream, header_save(ctx), header_ram_kb(ctx))) file.commit();
 }
 
 void option_c(Context& ctx, ArgCursor& args) {
@@ -175,11 +178,8 @@ void option_s(Context& ctx, ArgCursor& args) {
     OutputFile file(ctx, ctx.run.file_name);
     std::FILE* stream = file.stream();
     analyze_cart(ctx);
-    const int16_t rom_kb = header_rom_kb(ctx);
-    save_rom(ctx, stream, header_mbc(ctx), rom_kb);
-    // A size code beyond the table saves no byte: an empty image must not take the place
-    // of a file of that name, so the unfinished one is dropped.
-    if (rom_kb > 0) file.commit();
+    save_rom(ctx, stream, header_mbc(ctx), header_rom_kb(ctx));
+    file.commit();
 }
 
 void option_t(Context& ctx, ArgCursor&) {

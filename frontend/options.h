@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One handler per option letter; each takes its own arguments from the cursor.
 #pragma once
 

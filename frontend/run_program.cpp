@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/run_program.h"
 
 #include <cctype>
 
+#include "console/stop_signal.h"
 #include "frontend/options.h"
 #include "frontend/usage.h"
 #include "run/mbc.h"
@@ -17,7 +19,7 @@ void run_program(Context& ctx, int argc, const char* const* argv) {
     }
     ctx.run = RunState{};
     ctx.bus.bus_open(1);
-    mbc_reset(ctx.bus);
+    mbc_reset(ctx);
     wait_ms(ctx.clock, 1000);
 
     for (ArgCursor args(argc, argv); !args.at_end(); args.advance()) {
@@ -37,12 +39,16 @@ void run_program(Context& ctx, int argc, const char* const* argv) {
 }
 
 int run_to_status(Context& ctx, int argc, const char* const* argv) {
+    int status = 1;
     try {
         run_program(ctx, argc, argv);
     } catch (const ProgramEnd& end) {
-        ctx.console.flush();
-        return end.status;
+        status = end.status;
     }
+    if (!ctx.console.flush()) status = report_console_failure(status);
+    // A signal that came after the last port access still ends the run as the signal's.
+    if (const int signal = stop_signal(); signal != 0) status = signal_status(signal);
+    return status;
 }
 
 }  // namespace vorpelt

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run: start-up, the options from left to right, and the end through the bus.
 #pragma once
 

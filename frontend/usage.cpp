@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frontend/usage.h"
 
 namespace vorpelt {

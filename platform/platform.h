@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The only door to the machine: ports, the BIOS data area, the pacing loop, the clock and
 // the keyboard. The core and the backends see nothing else of the PC they run on.
 #pragma once

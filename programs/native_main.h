@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared main of the five deliverables: port permission first (before any file is
 // opened, and only when there is something to do), then root and capabilities dropped
 // (inside acquire_ports), then the run. Each main says what its interface hangs on, so
@@ -9,6 +10,8 @@
 #include <string>
 
 #include "bus/bus.h"
+#include "console/standard_streams.h"
+#include "console/stop_signal.h"
 #include "frontend/run_program.h"
 #include "platform/native/native_platform.h"
 #include "run/run_state.h"
@@ -17,6 +20,8 @@ namespace vorpelt {
 
 template <typename MakeBus>
 int native_main(int argc, char** argv, NativePlatform::Interface interface, MakeBus make_bus) {
+    if (!fill_closed_standard_streams()) return 1;
+    install_stop_signals();
     NativePlatform platform(interface);
     std::string error;
     if (argc > 1 && !platform.acquire_ports(error)) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bus/lpt/lpt_backend.h"
 #include "programs/native_main.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 80 header bytes of a cartridge or ROM image (cartridge addresses 0x0100-0x014F).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every operation works with: the bus, the console, the run's values and the clock.
 #pragma once
 

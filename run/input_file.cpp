@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "run/input_file.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files the options read: opened as raw bytes, with the front end's message on failure.
 #pragma once
 

@@ -1,24 +1,24 @@
-// Where saved images go. A new image is written beside its target under a temporary name
-// and renamed over the target only once it is complete, so an interrupted or failed save
-// never leaves a truncated file where a good one stood. Devices and pipes are written in
-// place; a symbolic link is followed and the file it points to is replaced.
+// SPDX-License-Identifier: MIT
+// Where saved images go: the temporary-file rule of ImageFile, with the program's
+// messages and its fatal end.
 #pragma once
 
 #include <cstdio>
 #include <string>
 
 #include "run/context.h"
+#include "run/image_file.h"
 
 namespace vorpelt {
 
 class OutputFile {
   public:
     OutputFile(Context& ctx, std::string name) : ctx_(ctx), name_(std::move(name)) {}
-    ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // Opens on the first call; a failure prints its message and ends through bus_abort.
+    // Opens on the first call; a failure prints "Error opening file" and ends through
+    // bus_abort, before anything is read from the cartridge.
     std::FILE* stream();
     bool is_open() const { return file_ != nullptr; }
     // Flushes, closes and puts the image in place; a write error prints
@@ -29,12 +29,10 @@ class OutputFile {
 
   private:
     [[noreturn]] void fail(const char* format);
-    void discard();
 
     Context& ctx_;
     std::string name_;
-    std::string target_;
-    std::string temp_;  // empty when written in place
+    ImageFile image_;
     std::FILE* file_ = nullptr;
 };
 

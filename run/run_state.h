@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The values that the options of one run share. One object per run, handed to every
 // operation by reference, so a test process can hold any number of runs.
 #pragma once
@@ -19,6 +20,8 @@ struct RunState {
     uint16_t multicart_slot = 0;
     CartHeader cart_header;
     uint16_t expected_checksum = 0;
+    // An operation left an MBC1's upper bank bits other than 0 (see mbc_back_to_bank_zero).
+    bool mbc_outer_left = false;
 };
 
 }  // namespace vorpelt

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "run/size_code.h"
 
 namespace vorpelt {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sizes of images and chips as one number c on a power-of-two scale: 2048 << c bytes.
 #pragma once
 

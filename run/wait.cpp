@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "run/wait.h"
 
 namespace vorpelt {

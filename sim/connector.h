@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Game Boy cartridge connector: the lines an interface drives, and the cartridge
 // that sees them. A write happens on the rising edge of /WR or VIN; the cartridge drives
 // data only while /RD is low; an undriven bus reads 0xFF.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "transfer/bank_walk.h"
 
 #include "run/mbc.h"
@@ -30,7 +31,7 @@ void walk_rom(Context& ctx, MbcKind kind, int16_t rom_kb, const RomWalkLines& li
     const RomGeometry geometry = rom_geometry(kind, rom_kb);
     for (int m = 0; m < geometry.mbc_banks; ++m) {
         if (geometry.mbc_banks > 1) {
-            mbc_select_outer(ctx.bus, 0, static_cast<uint8_t>(m));
+            mbc_select_outer(ctx, 0, static_cast<uint8_t>(m));
             ctx.console.print(lines.mbc_bank, m);
             // Mode 1: the fixed window shows the first bank of the selected MBC bank.
             ctx.bus.cart_write_byte(1, 0x6000);
@@ -70,7 +71,7 @@ void walk_ram(Context& ctx, SaveKind kind, const RamGeometry& geometry, const ch
     ctx.bus.cart_write_byte(0x0A, 0x0000);
     for (int b = 0; b < geometry.banks; ++b) {
         ctx.console.print(bank_line, b);
-        if (kind == SAVE_MBC1) mbc_select_outer(ctx.bus, 1, static_cast<uint8_t>(b));
+        if (kind == SAVE_MBC1) mbc_select_outer(ctx, 1, static_cast<uint8_t>(b));
         if (kind == SAVE_MBC3) ctx.bus.cart_write_byte(static_cast<uint8_t>(b), 0x4000);
         walk_pages(ctx, 0xA0, geometry.pages, step);
         ctx.console.print("\n");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the transfers walk a cartridge: the ROM bank by bank through the MBC registers, the
 // battery RAM bank by bank through its window, one "." per 256-byte page.
 #pragma once

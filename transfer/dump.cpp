@@ -1,11 +1,15 @@
+// SPDX-License-Identifier: MIT
 #include "transfer/dump.h"
 
 #include <array>
+
+#include "run/mbc.h"
 
 namespace vorpelt {
 
 void dump_page(Context& ctx, uint8_t page) {
     Bus& bus = ctx.bus;
+    mbc_back_to_bank_zero(ctx);
     const uint8_t ram = page >= 0xA0 && page <= 0xBF ? 1 : 0;
     if (ram != 0) {
         bus.cart_write_byte(0x0A, 0x0000);

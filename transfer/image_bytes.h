@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Byte-wise image file access for the transfers.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "transfer/module64.h"
 
 #include "transfer/bank_walk.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "transfer/rom_transfer.h"
 
 #include "run/size_code.h"
@@ -7,6 +8,12 @@
 namespace vorpelt {
 
 void save_rom(Context& ctx, std::FILE* file, MbcKind kind, int16_t rom_kb) {
+    // A size code beyond the table would save no byte: the run must not end as if an
+    // image had been saved, and no empty file takes the place of one of that name.
+    if (rom_geometry(kind, rom_kb).banks == 0) {
+        ctx.console.print("Unknown ROM size\n");
+        ctx.bus.bus_abort();
+    }
     uint16_t sum = 0;
     walk_rom(ctx, kind, rom_kb, {"Reading MBC bank %d\n", "Reading bank %d\n"}, [&] {
         const uint8_t b = ctx.bus.cart_read_byte(0);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "transfer/sram.h"
 
 #include <vector>
@@ -9,28 +10,34 @@ namespace vorpelt {
 namespace {
 
 // The common start of the four operations: the RAM's geometry, or the message and false
-// for a cartridge without battery RAM.
+// for a cartridge without battery RAM. A battery RAM of unknown size ends the run: none
+// of the operations could do what it was asked.
 bool battery_ram(Context& ctx, SaveKind kind, int16_t ram_kb, RamGeometry& geometry) {
-    if (ram_geometry(kind, ram_kb, geometry)) return true;
-    ctx.console.print("No RAM with battery\n");
-    return false;
+    if (!ram_geometry(kind, ram_kb, geometry)) {
+        ctx.console.print("No RAM with battery\n");
+        return false;
+    }
+    if (ram_kb == UNKNOWN_RAM_KB) {
+        ctx.console.print("Unknown RAM size\n");
+        ctx.bus.bus_abort();
+    }
+    return true;
 }
 
 }  // namespace
 
-void sram_backup(Context& ctx, OutputFile& file, SaveKind kind, int16_t ram_kb) {
+bool sram_backup(Context& ctx, std::FILE* file, SaveKind kind, int16_t ram_kb) {
     RamGeometry geometry{};
-    if (!battery_ram(ctx, kind, ram_kb, geometry)) return;
-    // A header without RAM has nothing to save: an earlier backup of that name stays.
-    std::FILE* stream = geometry.bytes() > 0 ? file.stream() : nullptr;
+    if (!battery_ram(ctx, kind, ram_kb, geometry)) return false;
     walk_ram(ctx, kind, geometry, "Reading bank %d\n", [&] {
-        if (std::putc(ctx.bus.cart_read_byte(1), stream) == EOF) {
+        if (std::putc(ctx.bus.cart_read_byte(1), file) == EOF) {
             // The save stays protected on a cartridge that is left in the reader.
             ram_disable(ctx);
             image_write_failed(ctx);
         }
     });
     ram_disable(ctx);
+    return geometry.bytes() > 0;
 }
 
 void sram_restore(Context& ctx, std::FILE* file, SaveKind kind, int16_t ram_kb) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bus/io8255/io8255_backend.h"
 
 namespace vorpelt {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 8255 programming cards (IO-48, IO-56): the cartridge connector hangs straight on
 // the ports of two 8255s, so every line is set by the program. The first 8255 drives the
 // address on ports A and B and the data on port C (an input except while writing); the

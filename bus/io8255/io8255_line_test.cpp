@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wiring test on the 8255 cards: all three ports of the first 8255 become outputs,
 // and the control lines are flipped one bit at a time through the second 8255.
 #include "bus/io8255/io8255_backend.h"

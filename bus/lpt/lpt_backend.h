@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cartridge reader on a PC parallel port, first wiring: address, data and enable
 // latches loaded through control functions, and data read back as two nibbles on the
 // status lines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wiring test on the first-wiring reader: every line group is reached through the
 // latches, so each state loads them and then holds the write state or a CS level.
 #include "bus/line_test.h"

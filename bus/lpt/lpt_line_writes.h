@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The port writes of the readers' wiring tests, as their tables spell them: both wirings
 // drive the same data and control registers.
 #pragma once

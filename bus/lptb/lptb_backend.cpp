@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bus/lptb/lptb_backend.h"
 
 namespace vorpelt {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cartridge reader on a PC parallel port, second wiring: the first wiring's latches,
 // control values and nibble multiplexer, but no enable latch. The reader rests in the
 // write state with no strobe bit set, and a read switches straight from one nibble to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wiring test on the second-wiring reader: the first wiring's states, except that
 // this reader goes from the write state straight into the next state (no idle between
 // the data line levels, none after the RD check) and is left in its rest state.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bus/xchanger/xchanger_backend.h"
 
 #include "bus/parallel_port_table.h"

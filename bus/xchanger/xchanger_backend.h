@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Bung GB-Xchanger on a PC parallel port: the cartridge is reached only through the
 // device's four registers, by EPP cycles when the port answers to them, otherwise by
 // making the same cycles by hand on a standard port and reading bytes as two nibbles.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/native/lpt_table.h"
 
 #include <fcntl.h>

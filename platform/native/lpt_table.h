@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the parallel ports are: the BIOS's table and the kernel's list.
 #pragma once
 

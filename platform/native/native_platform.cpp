@@ -1,9 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include "platform/native/native_platform.h"
 
 #include <linux/capability.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "console/key_input.h"
 #include "platform/native/lpt_table.h"
 #include "platform/native/port_choice.h"
 #include "platform/native/ppdev_device.h"
@@ -166,19 +167,7 @@ uint32_t NativePlatform::millis() {
 }
 
 int NativePlatform::read_key() {
-    std::fflush(stdout);
-    if (isatty(STDIN_FILENO) == 0) return std::getchar();
-    termios saved{};
-    tcgetattr(STDIN_FILENO, &saved);
-    termios raw = saved;
-    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-    unsigned char key = 0;
-    const ssize_t got = read(STDIN_FILENO, &key, 1);
-    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-    return got == 1 ? key : EOF;
+    return read_key_without_echo();
 }
 
 }  // namespace vorpelt

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Linux on x86: the parallel ports through the kernel's ppdev driver where it has them,
 // direct port I/O otherwise; the BIOS table from /dev/mem (or the kernel's parallel
 // port list), a monotonic clock and the terminal.

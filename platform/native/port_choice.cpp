@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/native/port_choice.h"
 
 namespace vorpelt {

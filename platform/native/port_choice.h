@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which way each parallel port is reached: through the kernel's device, by direct I/O,
 // or not at all. Kept apart from the system calls so that the rule can be tested.
 #pragma once

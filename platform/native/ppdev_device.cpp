@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/native/ppdev_device.h"
 
 #include <fcntl.h>

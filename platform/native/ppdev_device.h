@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A claimed /dev/parportN: the ioctls and the read()/write() of EPP cycles.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The few calls a claimed kernel parallel-port device answers. Everything that needs the
 // real device lives behind this, so the register translation above it can be tested
 // against a fake.

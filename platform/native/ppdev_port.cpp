@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/native/ppdev_port.h"
 
 #include <linux/parport.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One parallel port reached through the kernel's ppdev driver: the five I/O addresses a
 // backend uses (base to base + 4) turned into the device's calls.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pieces of a simulated machine, each built from the simulator's options. One file
 // per piece, so that each kind of hardware is put together in one place.
 #pragma once
@@ -35,9 +36,15 @@ std::unique_ptr<sim::Cartridge> build_flash_cartridge(const SimOptions& options,
 std::unique_ptr<Bus> build_bus(const SimOptions& options, Platform& platform, Console& console,
                                const int16_t& wait_count);
 
-// File helpers shared by the builders. read_file gives at most max_bytes of the file's
-// start, so that a file of any size costs no more memory than the hardware holds.
-std::vector<uint8_t> read_file(const std::string& name, std::size_t max_bytes);
+// The largest file each option can use: the largest ROM a simulated mapper reaches, the
+// largest battery RAM, the largest flash chip.
+inline constexpr std::size_t ROM_FILE_LIMIT = 8u << 20;
+inline constexpr std::size_t SRAM_FILE_LIMIT = 128u << 10;
+inline constexpr std::size_t FLASH_FILE_LIMIT = 4u << 20;
+
+// File helpers shared by the builders. read_file refuses a file of more than limit bytes
+// with a message that names the option.
+std::vector<uint8_t> read_file(const std::string& name, std::size_t limit, const char* option);
 bool file_exists(const std::string& name);
 
 }  // namespace vorpelt::simhost

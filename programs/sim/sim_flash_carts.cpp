@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "programs/sim/sim_builders.h"
 #include "sim/carts/flash_nintendo_cart.h"
 #include "sim/carts/flash_own_cart.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "programs/sim/sim_machine.h"
 
 #include <cstdio>
@@ -5,26 +6,35 @@
 #include <iterator>
 #include <utility>
 
+#include "console/key_input.h"
 #include "frontend/run_program.h"
+#include "run/image_file.h"
 #include "run/run_state.h"
 
 namespace vorpelt::simhost {
 
-std::vector<uint8_t> read_file(const std::string& name, std::size_t max_bytes) {
+std::vector<uint8_t> read_file(const std::string& name, std::size_t limit, const char* option) {
     std::ifstream in(name, std::ios::binary);
     if (!in) throw SimError("cannot read '" + name + "'");
-    // A folder opens, and reading it then throws: it must end as a refused machine, not
-    // as an exception nobody catches.
+    // A device that never ends (/dev/zero) or a file too large for the option is refused
+    // once it has given more than the option can use, never read without end.
+    std::vector<uint8_t> bytes;
+    std::vector<char> chunk(64 * 1024);
+    // A folder opens, and reading it then fails: it must end as a refused machine.
     try {
-        std::vector<uint8_t> bytes;
-        for (std::istreambuf_iterator<char> next(in), end; next != end && bytes.size() < max_bytes;
-             ++next) {
-            bytes.push_back(static_cast<uint8_t>(*next));
+        while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) ||
+               in.gcount() > 0) {
+            bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + in.gcount());
+            if (bytes.size() > limit) {
+                throw SimError("'" + name + "' is larger than the " + std::to_string(limit) +
+                               " bytes that " + option + " can use");
+            }
         }
-        return bytes;
     } catch (const std::ios_base::failure&) {
         throw SimError("cannot read '" + name + "'");
     }
+    if (in.bad()) throw SimError("cannot read '" + name + "'");
+    return bytes;
 }
 
 bool file_exists(const std::string& name) {
@@ -33,19 +43,25 @@ bool file_exists(const std::string& name) {
 
 namespace {
 
-// Loads memory from name when the file exists; a shorter file fills the start only, and
-// of a longer one only what fits is read.
-void load_memory(const std::string& name, std::vector<uint8_t>& memory) {
+// Loads memory from name when the file exists; a shorter file fills the start only.
+void load_memory(const std::string& name, std::size_t limit, const char* option,
+                 std::vector<uint8_t>& memory) {
     if (name.empty() || !file_exists(name)) return;
-    const std::vector<uint8_t> bytes = read_file(name, memory.size());
+    const std::vector<uint8_t> bytes = read_file(name, limit, option);
     std::copy_n(bytes.begin(), std::min(bytes.size(), memory.size()), memory.begin());
 }
 
+// Through the programs' own rule for saved files, so that a failed or cut write never
+// leaves half a save where the whole one was.
 bool save_memory(const std::string& name, const std::vector<uint8_t>& memory) {
-    std::FILE* file = std::fopen(name.c_str(), "wb");
+    ImageFile image;
+    std::FILE* file = image.open(name);
     if (file == nullptr) return false;
-    const bool written = std::fwrite(memory.data(), 1, memory.size(), file) == memory.size();
-    return std::fclose(file) == 0 && written;
+    if (std::fwrite(memory.data(), 1, memory.size(), file) != memory.size()) {
+        image.discard();
+        return false;
+    }
+    return image.commit();
 }
 
 }  // namespace
@@ -54,17 +70,22 @@ SimMachine::SimMachine(SimOptions options) : options_(std::move(options)) {
     for (int n = 1; n <= 4; ++n)
         pc_.set_lpt(n, options_.lpt[static_cast<std::size_t>(n - 1)]);
     build_interface(options_, pc_, connector_, devices_);
+    const char* memory_option = "--flash-image";
+    std::size_t memory_limit = FLASH_FILE_LIMIT;
     if (!options_.no_cart) {
         cartridge_ = build_flash_cartridge(options_, pc_.clock());
         memory_file_ = options_.flash_image;
         if (!cartridge_) {
             cartridge_ = build_rom_cartridge(options_, pc_.clock());
             memory_file_ = options_.sram;
+            memory_option = "--sram";
+            memory_limit = SRAM_FILE_LIMIT;
         }
     }
     if (cartridge_ != nullptr && !memory_file_.empty()) {
         if (std::vector<uint8_t>* memory = cartridge_->persistent_memory()) {
-            load_memory(memory_file_, *memory);
+            load_memory(memory_file_, memory_limit, memory_option, *memory);
+            loaded_memory_ = *memory;
         }
     }
     connector_.insert(cartridge_.get());
@@ -79,7 +100,9 @@ SimMachine::~SimMachine() = default;
 bool SimMachine::write_back(std::string& error) {
     if (cartridge_ == nullptr || memory_file_.empty()) return true;
     const std::vector<uint8_t>* memory = cartridge_->persistent_memory();
-    if (memory == nullptr || memory->empty()) return true;
+    // Unchanged memory leaves its file alone: a run that only read the cartridge must not
+    // rewrite (or, under a file-size limit, cut) the save it came from.
+    if (memory == nullptr || memory->empty() || *memory == loaded_memory_) return true;
     if (!save_memory(memory_file_, *memory)) {
         error = "cannot write '" + memory_file_ + "'";
         return false;
@@ -99,7 +122,7 @@ int run_simulation(const SimOptions& options, std::FILE* out, std::FILE* err) {
         if (options.keys) {
             machine.pc().queue_keys(*options.keys);
         } else {
-            machine.pc().set_key_fallback([] { return std::getchar(); });
+            machine.pc().set_key_fallback([] { return read_key_without_echo(); });
         }
 
         Console console(out);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One simulated machine as vorpelt-sim's options describe it: the PC, the interface on
 // its port, the cartridge in the slot, and the backend of the chosen deliverable.
 #pragma once
@@ -26,8 +27,8 @@ class SimMachine {
         return build_bus(options_, pc_, console, wait_count);
     }
 
-    // Saves the cartridge's battery RAM or flash contents to the file named for it;
-    // false with a message on failure.
+    // Saves the cartridge's battery RAM or flash contents to the file named for it, when
+    // the run changed them; false with a message on failure.
     bool write_back(std::string& error);
 
   private:
@@ -36,7 +37,8 @@ class SimMachine {
     sim::Connector connector_;
     std::vector<std::unique_ptr<sim::PortDevice>> devices_;
     std::unique_ptr<sim::Cartridge> cartridge_;
-    std::string memory_file_;  // where the cartridge's memory is kept between runs
+    std::string memory_file_;             // where the cartridge's memory is kept between runs
+    std::vector<uint8_t> loaded_memory_;  // that memory as the run found it
 };
 
 // The whole of vorpelt-sim after its options are parsed: builds the machine, runs the

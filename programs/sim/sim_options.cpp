@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "programs/sim/sim_options.h"
 
 #include <getopt.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vorpelt-sim's own command line: everything before "--". What follows it is the
 // deliverable's command line, passed on unchanged.
 #pragma once

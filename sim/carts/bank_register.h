@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bank registers that several controllers (and the flash cartridges modelled on them)
 // decode alike.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/carts/cart_factory.h"
 
 #include "sim/carts/mbc1_cart.h"

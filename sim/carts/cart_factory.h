@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cartridge a ROM image is sold on: its mapper (from the header's type code unless
 // one is named), RAM of the size the header gives, a battery and a clock crystal where
 // the type code says so.

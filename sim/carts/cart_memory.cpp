@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/carts/cart_memory.h"
 
 namespace vorpelt::sim {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The memory chips on a cartridge board. A chip has only the address lines its size
 // needs, so bank numbers beyond it wrap: the upper bank bits go nowhere.
 #pragma once
@@ -7,9 +8,6 @@
 #include <vector>
 
 namespace vorpelt::sim {
-
-// The largest ROM on any cartridge: MBC5's 512 banks of 16 KB.
-inline constexpr std::size_t MAX_ROM_BYTES = 0x800000;
 
 class RomChip {
   public:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A cartridge whose one memory is a flash chip answering at 0000-7FFF, at the chip
 // offset its mapper's registers select; there is no RAM, so A000-BFFF is open bus.
 #pragma once

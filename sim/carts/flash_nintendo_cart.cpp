@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/carts/flash_nintendo_cart.h"
 
 #include "sim/carts/bank_register.h"

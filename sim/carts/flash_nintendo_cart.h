@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Nintendo's flash cartridges: an MBC5-style bank register (2000-2FFF bits 0-7, 3000-3FFF
 // bit 8) over a 4 MB Sharp or Intel chip. The chip takes only /WR writes to 4000-7FFF, at
 // the offset the bank selects there; 0000-3FFF always shows bank 0.

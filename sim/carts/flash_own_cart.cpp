@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/carts/flash_own_cart.h"
 
 namespace vorpelt::sim {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The own flash cartridges: a 5 V flash chip behind an MBC1-style mapper (banking mode,
 // an outer block of 512 KB, a 5-bit bank) or an MBC5-style one (an 8-bit bank), with the
 // chip's write enable on the audio-in line or on /WR. The chip is selected by A15 low,

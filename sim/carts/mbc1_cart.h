@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MBC1: registers selected by A13-A15, a 5-bit BANK1 (0 stored as 1), a 2-bit BANK2, the
 // banking mode, and RAM enabled by a low nibble of 0xA. On ROMs of 1 MB and more BANK2
 // drives the upper ROM lines and the board carries at most 8 KB of RAM; 32 KB of RAM

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/carts/mbc2_cart.h"
 
 namespace vorpelt::sim {

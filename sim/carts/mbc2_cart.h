@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MBC2: both registers sit in 0000-3FFF, told apart by A8 (0: RAM enable, 1: ROM bank).
 // A 4-bit ROM bank (0 stored as 1) and 512 x 4 bits of RAM inside the controller, at
 // A000-A1FF and mirrored through BFFF. The controller has only D0-D3: the upper nibble

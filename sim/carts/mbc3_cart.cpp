@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/carts/mbc3_cart.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MBC3: registers in 8 KB ranges (RAM and clock enable, 7-bit ROM bank with 0 stored as
 // 1, RAM bank or clock register, clock latch), up to four 8 KB RAM banks, and the
 // real-time clock whose registers 08-0C take the place of RAM across A000-BFFF.

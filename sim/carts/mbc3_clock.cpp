@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/carts/mbc3_clock.h"
 
 namespace vorpelt::sim {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The MBC3's real-time clock: counters for seconds, minutes, hours and a 9-bit day that
 // run on the machine's virtual time, and the latched copy that the cartridge bus reads.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/carts/mbc5_cart.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MBC5: registers in 4 KB ranges, a 9-bit ROM bank (0 really is bank 0, bit 8 at
 // 3000-3FFF), RAM enabled by exactly 0Ah, and up to sixteen 8 KB RAM banks. On rumble
 // boards bit 3 of the RAM bank value drives the motor instead of a RAM line.

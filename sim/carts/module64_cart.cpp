@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/carts/module64_cart.h"
 
 namespace vorpelt::sim {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 64in1 combined module: 2 MB of ROM in eight 256 KB blocks of sixteen 16 KB banks.
 // Writes to 2000-3FFF with A0 = 1 set the block (from data bits 0, 1 and 3), with A0 = 0
 // the bank; 0000-3FFF shows the block's bank 0, 4000-7FFF the selected bank of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A cartridge without a bank controller: up to 32 KB of ROM, optionally with up to 8 KB
 // of RAM at A000-BFFF that answers whenever /CS is low. Writes to the ROM area change
 // nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/carts/rom_image.h"
 
 #include <algorithm>

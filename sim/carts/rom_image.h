@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Building ROM images with a proper header, for the built-in demo cartridge and tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A flash chip seen from the cartridge: an array of bytes addressed by chip offset, a
 // command interface on its write cycles, and algorithms that take time on the machine's
 // virtual clock. Faults are settings of the chip, so that a test can make it misbehave.

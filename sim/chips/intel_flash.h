@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Intel 28F320J5 in byte mode, the chip of the type 2 Nintendo flash cartridges: 32 blocks
 // of 128 KB, block erase, a 32-byte write buffer, a status register whose error bits stay
 // until they are cleared, and the extended status that grants the buffer.

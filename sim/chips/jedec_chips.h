@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 5 V flash chips that sit on the own flash cartridges, one row each. All take the
 // AMD command set (unlock cycles, autoselect, byte program, chip erase); they differ in
 // the address lines their command cycles compare, in how they report a running

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/chips/jedec_flash.h"
 
 namespace vorpelt::sim {

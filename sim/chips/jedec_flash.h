@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A 5 V flash chip with the AMD command set, after one row of the chip table: unlock
 // cycles on its command addresses, autoselect, byte (or page) program and chip erase,
 // with the embedded algorithms running on the virtual clock and reporting through data

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/chips/sharp_flash.h"
 
 #include <utility>

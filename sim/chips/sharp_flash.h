@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sharp LH28F032SU in byte mode, the chip of the type 1 Nintendo flash cartridges: 64
 // blocks of 64 KB, block erase, a 256-byte page buffer that is loaded first and then
 // written to the flash, the compatible status register and, after 71h, the block and

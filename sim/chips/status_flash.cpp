@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/chips/status_flash.h"
 
 namespace vorpelt::sim {

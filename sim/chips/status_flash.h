@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command set that both chips of Nintendo's flash cartridges follow: read modes
 // chosen by command bytes (FFh array, 70h status, 90h identifier), block erase by 20h and
 // D0h, and a status register (bit 7 ready, 5 erase error, 4 write error) whose error bits

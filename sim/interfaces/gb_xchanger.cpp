@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/interfaces/gb_xchanger.h"
 
 namespace vorpelt::sim {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The GB-Xchanger seen from its own side: four registers reached by register-select and
 // data cycles on the parallel port's lines, whether an EPP port makes the cycles or a
 // program makes them by hand. Register 0 and 1 hold the cartridge address and read back;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/interfaces/io8255_card.h"
 
 namespace vorpelt::sim {

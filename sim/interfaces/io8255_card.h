@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 8255 programming card (IO-48, IO-56): the cartridge connector wired straight to two
 // 8255s at base..base+7. The first drives A0-A7 (port A), A8-A15 (port B) and D0-D7
 // (port C, only while it is an output); the second's port C carries /WR, /RD, /CS and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/interfaces/parallel_port.h"
 
 namespace vorpelt::sim {

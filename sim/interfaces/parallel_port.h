@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A PC parallel port: its data, status and control registers, and on an EPP port the
 // address and data registers whose every access is one handshaked cycle. Whatever hangs
 // on the port sees only its lines.

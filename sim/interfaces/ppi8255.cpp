@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/interfaces/ppi8255.h"
 
 namespace vorpelt::sim {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One Intel 8255 in mode 0: three 8-bit ports whose directions the mode word sets (port C
 // in two halves), output latches that every mode word clears, and bit set/reset on port C.
 #pragma once

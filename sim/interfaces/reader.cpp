@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/interfaces/reader.h"
 
 namespace vorpelt::sim {

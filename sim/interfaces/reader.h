@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parallel-port cartridge reader, seen from its own side: a data latch and two
 // address latches loaded through control functions, a write state whose data bits strobe
 // /WR and VIN, and a nibble multiplexer onto the status lines. The first wiring also has

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The first-wiring reader on a parallel port of its own: until its enable latch is set
 // it drives no cartridge line and its status lines float high.
 #pragma once

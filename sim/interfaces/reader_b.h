@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The second-wiring reader on a parallel port of its own. Having no enable latch it
 // drives the cartridge from power-up; its program leaves the port in the write state
 // with no strobe bit (control 3, data 0), which is how the machine finds it.

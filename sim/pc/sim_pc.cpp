@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/pc/sim_pc.h"
 
 namespace vorpelt::sim {

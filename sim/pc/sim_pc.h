@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simulated PC: a port space that devices claim, the BIOS parallel-port table, a
 // virtual clock, a key queue and a trace of every port access.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Programming the largest flash cartridges: 4 MB into an own cartridge with an AM29F032B
 // in the WR command set, and into a Nintendo type 2 cartridge.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor of each operation: the very port accesses the operation makes, issued into
 // a fresh simulated machine (same interface, same cartridge) by a bare loop. No program
 // can be faster than that on the simulator, so each operation's wall time as a child

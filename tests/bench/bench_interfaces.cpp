@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saving a 4 MB MBC5 cartridge through each interface in turn, in one run, so that every
 // deliverable's figure can be set against the first-wiring reader's.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saving the largest ROM there is: a 4 MB MBC5 cartridge, 256 banks through the reader.
 #include <string>
 #include <vector>

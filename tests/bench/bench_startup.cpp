@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cost of a run that does nothing but start up and end: the base line of the others.
 #include "tests/bench/bench_support.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/bench/bench_support.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Benchmarks run the real programs as child processes, so that the figures are those a
 // user sees: wall time from start to exit and the child's peak resident memory.
 #pragma once

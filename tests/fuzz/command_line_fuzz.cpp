@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line of each deliverable: arbitrary argument vectors (any bytes, missing
 // arguments, huge numbers, long names) on the simulated machine, in a scratch folder
 // holding a ROM image and a save file for the options that read files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Header analysis and every option that reads a file without writing a chip, on
 // arbitrary file contents and lengths, against the simulated machine. The first byte
 // picks the command line, the second the file's length; the rest is the file, which

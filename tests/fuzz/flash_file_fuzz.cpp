@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The programming options (-p, -n, -m) on arbitrary file contents and lengths, into the
 // simulated flash cartridges. Laid out as the file-input target: the first byte picks the
 // command line, the second the length. Every programming starts with an erase, so these

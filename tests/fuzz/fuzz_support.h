@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the fuzz targets share: a scratch folder that is the working folder of the whole
 // fuzzing process, and an in-process run of vorpelt-sim whose text goes nowhere.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vorpelt-sim's own option parser on arbitrary argument vectors: it must refuse with a
 // message or produce options that the machine builders can rely on; the machine is then
 // built from them (it may refuse with its own message, never crash). Lines naming a file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main round trips on every interface: the same command lines must leave the same
 // files and cartridge contents whichever deliverable carries them out.
 #include <gtest/gtest.h>

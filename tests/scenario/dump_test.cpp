@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page dump through the whole program: ROM bank 0, ROM bank 1 whatever bank an
 // earlier option left selected, and the first RAM bank.
 #include <gtest/gtest.h>

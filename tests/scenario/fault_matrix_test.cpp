@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every hardware fault the simulator can stage and every file fault, against each
 // operation it can hit. Each row must end (within a bound on the machine's own time, so a
 // hang shows as a failure, not as a stuck test), with its message and exit status, and
@@ -5,11 +6,9 @@
 // truncated or changed by a failed run, and an input file is only ever read. A run that
 // ends with a warning replaces its output with a complete image.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -18,16 +17,20 @@
 #include <vector>
 
 #include "sim/carts/rom_image.h"
+#include "tests/support/shell_command.h"
 #include "tests/support/sim_run.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unprivileged.h"
 
 namespace vorpelt::testing {
 namespace {
 
+// The last two run vorpelt-sim as a child process, so that what the kernel does to a real
+// run (checks a user's permissions, sends SIGXFSZ past a limit) is what the row sees.
 enum class Condition {
     NONE,
-    NOT_ROOT,    // permissions that root passes by: skipped when the tests run as root
-    FILE_LIMIT,  // the run may write files of at most 4 KB (a full disk, for a regular file)
+    UNPRIVILEGED,  // permissions that root passes by: run as an unprivileged user
+    FILE_LIMIT,    // the run may write files of at most 4 KB (a full disk, for a regular file)
 };
 
 struct FaultRow {
@@ -47,6 +50,9 @@ struct FaultRow {
 //   keep.gb, keep.sav   existing output files that a failed run must not touch
 //   dir.gb     a folder;  ro/  a read-only folder;  noread.gb  a file nobody may read
 //   full.gb -> /dev/full;  eio.gb -> /proc/self/mem (opens, but reading it fails)
+//   empty.gb   an image of no bytes
+//   theirs.gb  a file of the tests' user that nobody may write
+//   dangling.gb, dangling.sav -> missing files;  loop.gb -> loop.gb
 //   module.gb  2 MB, the contents of a 64in1 module (only for the rows that use one)
 // clang-format off
 const FaultRow ROWS[] = {
@@ -73,6 +79,8 @@ const FaultRow ROWS[] = {
     {"never_ready_wr_program",  "--flash AM29F016B --we wr --fault never-ready", "-e 1 -p game.gb", 1, "Cartridge erase failed!\n", "game.gb"},
     {"stuck_byte_program",      "--flash AM29F040 --fault stuck-byte:0x1234", "-p game.gb", 1, "failed !!!!\n", "game.gb"},
     {"stuck_byte_multicart",    "--flash AM29F080 --fault stuck-byte:0x1234", "-a game.gb -m game.gb", 1, "failed !!!!\n", "game.gb"},
+    {"empty_image_program",     "--flash AM29F040",            "-p empty.gb",        1, "File empty.gb is empty\n", "empty.gb"},
+    {"empty_image_multicart",   "--flash AM29F080",            "-a empty.gb -m",     1, "File empty.gb is empty\n", "empty.gb"},
     {"pulled_during_program",   "--flash AM29F040 --fault pull-after:300000", "-p game.gb", 1, "failed !!!!\n", "game.gb"},
     {"nintendo1_never_ready_erase", "--nintendo-flash 1 --fault never-ready", "-e 2", 1, "", ""},
     {"nintendo2_never_ready_erase", "--nintendo-flash 2 --fault never-ready", "-e 2", 1, "", ""},
@@ -90,7 +98,12 @@ const FaultRow ROWS[] = {
     {"pulled_during_compare",   "--rom game.gb --sram save.sav --fault pull-after:12000", "-f save.sav", 1, "\n\nverify failed !\n", "save.sav"},
     {"pulled_during_backup",    "--rom game.gb --fault pull-after:12000", "-b keep.sav", 0, "", "keep.sav", 8192},
     {"pulled_during_module_save", "--module64 module.gb --fault pull-after:3000000", "-c keep.gb", 0, "", "keep.gb", 2 * 1024 * 1024},
-    {"pulled_before_restore",   "--rom game.gb --fault pull-after:100", "-r save.sav", 0, "", "save.sav"},
+    // A slot that answers nothing reads as a header of all ones: a battery RAM of no
+    // known size, which no SRAM operation may take for an empty one.
+    {"pulled_before_restore",   "--rom game.gb --fault pull-after:100", "-r save.sav", 1, "Unknown RAM size\n", "save.sav"},
+    {"pulled_before_backup",    "--rom game.gb --fault pull-after:100", "-b keep.sav", 1, "Unknown RAM size\n", "keep.sav"},
+    {"pulled_before_fill",      "--rom game.gb --sram save.sav --fault pull-after:100", "-o 7", 1, "Unknown RAM size\n", "save.sav"},
+    {"pulled_before_save",      "--rom game.gb --fault pull-after:100", "-s keep.gb", 1, "Unknown ROM size\n", "keep.gb"},
     // Files that cannot be read.
     {"missing_analyse",         "",                            "-a missing.gb",      1, "Error opening file missing.gb\n", ""},
     {"missing_verify",          "",                            "-v missing",         1, "Error opening file missing.gb\n", ""},
@@ -105,16 +118,21 @@ const FaultRow ROWS[] = {
     {"folder_program",          "",                            "-p dir.gb",          1, "Error opening file dir.gb\n", ""},
     {"missing_folder_verify",   "",                            "-v none/x.gb",       1, "Error opening file none/x.gb\n", ""},
     {"missing_folder_compare",  "",                            "-f none/x.sav",      1, "Error opening file none/x.sav\n", ""},
-    {"unreadable_verify",       "",                            "-v noread.gb",       1, "Error opening file noread.gb\n", "", -1, Condition::NOT_ROOT},
-    {"unreadable_restore",      "",                            "-r noread.gb",       1, "Error opening file noread.gb\n", "", -1, Condition::NOT_ROOT},
+    {"unreadable_verify",       "",                            "-v noread.gb",       1, "Error opening file noread.gb\n", "", -1, Condition::UNPRIVILEGED},
+    {"unreadable_restore",      "",                            "-r noread.gb",       1, "Error opening file noread.gb\n", "", -1, Condition::UNPRIVILEGED},
     {"read_error_restore",      "--rom game.gb --sram save.sav", "-r eio.gb",        1, "Unexpected EOF\n", "save.sav"},
     // Files that cannot be written.
     {"folder_save",             "",                            "-s dir.gb",          1, "Error opening file dir.gb\n", ""},
     {"folder_backup",           "",                            "-b dir.gb",          1, "Error opening file dir.gb\n", ""},
     {"missing_folder_save",     "",                            "-s none/x.gb",       1, "Error opening file none/x.gb\n", ""},
     {"missing_folder_backup",   "",                            "-b none/x.sav",      1, "Error opening file none/x.sav\n", ""},
-    {"read_only_folder_save",   "",                            "-s ro/x.gb",         1, "Error writing file ro/x.gb\n", "", -1, Condition::NOT_ROOT},
-    {"read_only_folder_backup", "",                            "-b ro/x.sav",        1, "Error writing file ro/x.sav\n", "", -1, Condition::NOT_ROOT},
+    {"read_only_folder_save",   "",                            "-s ro/x.gb",         1, "Error opening file ro/x.gb\n", "", -1, Condition::UNPRIVILEGED},
+    {"read_only_folder_backup", "",                            "-b ro/x.sav",        1, "Error opening file ro/x.sav\n", "", -1, Condition::UNPRIVILEGED},
+    {"read_only_folder_module_save", "--module64 module.gb",   "-c ro/x.gb",         1, "Error opening file ro/x.gb\n", "", -1, Condition::UNPRIVILEGED},
+    {"another_users_file_save", "",                            "-s theirs.gb",       1, "Error opening file theirs.gb\n", "theirs.gb", -1, Condition::UNPRIVILEGED},
+    {"dangling_link_save",      "",                            "-s dangling.gb",     1, "Error opening file dangling.gb\n", ""},
+    {"dangling_link_backup",    "--rom game.gb",               "-b dangling.sav",    1, "Error opening file dangling.sav\n", ""},
+    {"link_loop_save",          "",                            "-s loop.gb",         1, "Error opening file loop.gb\n", ""},
     {"read_only_filesystem_save", "",                          "-s /proc/x.gb",      1, "Error opening file /proc/x.gb\n", ""},
     {"folder_module_save",      "--module64 module.gb",        "-c dir.gb",          1, "Error opening file dir.gb\n", ""},
     {"missing_folder_module_save", "--module64 module.gb",     "-c none/x.gb",       1, "Error opening file none/x.gb\n", ""},
@@ -124,6 +142,10 @@ const FaultRow ROWS[] = {
     {"device_full_backup",      "",                            "-b full.gb",         1, "Error writing file full.gb\n", ""},
     {"disk_full_save",          "",                            "-s keep.gb",         1, "Error writing file keep.gb\n", "keep.gb", -1, Condition::FILE_LIMIT},
     {"disk_full_backup",        "",                            "-b keep.sav",        1, "Error writing file keep.sav\n", "keep.sav", -1, Condition::FILE_LIMIT},
+    // The simulator's own save file: left alone by a run that did not change it, and kept
+    // whole when writing the changed one fails.
+    {"disk_full_sram_untouched", "--rom game.gb --sram save.sav", "-a",              0, "", "save.sav", -1, Condition::FILE_LIMIT},
+    {"disk_full_sram_changed",  "--rom game.gb --sram save.sav", "-o 1",             2, "", "save.sav", -1, Condition::FILE_LIMIT},
 };
 // clang-format on
 
@@ -165,6 +187,12 @@ void prepare(const TempDir& dir, const FaultRow& row) {
     chmod(dir.file("noread.gb").c_str(), 0);
     std::filesystem::create_symlink("/dev/full", dir.file("full.gb"));
     std::filesystem::create_symlink("/proc/self/mem", dir.file("eio.gb"));
+    write_text(dir.file("empty.gb"), "");
+    write_text(dir.file("theirs.gb"), "someone else's image");
+    chmod(dir.file("theirs.gb").c_str(), 0444);
+    std::filesystem::create_symlink("missing.gb", dir.file("dangling.gb"));
+    std::filesystem::create_symlink("missing.sav", dir.file("dangling.sav"));
+    std::filesystem::create_symlink("loop.gb", dir.file("loop.gb"));
 }
 
 std::optional<double> hardware_seconds(const std::string& err) {
@@ -174,27 +202,22 @@ std::optional<double> hardware_seconds(const std::string& err) {
     return std::strtod(err.c_str() + at + label.size(), nullptr);
 }
 
-// Limits the size of files this process writes for as long as it lives; a write past
-// the limit fails with EFBIG instead of raising SIGXFSZ.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        old_handler_ = signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, saved_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
+// vorpelt-sim as a child process in the row's folder, as the row's condition asks: as an
+// unprivileged user, or under a file-size limit with SIGXFSZ as a shell leaves it.
+SimRunResult run_child(const FaultRow& row, const std::vector<std::string>& args,
+                       const TempDir& dir) {
+    std::string command = "cd " + shell_quote(dir.path()) + " && ";
+    if (row.condition == Condition::FILE_LIMIT) command += "ulimit -f 8 && ";  // 4 KB
+    if (row.condition == Condition::UNPRIVILEGED) {
+        open_to_unprivileged(dir.path(), false);
+        command += unprivileged_prefix();
     }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        signal(SIGXFSZ, old_handler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit saved_{};
-    sighandler_t old_handler_ = SIG_DFL;
-};
+    command += shell_quote(VORPELT_BINARY_DIR "/vorpelt-sim");
+    for (const std::string& arg : args)
+        command += " " + shell_quote(arg);
+    const CommandResult child = run_command(command);
+    return {child.status, child.out, child.err, ""};
+}
 
 void PrintTo(const FaultRow& row, std::ostream* os) {
     *os << row.name;
@@ -204,8 +227,6 @@ class FaultMatrix : public ::testing::TestWithParam<FaultRow> {};
 
 TEST_P(FaultMatrix, EndsWithItsMessageAndLeavesFilesAlone) {
     const FaultRow& row = GetParam();
-    if (row.condition == Condition::NOT_ROOT && geteuid() == 0)
-        GTEST_SKIP() << "root reads and writes regardless of permissions";
     TempDir dir;
     prepare(dir, row);
     std::vector<uint8_t> before;
@@ -215,12 +236,8 @@ TEST_P(FaultMatrix, EndsWithItsMessageAndLeavesFilesAlone) {
     args.insert(args.end(), {"--hw-time", "--"});
     for (const std::string& word : words(row.program))
         args.push_back(word);
-    SimRunResult run;
-    {
-        std::optional<FileSizeLimit> limit;
-        if (row.condition == Condition::FILE_LIMIT) limit.emplace(4096);
-        run = run_sim(args, false, dir.path());
-    }
+    const SimRunResult run = row.condition == Condition::NONE ? run_sim(args, false, dir.path())
+                                                              : run_child(row, args, dir);
 
     EXPECT_EQ(run.status, row.status) << run.out << run.err;
     EXPECT_NE(run.out.find(row.message), std::string::npos)

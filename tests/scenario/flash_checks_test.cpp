@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Flash runs that must stop: chips that identification refuses, images that do not fit,
 // bytes that will not program, and chips that never finish or report a failure.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Programming flash cartridges on the simulated machine and reading the flash back: what
 // the chip holds afterwards is the file, and erased bytes beyond it.
 #include <gtest/gtest.h>

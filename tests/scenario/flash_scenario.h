@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers for flash programming runs on the simulated machine: ROM images to program,
 // the flash contents afterwards, and the program's progress texts.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // -a through the whole program: the cartridge's header with its clock, and a file's
 // header with the clock of the cartridge in the reader.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the whole-program tests on the five interfaces share: a small cartridge image and
 // runs of vorpelt-sim on a chosen interface.
 #pragma once

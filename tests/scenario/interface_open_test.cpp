@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening each interface through -l, on the simulated machine: which port or card
 // address is used, what is printed, and whether the cartridge is then reached.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wiring test inside a whole run on each interface: its text with scripted keys, and
 // the state it leaves for the option after it.
 #include <gtest/gtest.h>
@@ -53,7 +54,11 @@ TEST(LineTestInRun, FirstWiringNeverSetsTheEnableLatchAgain) {
     write_plain_cart(dir);
     const SimRunResult run = run_sim(
         {"--rom", "cart.gb", "--keys", "abcdefghijklmn", "--", "-t", "-s", "x"}, true, dir.path());
-    EXPECT_EQ(run.status, 0);
+    // With the latch clear the cartridge answers nothing: its header reads as all ones,
+    // whose ROM size no table holds, and the save ends without an image.
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("Unknown ROM size\n"), std::string::npos);
+    EXPECT_FALSE(file_exists(dir.file("x.gb")));
     // The line test ends with the release's writes; data 1 under control 1 would set the
     // enable latch again.
     const std::string end =

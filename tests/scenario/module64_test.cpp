@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // -c through the whole program on a simulated 64in1 module.
 #include <gtest/gtest.h>
 

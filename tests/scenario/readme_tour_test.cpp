@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The README's tour works as written: each of its vorpelt-sim commands, run in order in
 // one folder as a reader would type them, ends with status 0.
 #include <gtest/gtest.h>

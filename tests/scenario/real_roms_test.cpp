@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Real cartridge images, when the shared folder of test ROMs is there: their headers
 // analysed from the file, and saved back from a simulated cartridge.
 #include <gtest/gtest.h>

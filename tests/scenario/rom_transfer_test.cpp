@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 // ROM save and verify through the whole program on the simulated machine: the saved file
 // against the cartridge, the checksum verdict, and every way a verify can end.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -113,7 +115,23 @@ TEST(RomSaveChecksum, TwoSavesInOneRunGiveTwoIdenticalFiles) {
     EXPECT_TRUE(read_bytes(dir.file("b.gb")) == rom);
 }
 
-TEST(RomSaveChecksum, SizeCodeBeyondTheTableSavesNothingAndKeepsAnOldFile) {
+// Every option that writes a file opens it first: one that cannot be opened ends the run
+// before a byte of the cartridge is read, with nothing but its message.
+TEST(SaveOpening, AnOutputThatCannotBeOpenedEndsTheRunBeforeTheCartridgeIsRead) {
+    TempDir dir;
+    for (const char* option : {"-s", "-b", "-c"}) {
+        SCOPED_TRACE(option);
+        const std::string name = std::string("none/x") + (option[1] == 'b' ? ".sav" : ".gb");
+        const SimRunResult run = run_sim({"--", option, "none/x"}, true, dir.path());
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "\nError opening file " + name + "\n");
+        // Start-up and the idle sequence only: no cartridge read (a data read on the
+        // status port) after the start-up's own.
+        EXPECT_EQ(run.trace.find("R 0379"), std::string::npos);
+    }
+}
+
+TEST(RomSaveChecksum, SizeCodeBeyondTheTableEndsTheRunAndKeepsAnOldFile) {
     TempDir dir;
     std::vector<uint8_t> rom = sim::make_rom({.title = "HUGE", .cart_type = 0x01});
     rom[0x148] = 8;
@@ -122,15 +140,14 @@ TEST(RomSaveChecksum, SizeCodeBeyondTheTableSavesNothingAndKeepsAnOldFile) {
     write_bytes(dir.file("old.gb"), {1, 2, 3});
     const SimRunResult run =
         run_sim({"--rom", "cart.gb", "--", "-s", "old", "-s", "new"}, false, dir.path());
-    EXPECT_EQ(run.status, 0);
-    const unsigned expected = rom[0x14E] << 8 | rom[0x14F];
-    const unsigned got = (0x10000 - rom[0x14E] - rom[0x14F]) & 0xFFFF;
-    const std::string one = header_text("HUGE", "1(ROM+MBC1)", "8(0 kB)", "0(0 kB)") +
-                            "Warning: checksum is wrong (waiting for " + std::to_string(expected) +
-                            "X, got " + std::to_string(got) + "X)\n";
-    EXPECT_EQ(run.out, "\n" + one + one);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "\n" + header_text("HUGE", "1(ROM+MBC1)", "8(0 kB)", "0(0 kB)") +
+                           "Unknown ROM size\n");
     EXPECT_EQ(read_bytes(dir.file("old.gb")), (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_FALSE(file_exists(dir.file("new.gb")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              2);  // cart.gb and old.gb: no temporary left
 }
 
 // The start of a verify's text for a 64 KB MBC1 file of the given length class.

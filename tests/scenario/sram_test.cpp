@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The battery RAM through the whole program on the simulated machine: backup, restore,
 // compare and fill on each kind of cartridge, and the paths that must not lose a save.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up, usage and the end of a run, through the whole program on the simulated machine.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vorpelt-sim's interfaces put together from its options: which device answers where.
 #include <gtest/gtest.h>
 

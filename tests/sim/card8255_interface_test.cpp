@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 8255 and the programming card built from two of them, from the hardware's side.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board each header type code is sold on, the demo cartridge, and how vorpelt-sim's
 // cartridge options build them.
 #include "sim/carts/cart_factory.h"
@@ -145,8 +146,12 @@ TEST(RomCartridgeBuilder, SramFileBacksOnlyBatteryRam) {
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(testing::read_bytes(sram), saved);
         std::remove(sram.c_str());
-        testing::run_sim({"--rom", rom, "--sram", sram, "--", "-w", "10"});
+        // A fill changes battery RAM, which is then kept; RAM without battery is not.
+        testing::run_sim({"--rom", rom, "--sram", sram, "--", "-o", "7"});
         EXPECT_EQ(testing::file_exists(sram), kept);
+        if (kept) {
+            EXPECT_EQ(testing::read_bytes(sram), std::vector<uint8_t>(0x2000, 7));
+        }
     }
 }
 

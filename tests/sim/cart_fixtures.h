@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small helpers for driving a simulated cartridge the way the connector does.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Flash cartridges as vorpelt-sim builds them from its options: chip, write enable,
 // mapper, faults, and the flash image loaded and written back.
 #include <gtest/gtest.h>
@@ -10,8 +11,8 @@
 namespace vorpelt::testing {
 namespace {
 
-using simhost::SimMachine;
 using simhost::FaultKind;
+using simhost::SimMachine;
 using simhost::SimOptions;
 
 // One write cycle on the connector: the strobe is asserted, then released.
@@ -101,23 +102,23 @@ TEST(FlashBuilder, FaultOptionsReachTheChip) {
     EXPECT_EQ(read_at(stuck.connector(), 0x4000), 0x00);
 }
 
-TEST(FlashBuilder, FlashImageIsLoadedAndWrittenBack) {
+TEST(FlashBuilder, FlashImageIsLoadedAndWrittenBackWhenChanged) {
     TempDir dir;
     const std::string image = dir.file("flash.bin");
     write_bytes(image, {0x12, 0x34, 0x56});
-    const SimRunResult run =
-        run_sim({"--flash", "AM29F010", "--flash-image", image, "--", "-e", "3"});
+    // A run that leaves the chip as it found it leaves the file alone.
+    SimRunResult run = run_sim({"--flash", "AM29F010", "--flash-image", image, "--", "-e", "3"});
     EXPECT_EQ(run.status, 0) << run.err;
-    std::vector<uint8_t> expected(0x20000, 0xFF);
-    expected[0] = 0x12;
-    expected[1] = 0x34;
-    expected[2] = 0x56;
-    EXPECT_EQ(read_bytes(image), expected);
-
+    EXPECT_EQ(read_bytes(image), (std::vector<uint8_t>{0x12, 0x34, 0x56}));
     const std::string fresh = dir.file("fresh.bin");
     EXPECT_EQ(run_sim({"--nintendo-flash", "1", "--flash-image", fresh, "--", "-e", "3"}).status,
               0);
-    EXPECT_EQ(read_bytes(fresh), std::vector<uint8_t>(0x400000, 0xFF));
+    EXPECT_FALSE(file_exists(fresh));
+
+    // An erase changes it: the whole chip is written back.
+    run = run_sim({"--flash", "AM29F010", "--flash-image", image, "--", "-e", "0"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(read_bytes(image), std::vector<uint8_t>(0x20000, 0xFF));
 }
 
 }  // namespace

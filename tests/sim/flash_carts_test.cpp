@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The own and the Nintendo flash cartridges: which chip offset each Game Boy address
 // reaches, and which strobes reach the chip and the mapper.
 #include <gtest/gtest.h>

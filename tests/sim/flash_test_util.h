@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small helpers for driving simulated flash chips and cartridges by hand.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A cartridge for the interface tests: it answers every read with a byte made from the
 // address and keeps a log of every read and write the connector hands it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 5 V JEDEC flash chips, driven by hand on their own write and read cycles.
 #include "sim/chips/jedec_flash.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MBC1 from the hardware's side: which banks its registers select, and how its RAM is
 // enabled and banked, for the ROM and RAM sizes that change the wiring.
 #include "sim/carts/mbc1_cart.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MBC2 from the hardware's side: A8 tells its two registers apart, and its built-in RAM
 // holds 512 nibbles mirrored through A000-BFFF.
 #include "sim/carts/mbc2_cart.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MBC3 from the hardware's side: ROM and RAM banks, and the real-time clock counting on
 // virtual time, latched by 00 then 01, with its halt bit and day carry.
 #include "sim/carts/mbc3_cart.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MBC5 from the hardware's side: a 9-bit ROM bank where 0 is bank 0, RAM enabled by
 // exactly 0Ah, sixteen RAM banks that wrap on smaller RAMs.
 #include "sim/carts/mbc5_cart.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 64in1 module from the hardware's side: block values 0-3 and 8-11 pick blocks 0-7,
 // the bank register picks one of the block's sixteen banks.
 #include "sim/carts/module64_cart.h"

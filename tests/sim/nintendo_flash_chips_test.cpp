@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chips of the Nintendo flash cartridges, driven on their own cycles: the Intel
 // 28F320J5 with its write buffer and the Sharp LH28F032SU with its page buffer.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The first-wiring reader from its own side: what its latches and control functions put
 // on the cartridge connector, and what its status lines show.
 #include "sim/interfaces/reader_a.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The second-wiring reader from its own side: no enable latch, found in the write state.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A cartridge without a controller: ROM in 0000-7FFF whatever is written there, RAM
 // that answers to /CS alone.
 #include "sim/carts/rom_cart.h"

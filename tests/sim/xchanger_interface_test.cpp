@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The GB-Xchanger from the hardware's side, reached the three ways a PC can: EPP cycles,
 // and the hand-made handshake on an EPP port and on an SPP-only port.
 #include <gtest/gtest.h>

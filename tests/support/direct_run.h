@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program on the first-wiring backend over a recording platform: every port access
 // and delay is kept, and the run's values can be looked at after it ended.
 #pragma once

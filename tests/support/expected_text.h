@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Expected console text of whole runs, put together from the program's own strings.
 #pragma once
 

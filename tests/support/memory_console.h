@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A console that prints into memory, so a test can read back what the program said.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A platform that records every port access and delay, and answers reads from a script:
 // for comparing a backend's port sequences with the documented ones.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A bus that records the cartridge operations the core asks for and answers reads from
 // a callback: for checking register sequences and output of single operations without
 // a backend in between.

@@ -1,24 +1,13 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/shell_command.h"
 
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "tests/support/temp_dir.h"
 
 namespace vorpelt::testing {
-namespace {
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-}  // namespace
 
 std::string shell_quote(const std::string& text) {
     std::string quoted = "'";
@@ -40,8 +29,8 @@ CommandResult run_command(const std::string& command) {
         ("(" + command + ") </dev/null >" + shell_quote(out) + " 2>" + shell_quote(err)).c_str());
     CommandResult result;
     if (raw != -1 && WIFEXITED(raw)) result.status = WEXITSTATUS(raw);
-    result.out = slurp(out);
-    result.err = slurp(err);
+    result.out = read_text(out);
+    result.err = read_text(err);
     return result;
 }
 

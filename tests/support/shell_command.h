@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a command line through /bin/sh as a child process, for tests of the installed
 // programs and of tools around them.
 #pragma once

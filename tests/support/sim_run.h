@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs vorpelt-sim in this process, exactly as its command line would, and captures what
 // it printed, its status and (when asked) its port trace.
 #pragma once

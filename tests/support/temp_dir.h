@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A scratch folder for one test, removed with everything in it afterwards.
 #pragma once
 
@@ -22,6 +23,8 @@ class TempDir {
 };
 
 std::vector<uint8_t> read_bytes(const std::string& name);
+// The whole file as text; empty when it cannot be read.
+std::string read_text(const std::string& name);
 void write_bytes(const std::string& name, const std::vector<uint8_t>& bytes);
 bool file_exists(const std::string& name);
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs one vorpelt-sim command line twice, with the 64-bit simulator and with the static
 # 32-bit one on an emulated Pentium III, each in a folder of its own, and fails unless
 # both end with status 0 and leave the same output, the same files and the same port

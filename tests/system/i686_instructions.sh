@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fails when any object file that this tree compiled holds an instruction that a Pentium
 # Pro lacks: MMX, SSE or AVX registers, or an instruction from a later extension. The
 # emulated Pentium III runs only the paths a test takes, and the emulator lets some later

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the backend tests share: a recording platform, a console into memory, and a way
 // to run an operation that may end the program.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Header analysis, licensee names and the clock line, on a scripted bus: what is printed,
 // what the header holds afterwards, and which registers the readout touches.
 #include <gtest/gtest.h>

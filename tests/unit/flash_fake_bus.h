@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A scripted cartridge bus for the flash operations: it logs every cartridge access with
 // the address it acts on, and leaves the answers to the test. Its clock moves on by one
 // millisecond at every look, so a wait that is never satisfied runs into its limit.

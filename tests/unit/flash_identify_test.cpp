@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Flash chip identification against scripted chips that answer one or more of the ways
 // the identifier command can be sent.
 #include <gtest/gtest.h>

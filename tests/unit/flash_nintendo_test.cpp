@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Nintendo flash operations against a scripted chip: block walks, the error bits the
 // chips report, the time limits of their status waits, and the read-back after programming.
 #include <gtest/gtest.h>

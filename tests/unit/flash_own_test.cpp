@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Chip erase and byte programming of the program's own flash cartridges against a scripted
 // chip: how the status polls end, and what a failing byte reports.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The front end on a recording platform: start-up order, argument rules, file naming and
 // measuring, and the run values the options leave behind.
 #include <gtest/gtest.h>

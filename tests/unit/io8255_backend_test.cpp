@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 8255 card backend: address shadow, data port direction, control lines one bit at a
 // time, and the base each -l value picks on either card.
 #include "bus/io8255/io8255_backend.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wiring test on every backend: the seven sections' texts, one key after each
 // prompt, and each backend's low and high states and closing writes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The first-wiring reader's operations, compared with its documented port sequences.
 #include "bus/lpt/lpt_backend.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The second-wiring reader: its own read, opening and rest state, and the first wiring's
 // writes unchanged.
 #include "bus/lptb/lptb_backend.h"

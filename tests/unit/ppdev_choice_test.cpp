@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // When a parallel port is reached through the kernel's device and when by direct I/O,
 // and which base the program then reports for it.
 #include <gtest/gtest.h>

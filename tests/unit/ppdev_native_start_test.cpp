@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The installed programs on this machine, as child processes: the way they end when the
 // ports they need cannot be had. Real parallel ports and cards are not here, so each
 // case runs only where the machine shows the situation it is about.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parallel-port registers a backend reaches, turned into the kernel driver's calls:
 // checked against a fake of the driver, since no real device is attached here.
 #include "platform/native/ppdev_port.h"

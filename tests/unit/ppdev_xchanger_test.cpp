@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The GB-Xchanger's backend on a port reached through the kernel's device: its EPP
 // register cycles become the driver's EPP address and data cycles, so a device that
 // answers them is found and used in EPP mode, and one that does not is reported missing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The second test tree exists to catch memory and undefined-behaviour faults; these tests
 // prove that the tree really is instrumented and that a report ends the run instead of
 // scrolling past.

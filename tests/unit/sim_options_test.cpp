@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vorpelt-sim's own command line: what it accepts, and that anything else is refused
 // before the machine runs.
 #include "programs/sim/sim_options.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The transfers on a scripted bus: the register writes of the bank walks, the console
 // lines and dots, and the failure paths of the SRAM operations.
 #include <gtest/gtest.h>
@@ -47,11 +48,21 @@ struct RomWalkCase {
     int banks;
 };
 
+TEST(SaveRom, ASizeBeyondTheTableEndsTheRunBeforeAnyRead) {
+    OperationBench bench;
+    std::FILE* file = std::tmpfile();
+    Context ctx = bench.ctx();
+    EXPECT_THROW(save_rom(ctx, file, MBC_NONE, 0), ProgramEnd);
+    EXPECT_EQ(bench.out(), "Unknown ROM size\n");
+    EXPECT_EQ(bench.bus.reads, 0);
+    EXPECT_EQ(file_length(file), 0);
+    std::fclose(file);
+}
+
 TEST(SaveRom, WalksEveryBankThroughTheRightRegisters) {
     const RomWalkCase cases[] = {
         {MBC_NONE, 32, 1, 2}, {MBC_1, 64, 1, 4},   {MBC_1, 512, 1, 32},   {MBC_1, 1024, 2, 32},
         {MBC_1, 2048, 4, 32}, {MBC_2, 256, 1, 16}, {MBC_3, 2048, 1, 128}, {MBC_5, 4096, 1, 256},
-        {MBC_NONE, 0, 1, 0},  // a size code beyond the table
     };
     for (const RomWalkCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.rom_kb) + " kB");
@@ -241,8 +252,8 @@ TEST(Sram, BackupWritesTheRamIntoItsFileAndNothingWhenThereIsNone) {
         };
         Context ctx = bench.ctx();
         OutputFile file(ctx, name);
-        sram_backup(ctx, file, c.kind, c.ram_kb);
-        file.commit();
+        EXPECT_EQ(sram_backup(ctx, file.stream(), c.kind, c.ram_kb), c.pages != 0);
+        if (c.pages != 0) file.commit();
         EXPECT_EQ(bench.out(), ram_walk_text(c, "Reading bank "));
         EXPECT_EQ(bench.bus.writes, ram_walk_writes(c));
         const std::vector<uint8_t> saved = read_bytes(name);
@@ -262,7 +273,7 @@ TEST(Sram, BackupThatCannotWriteDisablesTheRamBeforeItEnds) {
     bench.run.file_name = "/dev/./full";
     Context ctx = bench.ctx();
     OutputFile file(ctx, bench.run.file_name);
-    EXPECT_THROW(sram_backup(ctx, file, SAVE_MBC3, 32), ProgramEnd);
+    EXPECT_THROW(sram_backup(ctx, file.stream(), SAVE_MBC3, 32), ProgramEnd);
     const std::string out = bench.out();
     EXPECT_EQ(out.substr(out.size() - 31), "Error writing file /dev/./full\n");
     EXPECT_EQ(bench.bus.writes.back(), write(0, 0x0000));
@@ -359,9 +370,10 @@ TEST(Sram, EveryOperationRefusesACartridgeWithoutBatteryRam) {
     OperationBench bench;
     Context ctx = bench.ctx();
     const std::string name = dir.file("none.sav");
-    OutputFile file(ctx, name);
-    sram_backup(ctx, file, SAVE_NONE, 8);
-    file.commit();
+    {
+        OutputFile file(ctx, name);
+        EXPECT_FALSE(sram_backup(ctx, file.stream(), SAVE_NONE, 8));
+    }
     std::FILE* input = std::tmpfile();
     sram_restore(ctx, input, SAVE_NONE, 8);
     sram_compare(ctx, input, SAVE_NONE, 8);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The GB-Xchanger backend: register cycles in EPP and through the SPP handshake, the
 // probe that picks the mode at every opening, and the operation the device lacks.
 #include "bus/xchanger/xchanger_backend.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loaded into a benchmarked child (LD_PRELOAD): at exit it writes the process's own peak
 // resident memory to the file named by VORPELT_PEAK_FILE. The kernel's figure for a
 // child (ru_maxrss) also counts the memory of the parent it was started from, which

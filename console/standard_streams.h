@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+// A program started with standard input, output or error closed would hand those
+// descriptors to the first files it opens, and its console text would land inside a
+// saved image. They are held by /dev/null instead before anything else is opened.
+#pragma once
+
+namespace vorpelt {
+
+// False when a closed one could not be filled.
+bool fill_closed_standard_streams();
+
+}  // namespace vorpelt

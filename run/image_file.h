@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+// Where written images go. A new file, or a regular file of the running user's with a
+// single link, is written beside its target under a temporary name and renamed over it
+// only once the image is complete, so an interrupted or failed save never leaves a
+// truncated file where a good one stood. Anything else (a symbolic link, a file with
+// more hard links or of another owner) is opened as a plain open would open it, so the
+// kernel's own checks apply and owner, group, mode and links stay as they were; its
+// image is gathered in memory and written over it only once complete. Devices and pipes
+// are written in place as the bytes come.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdio>
+#include <string>
+
+namespace vorpelt {
+
+class ImageFile {
+  public:
+    ImageFile() = default;
+    ~ImageFile();
+    ImageFile(const ImageFile&) = delete;
+    ImageFile& operator=(const ImageFile&) = delete;
+
+    // The stream the image is written to, or nullptr when the name cannot be opened for
+    // writing (a folder, a missing or unwritable folder, a dangling link, a file the user
+    // may not write, a name too long).
+    std::FILE* open(const std::string& name);
+    // Puts the finished image in place; false on any write error, with the target as it
+    // was. The stream is gone afterwards either way.
+    bool commit();
+    // Drops an unfinished image; the target stays as it was.
+    void discard();
+
+  private:
+    enum class Way { REPLACE, GATHER, DIRECT };
+
+    bool open_temporary(mode_t mode, gid_t group);
+    std::FILE* open_in_place();
+    bool write_gathered();
+
+    std::string name_;
+    Way way_ = Way::REPLACE;
+    std::string temp_;  // REPLACE: the image until it is renamed over the target
+    int target_ = -1;   // GATHER: the target, opened without truncating it
+    char* gathered_ = nullptr;
+    std::size_t gathered_size_ = 0;
+    std::FILE* file_ = nullptr;
+};
+
+}  // namespace vorpelt

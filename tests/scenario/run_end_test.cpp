@@ -1,0 +1,218 @@
+// SPDX-License-Identifier: MIT
+// How a real run ends when the system stops it early: signals in the middle of a save,
+// standard output closed, full or gone, a terminal for the line test's keys. Each case is
+// vorpelt-sim as a child process, so that what the kernel does is what the test sees.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sim/carts/rom_image.h"
+#include "tests/support/shell_command.h"
+#include "tests/support/temp_dir.h"
+
+namespace vorpelt::testing {
+namespace {
+
+const std::string SIM = VORPELT_BINARY_DIR "/vorpelt-sim";
+// The first wiring's idle sequence: data 0, then a pulse on control 1 clears the enable
+// latch.
+const std::string LPT_IDLE = "W 0378 00\nW 037A 01\nW 037A 00\n";
+const std::vector<uint8_t> OLD{'o', 'l', 'd', ' ', 's', 'a', 'v', 'e'};
+
+std::string text_of(const std::string& name) {
+    const std::vector<uint8_t> bytes = read_bytes(name);
+    return {bytes.begin(), bytes.end()};
+}
+
+std::vector<std::string> temporaries(const std::string& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(".vorpelt-", 0) == 0) found.push_back(name);
+    }
+    return found;
+}
+
+// A save of a 256 KB cartridge over keep.gb, with its port trace, started as a child.
+class SaveInProgress {
+  public:
+    SaveInProgress() {
+        write_bytes(
+            dir.file("cart.gb"),
+            sim::make_rom({.title = "SIGNALS", .cart_type = 0x19, .rom_code = 3, .seed = 8}));
+        write_bytes(dir.file("keep.gb"), OLD);
+        pid_ = fork();
+        if (pid_ == 0) {
+            if (chdir(dir.path().c_str()) != 0) _exit(120);
+            const int out = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (out < 0 || dup2(out, STDOUT_FILENO) < 0) _exit(121);
+            execl(SIM.c_str(), SIM.c_str(), "--rom", "cart.gb", "--trace", "trace.txt", "--", "-s",
+                  "keep.gb", static_cast<char*>(nullptr));
+            _exit(122);
+        }
+    }
+    ~SaveInProgress() {
+        if (pid_ > 0 && !ended_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    SaveInProgress(const SaveInProgress&) = delete;
+    SaveInProgress& operator=(const SaveInProgress&) = delete;
+
+    // True once the temporary image holds bytes: the save is under way.
+    bool wait_until_writing() const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
+            for (const std::string& name : temporaries(dir.path())) {
+                struct stat info {};
+                if (stat(dir.file(name).c_str(), &info) == 0 && info.st_size > 0) return true;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return false;
+    }
+    // The raw wait status.
+    int stop_with(int signal) {
+        kill(pid_, signal);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        ended_ = true;
+        return status;
+    }
+
+    TempDir dir;
+
+  private:
+    pid_t pid_ = -1;
+    bool ended_ = false;
+};
+
+TEST(RunEnd, ASignalInTheMiddleOfASaveKeepsTheOldFileAndLeavesTheInterfaceIdle) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        SCOPED_TRACE(strsignal(signal));
+        SaveInProgress save;
+        ASSERT_TRUE(save.wait_until_writing());
+        const int status = save.stop_with(signal);
+        ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+        EXPECT_EQ(read_bytes(save.dir.file("keep.gb")), OLD);
+        EXPECT_TRUE(temporaries(save.dir.path()).empty());
+        const std::string trace = text_of(save.dir.file("trace.txt"));
+        ASSERT_GE(trace.size(), LPT_IDLE.size());
+        EXPECT_EQ(trace.substr(trace.size() - LPT_IDLE.size()), LPT_IDLE);
+        // The run stopped inside the walk: it never got to its checksum line.
+        EXPECT_EQ(text_of(save.dir.file("out.txt")).find("Checksum"), std::string::npos);
+    }
+}
+
+// A 4 MB cartridge: its save prints far more than one buffer of text.
+void write_large_cart(const TempDir& dir) {
+    write_bytes(dir.file("cart.gb"),
+                sim::make_rom({.title = "LARGE", .cart_type = 0x19, .rom_code = 7, .seed = 9}));
+    write_bytes(dir.file("keep.gb"), OLD);
+}
+
+TEST(RunEnd, AReaderThatGoesAwayEndsTheSaveAsSigpipe) {
+    TempDir dir;
+    write_large_cart(dir);
+    const CommandResult run =
+        run_command("cd " + shell_quote(dir.path()) + " && { " + shell_quote(SIM) +
+                    " --rom cart.gb -- -s keep.gb 2>err.txt; echo $? >status.txt; } | head -c 100");
+    EXPECT_EQ(run.out.size(), 100u);
+    EXPECT_EQ(text_of(dir.file("status.txt")), std::to_string(128 + SIGPIPE) + "\n");
+    EXPECT_EQ(text_of(dir.file("err.txt")), "Error writing standard output\n");
+    EXPECT_EQ(read_bytes(dir.file("keep.gb")), OLD);
+    EXPECT_TRUE(temporaries(dir.path()).empty());
+}
+
+TEST(RunEnd, AFullStandardOutputIsReportedAndNeverASuccess) {
+    TempDir dir;
+    write_large_cart(dir);
+    for (const char* options : {"-a", "-s keep.gb"}) {
+        SCOPED_TRACE(options);
+        const CommandResult run =
+            run_command("cd " + shell_quote(dir.path()) + " && " + shell_quote(SIM) +
+                        " --rom cart.gb -- " + options + " >/dev/full");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "Error writing standard output\n");
+        EXPECT_TRUE(temporaries(dir.path()).empty());
+    }
+}
+
+TEST(RunEnd, ClosedStandardStreamsNeverReceiveASavedImage) {
+    TempDir dir;
+    const std::vector<uint8_t> rom =
+        sim::make_rom({.title = "CLOSED", .cart_type = 0x03, .rom_code = 1, .ram_code = 2});
+    write_bytes(dir.file("cart.gb"), rom);
+    for (const char* closing : {">&-", "<&- >&- 2>&-"}) {
+        SCOPED_TRACE(closing);
+        const CommandResult run =
+            run_command("cd " + shell_quote(dir.path()) + " && " + shell_quote(SIM) +
+                        " --rom cart.gb -- -s game -b game " + closing);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(read_bytes(dir.file("game.gb")) == rom);
+        EXPECT_EQ(read_bytes(dir.file("game.sav")).size(), 8192u);
+    }
+}
+
+// The line test on a terminal: its keys are taken one at a time, and none is echoed.
+TEST(RunEnd, TheLineTestTakesSingleKeysWithoutEchoOnATerminal) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string slave_name = ptsname(master);
+    const pid_t child = fork();
+    if (child == 0) {
+        setsid();
+        const int slave = open(slave_name.c_str(), O_RDWR);
+        if (slave < 0) _exit(120);
+        for (int fd = 0; fd <= 2; ++fd)
+            dup2(slave, fd);
+        execl(SIM.c_str(), SIM.c_str(), "--", "-t", static_cast<char*>(nullptr));
+        _exit(121);
+    }
+    std::string seen;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    // One key per prompt, no line end: a terminal in line mode would never hand them over.
+    // A key goes only once a prompt has shown and the program has waited a while, so that
+    // it is typed while the program reads, not before.
+    const std::string end = "Test complete !";
+    std::size_t answered = 0;
+    int quiet = 0;
+    while (seen.find(end) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        char buffer[512];
+        const ssize_t n = read(master, buffer, sizeof buffer);
+        if (n > 0) {
+            seen.append(buffer, static_cast<std::size_t>(n));
+            quiet = 0;
+            continue;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (++quiet < 5 || seen.size() == answered) continue;
+        if (write(master, "#", 1) != 1) break;
+        answered = seen.size();
+        quiet = 0;
+    }
+    int status = 0;
+    if (seen.find(end) == std::string::npos) kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    close(master);
+    EXPECT_NE(seen.find(end), std::string::npos) << seen;
+    EXPECT_EQ(seen.find('#'), std::string::npos) << seen;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+}  // namespace
+}  // namespace vorpelt::testing

@@ -1,0 +1,233 @@
+// SPDX-License-Identifier: MIT
+// The manual pages render without a single warning, say what the programs take, and
+// every example command they show works.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "programs/sim/sim_options.h"
+#include "tests/support/shell_command.h"
+#include "tests/support/sim_run.h"
+#include "tests/support/temp_dir.h"
+
+namespace vorpelt::testing {
+namespace {
+
+const std::string DOCS = VORPELT_SOURCE_DIR "/docs/";
+
+constexpr std::array<const char*, 5> PROGRAMS{"vorpelt-lpt", "vorpelt-lptb", "vorpelt-io48",
+                                              "vorpelt-io56", "vorpelt-xc"};
+
+std::string page(const std::string& name) {
+    return read_text(DOCS + name);
+}
+
+std::vector<std::string> all_pages() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(DOCS)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 2 && name[name.size() - 2] == '.' && name.back() >= '1' &&
+            name.back() <= '9')
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// roff writes a dash in an option as "\-".
+std::string roff(const std::string& option) {
+    std::string escaped;
+    for (char c : option)
+        escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+    return escaped;
+}
+
+// The first word of every bold line (.B, .BI, .BR): the items the page describes.
+std::set<std::string> bold_words(const std::string& text) {
+    std::set<std::string> words;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string macro;
+        std::string word;
+        if (fields >> macro >> word && (macro == ".B" || macro == ".BI" || macro == ".BR"))
+            words.insert(word);
+    }
+    return words;
+}
+
+void expect_option_entries(const std::string& name, const std::string& letters) {
+    const std::set<std::string> entries = bold_words(page(name));
+    for (char letter : letters) {
+        EXPECT_TRUE(entries.count(roff(std::string("-") + letter))) << name << ": -" << letter;
+    }
+}
+
+TEST(ManPage, RendersWithoutWarnings) {
+    const bool groff = have_tool("groff");
+    const bool mandoc = have_tool("mandoc");
+    if (!groff && !mandoc) GTEST_SKIP() << "neither groff nor mandoc is installed";
+    const std::vector<std::string> names = all_pages();
+    EXPECT_EQ(names.size(), PROGRAMS.size() + 2);
+    for (const std::string& name : names) {
+        const std::string file = shell_quote(DOCS + name);
+        // -ww turns every warning on; -z renders without output.
+        const CommandResult run = groff ? run_command("groff -ww -z -man " + file)
+                                        : run_command("mandoc -T lint -W warning " + file);
+        EXPECT_EQ(run.status, 0) << name;
+        EXPECT_EQ(run.out + run.err, "") << name;
+    }
+}
+
+TEST(ManPage, OverviewHasAnEntryForEveryOptionAndProgram) {
+    expect_option_entries("vorpelt.7", "abcdeflmnoprstvw");
+    const std::string text = page("vorpelt.7");
+    const std::set<std::string> entries = bold_words(text);
+    for (const char* program : PROGRAMS) {
+        EXPECT_TRUE(entries.count(program)) << program;
+        EXPECT_NE(text.find(".BR " + std::string(program) + " (1)"), std::string::npos) << program;
+    }
+    for (const char* section : {".SH EXIT STATUS", ".SH FILES", ".SH EXAMPLES", ".SS Back up first",
+                                ".SH SEE ALSO", ".SH BUGS", ".SH COPYRIGHT"}) {
+        EXPECT_NE(text.find(section), std::string::npos) << section;
+    }
+    for (const char* reference : {".BR capabilities (7)", ".BR setcap (8)", "parport"}) {
+        EXPECT_NE(text.find(reference), std::string::npos) << reference;
+    }
+}
+
+// Each program has a page of its own, named as the program, listing its options and
+// leading to the overview.
+TEST(ManPage, EveryProgramHasItsOwnPage) {
+    for (const char* program : PROGRAMS) {
+        const std::string name = std::string(program) + ".1";
+        const std::string text = page(name);
+        ASSERT_FALSE(text.empty()) << name;
+        EXPECT_NE(text.find(".SH NAME\n" + std::string(program) + " \\- "), std::string::npos)
+            << name;
+        EXPECT_NE(text.find(".SH SEE ALSO\n.BR vorpelt (7)"), std::string::npos) << name;
+        // The GB-Xchanger has no line test.
+        expect_option_entries(
+            name, std::string(program) == "vorpelt-xc" ? "abcdeflmnoprsvw" : "abcdeflmnoprstvw");
+    }
+}
+
+// Every option the simulator's parser lists in its usage has its entry on the page.
+TEST(ManPage, SimulatorPageHasEveryParsedOption) {
+    const std::string text = page("vorpelt-sim.1");
+    const std::set<std::string> entries = bold_words(text);
+    std::istringstream usage(simhost::sim_usage());
+    std::string word;
+    int options = 0;
+    while (usage >> word) {
+        if (word.rfind("--", 0) != 0 || word == "--") continue;
+        ++options;
+        EXPECT_TRUE(entries.count(roff(word))) << word;
+    }
+    EXPECT_GT(options, 0);
+    for (const char* section : {".SH DEMO CARTRIDGE", ".SH TRACE FORMAT", ".SS Faults"}) {
+        EXPECT_NE(text.find(section), std::string::npos) << section;
+    }
+}
+
+// The command lines a page shows as examples: bold lines inside a display (.RS or .nf)
+// that start with one of the programs, with the roff escapes taken out.
+std::vector<std::vector<std::string>> example_commands(const std::string& text) {
+    std::vector<std::vector<std::string>> commands;
+    std::istringstream lines(text);
+    std::string line;
+    int display = 0;
+    while (std::getline(lines, line)) {
+        if (line == ".RS" || line == ".nf") ++display;
+        if ((line == ".RE" || line == ".fi") && display > 0) --display;
+        if (display == 0 || line.rfind(".B vorpelt-", 0) != 0) continue;
+        std::string plain;
+        for (std::size_t i = 3; i < line.size(); ++i) {
+            if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '-') continue;
+            plain += line[i];
+        }
+        std::istringstream words(plain);
+        std::vector<std::string> command;
+        for (std::string word; words >> word;)
+            command.push_back(word);
+        if (command.size() > 1) commands.push_back(command);
+    }
+    return commands;
+}
+
+// The simulated machine an example of one of the five programs needs: its interface,
+// the second parallel port or the card's other base for -l, and for the options that
+// erase or program a flash cartridge the module they are meant for: -e 0 a 4-Mbit module
+// written through audio-in, otherwise a 16/32-Mbit module written through /WR.
+std::vector<std::string> machine_for(const std::vector<std::string>& command) {
+    const std::string interface = command[0].substr(std::string("vorpelt-").size());
+    const bool card = interface == "io48" || interface == "io56";
+    std::vector<std::string> machine{"--interface", interface};
+    bool flash = false;
+    bool four_mbit = false;
+    for (std::size_t i = 1; i < command.size(); ++i) {
+        const std::string& option = command[i];
+        const std::string next = i + 1 < command.size() ? command[i + 1] : "";
+        if (option == "-l" && next != "1") {
+            if (card) {
+                machine.insert(machine.end(), {"--card-base", "0x310"});
+            } else {
+                machine.insert(machine.end(), {"--lpt", next + "=0x278", "--attach", next});
+            }
+        }
+        flash = flash || option == "-e" || option == "-p" || option == "-n" || option == "-m";
+        four_mbit = four_mbit || (option == "-e" && next == "0");
+    }
+    if (four_mbit) {
+        machine.insert(machine.end(), {"--flash", "AM29F040"});
+    } else if (flash) {
+        machine.insert(machine.end(), {"--flash", "AM29F016B", "--we", "wr"});
+    }
+    machine.emplace_back("--");
+    return machine;
+}
+
+// Each page's examples run in order in a folder of their own, so that a later example
+// finds the files an earlier one saved, exactly as a reader trying them would.
+TEST(ManPage, EveryExampleRunsOnTheSimulator) {
+    int examples = 0;
+    for (const std::string& name : all_pages()) {
+        TempDir dir;
+        for (const std::vector<std::string>& command : example_commands(page(name))) {
+            ++examples;
+            std::vector<std::string> args;
+            if (command[0] != "vorpelt-sim") args = machine_for(command);
+            args.insert(args.end(), command.begin() + 1, command.end());
+            std::string shown;
+            for (const std::string& word : command)
+                shown += word + " ";
+            const SimRunResult run = run_sim(args, false, dir.path());
+            EXPECT_EQ(run.status, 0) << name << ": " << shown << "\n" << run.out << run.err;
+        }
+    }
+    // The overview, each program's page and the simulator's show examples.
+    EXPECT_GE(examples, 12);
+}
+
+// Only displays hold examples: a command named in the text is not run.
+TEST(ManPage, ExamplesAreTakenFromDisplaysOnly) {
+    const std::string text =
+        ".B vorpelt-lpt \\-\\-help\n"
+        ".RS\n.B vorpelt-lpt \\-l 2 \\-s game\n.br\n.B setcap x /usr/bin/vorpelt-lpt\n.RE\n"
+        ".nf\n.B vorpelt-io48 \\-l 0 \\-e 1 \\-p a.gb\n.fi\n";
+    const std::vector<std::vector<std::string>> commands = example_commands(text);
+    ASSERT_EQ(commands.size(), 2U);
+    EXPECT_EQ(commands[0], (std::vector<std::string>{"vorpelt-lpt", "-l", "2", "-s", "game"}));
+    EXPECT_EQ(commands[1],
+              (std::vector<std::string>{"vorpelt-io48", "-l", "0", "-e", "1", "-p", "a.gb"}));
+}
+
+}  // namespace
+}  // namespace vorpelt::testing

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+#include "tests/system/package_build.h"
+
+#include <filesystem>
+
+#include "tests/support/shell_command.h"
+
+namespace vorpelt::testing {
+
+const std::vector<std::string> INSTALLED_PROGRAMS{"vorpelt-lpt",  "vorpelt-lptb", "vorpelt-io48",
+                                                  "vorpelt-io56", "vorpelt-xc",   "vorpelt-sim"};
+
+std::string stage_install(const TempDir& dir, std::string& error) {
+    const std::string stage = dir.file("stage");
+    const CommandResult installed =
+        run_command("DESTDIR=" + shell_quote(stage) + " " + shell_quote(VORPELT_CMAKE) +
+                    " --install " + shell_quote(VORPELT_BINARY_DIR) + " --prefix /usr");
+    if (installed.status != 0) {
+        error = installed.out + installed.err;
+        return "";
+    }
+    return stage + "/usr";
+}
+
+std::string build_deb(const TempDir& dir, std::string& error) {
+    const CommandResult built = run_command(shell_quote(VORPELT_CPACK) + " -G DEB --config " +
+                                            shell_quote(VORPELT_BINARY_DIR "/CPackConfig.cmake") +
+                                            " -B " + shell_quote(dir.path()));
+    if (built.status != 0) {
+        error = built.out + built.err;
+        return "";
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        if (entry.path().extension() == ".deb") return entry.path().string();
+    }
+    error = "cpack made no .deb: " + built.out;
+    return "";
+}
+
+}  // namespace vorpelt::testing

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+// The build tree installed, or packaged, into a scratch folder, as a distribution would
+// do it: for the tests of what a user gets.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace vorpelt::testing {
+
+// The programs as the package installs them under /usr/bin.
+extern const std::vector<std::string> INSTALLED_PROGRAMS;
+
+// Installs the build tree with prefix /usr under dir; returns the staged /usr folder, or
+// an empty text (and the reason in error) when the install failed.
+std::string stage_install(const TempDir& dir, std::string& error);
+
+// Builds the Debian package into dir; returns the .deb's path, or an empty text (and the
+// reason in error).
+std::string build_deb(const TempDir& dir, std::string& error);
+
+}  // namespace vorpelt::testing
