@@ -132,8 +132,9 @@ TEST(Package, ArchitectureAndDependenciesFitItsPrograms) {
     };
     const std::string architecture = field("Architecture");
     const std::string depends = field("Depends");
+    const std::string bin = root + "/usr/bin/";
     for (const std::string& program : INSTALLED_PROGRAMS) {
-        const ElfFacts facts = elf_facts(read_bytes(root + "/usr/bin/" + program));
+        const ElfFacts facts = elf_facts(read_bytes(bin + program));
         ASSERT_TRUE(facts.machine == EM_386 || facts.machine == EM_X86_64)
             << program << ": machine " << facts.machine;
         EXPECT_EQ(architecture, facts.machine == EM_386 ? "i386\n" : "amd64\n") << program;
