@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Installation and the Debian package: the deliverables and vorpelt-sim in bin, the
-# manual pages in share/man, the shell completions in share/bash-completion.
+# manual pages in share/man, the shell completions in share/bash-completion, the timing
+# diagrams in share/doc/vorpelt/waveforms.
 get_property(VORPELT_DELIVERABLES GLOBAL PROPERTY VORPELT_DELIVERABLES)
 
 install(TARGETS ${VORPELT_DELIVERABLES} vorpelt-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -23,6 +24,10 @@ foreach(source IN LISTS man_sources)
   install(FILES ${man_dir}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
 endforeach()
 add_custom_target(vorpelt_man_pages ALL DEPENDS ${man_pages})
+
+# The timing diagrams that vorpelt-sim(1) points to.
+file(GLOB waveform_pictures CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/waveforms/*.svg)
+install(FILES ${waveform_pictures} DESTINATION ${CMAKE_INSTALL_DOCDIR}/waveforms)
 
 # Bash completion, one file per command name (links where programs share one), where
 # bash-completion looks for it when a command is first completed.

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "sim/pc/waveform.h"
+
 namespace vorpelt::sim {
 
 // Line levels as the interface drives them; true means asserted (the pin is low).
@@ -36,8 +38,8 @@ class Cartridge {
 
 class Connector {
   public:
-    void insert(Cartridge* cartridge) { cartridge_ = cartridge; }
-    void pull() { cartridge_ = nullptr; }
+    void insert(Cartridge* cartridge);
+    void pull() { insert(nullptr); }
 
     // The interface's new line levels; a released strobe delivers its write.
     void drive(const CartLines& lines);
@@ -45,9 +47,32 @@ class Connector {
     uint8_t sample_data() const;
     const CartLines& lines() const { return lines_; }
 
+    // Every pin's level goes into wave from now on.
+    void attach_waveform(Waveform& wave);
+
   private:
+    struct WaveSignals {
+        SignalId address;
+        SignalId data;
+        SignalId data_by_pc;
+        SignalId data_by_cart;
+        SignalId rd;
+        SignalId wr;
+        SignalId cs;
+        SignalId vin;
+    };
+    void recorded_drive(const CartLines& lines);
+    [[gnu::always_inline]] inline void deliver_writes(const CartLines& before);
+    uint8_t recorded_sample() const;
+    bool cartridge_drives() const;
+    void report();
+
     CartLines lines_;
     Cartridge* cartridge_ = nullptr;
+    Waveform* wave_ = nullptr;
+    WaveSignals signals_{};
+    bool reported_by_cart_ = false;
+    uint16_t reported_address_ = 0;
 };
 
 }  // namespace vorpelt::sim

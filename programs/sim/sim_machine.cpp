@@ -97,6 +97,13 @@ SimMachine::SimMachine(SimOptions options) : options_(std::move(options)) {
 
 SimMachine::~SimMachine() = default;
 
+void SimMachine::record_waveform(std::FILE* out, sim::WaveWindow window) {
+    wave_ = std::make_unique<sim::Waveform>(out, pc_.clock(), window, pc_.timing().io_cycle_ns);
+    pc_.attach_waveform(*wave_);
+    connector_.attach_waveform(*wave_);
+    wave_->start();
+}
+
 bool SimMachine::write_back(std::string& error) {
     if (cartridge_ == nullptr || memory_file_.empty()) return true;
     const std::vector<uint8_t>* memory = cartridge_->persistent_memory();
@@ -110,15 +117,47 @@ bool SimMachine::write_back(std::string& error) {
     return true;
 }
 
+namespace {
+
+// A file the run writes as it goes (the trace, the waveform), closed however the run ends.
+class RunOutput {
+  public:
+    explicit RunOutput(std::string name) : name_(std::move(name)) {
+        if (name_.empty()) return;
+        file_ = std::fopen(name_.c_str(), "w");
+        if (file_ == nullptr) throw SimError("cannot write '" + name_ + "'");
+    }
+    ~RunOutput() {
+        if (file_ != nullptr) std::fclose(file_);
+    }
+    RunOutput(const RunOutput&) = delete;
+    RunOutput& operator=(const RunOutput&) = delete;
+
+    std::FILE* file() const { return file_; }
+    // Closes the file; false with a message in error if it could not be written.
+    bool close(std::string& error) {
+        std::FILE* file = std::exchange(file_, nullptr);
+        if (file == nullptr || std::fclose(file) == 0) return true;
+        error = "cannot write '" + name_ + "'";
+        return false;
+    }
+
+  private:
+    std::string name_;
+    std::FILE* file_ = nullptr;
+};
+
+}  // namespace
+
 int run_simulation(const SimOptions& options, std::FILE* out, std::FILE* err) {
     try {
         SimMachine machine(options);
-        std::FILE* trace = nullptr;
-        if (!options.trace.empty()) {
-            trace = std::fopen(options.trace.c_str(), "w");
-            if (trace == nullptr) throw SimError("cannot write '" + options.trace + "'");
-            machine.pc().set_trace(trace);
-        }
+        RunOutput trace(options.trace);
+        if (trace.file() != nullptr) machine.pc().set_trace(trace.file());
+        RunOutput vcd(options.vcd);
+        if (vcd.file() != nullptr)
+            machine.record_waveform(vcd.file(),
+                                    {options.vcd_from, options.vcd_count, options.vcd_lines_only});
         if (options.keys) {
             machine.pc().queue_keys(*options.keys);
         } else {
@@ -136,10 +175,12 @@ int run_simulation(const SimOptions& options, std::FILE* out, std::FILE* err) {
 
         std::string error;
         bool ok = machine.write_back(error);
-        if (trace != nullptr && std::fclose(trace) != 0) {
+        if (!machine.finish_waveform()) {
             ok = false;
-            error = "cannot write '" + options.trace + "'";
+            error = "cannot write '" + options.vcd + "'";
         }
+        ok = trace.close(error) && ok;
+        ok = vcd.close(error) && ok;
         if (!ok) {
             std::fprintf(err, "vorpelt-sim: %s\n", error.c_str());
             status = 2;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "programs/sim/sim_builders.h"
+#include "sim/pc/waveform.h"
 
 namespace vorpelt::simhost {
 
@@ -27,6 +28,11 @@ class SimMachine {
         return build_bus(options_, pc_, console, wait_count);
     }
 
+    // From now on the machine's lines go into out as a waveform of the accesses in
+    // window; finish_waveform() ends it (false if it could not be written).
+    void record_waveform(std::FILE* out, sim::WaveWindow window);
+    bool finish_waveform() { return !wave_ || wave_->finish(); }
+
     // Saves the cartridge's battery RAM or flash contents to the file named for it, when
     // the run changed them; false with a message on failure.
     bool write_back(std::string& error);
@@ -39,6 +45,7 @@ class SimMachine {
     std::unique_ptr<sim::Cartridge> cartridge_;
     std::string memory_file_;             // where the cartridge's memory is kept between runs
     std::vector<uint8_t> loaded_memory_;  // that memory as the run found it
+    std::unique_ptr<sim::Waveform> wave_;
 };
 
 // The whole of vorpelt-sim after its options are parsed: builds the machine, runs the

@@ -114,6 +114,10 @@ enum class Id {
     FAULT,
     KEYS,
     TRACE,
+    VCD,
+    VCD_FROM,
+    VCD_COUNT,
+    VCD_LINES_ONLY,
     HW_TIME,
     HELP,
     VERSION,
@@ -147,6 +151,10 @@ constexpr OptionRow OPTIONS[] = {
     {Id::FAULT, "fault", "KIND[:ARG]", "stuck-byte:OFFSET, erase-fail, never-ready, pull-after:N"},
     {Id::KEYS, "keys", "TEXT", "keys for the line test (default: the terminal)"},
     {Id::TRACE, "trace", "FILE", "write every port access to FILE"},
+    {Id::VCD, "vcd", "FILE", "write the lines over simulated time to FILE (VCD)"},
+    {Id::VCD_FROM, "vcd-from", "N", "the waveform leaves out the first N port accesses"},
+    {Id::VCD_COUNT, "vcd-count", "N", "the waveform holds N port accesses (default: all)"},
+    {Id::VCD_LINES_ONLY, "vcd-lines-only", nullptr, "the waveform without vectors (PulseView 0.4)"},
     {Id::HW_TIME, "hw-time", nullptr, "print the simulated time the run took"},
     {Id::HELP, "help", nullptr, "print this summary and end"},
     {Id::VERSION, "version", nullptr, "print the version and end"},
@@ -230,6 +238,16 @@ bool take(Id id, std::string_view v, SimOptions& options) {
         case Id::TRACE:
             options.trace = v;
             return !v.empty();
+        case Id::VCD:
+            options.vcd = v;
+            return !v.empty();
+        case Id::VCD_FROM:
+            return parse_number(v, UINT64_MAX, options.vcd_from);
+        case Id::VCD_COUNT:
+            return parse_number(v, UINT64_MAX, options.vcd_count) && options.vcd_count != 0;
+        case Id::VCD_LINES_ONLY:
+            options.vcd_lines_only = true;
+            return true;
         case Id::NO_CART:
             options.no_cart = true;
             return true;
@@ -265,8 +283,14 @@ const char* interface_word(InterfaceKind kind) {
 std::string sim_usage() {
     std::string text = "usage: vorpelt-sim [simulator options] -- [vorpelt options]\n";
     for (const OptionRow& row : OPTIONS) {
-        std::string left = "  --" + std::string(row.name);
-        if (row.value != nullptr) left += " " + std::string(row.value);
+        // Appended piece by piece: "literal" + std::string(...) trips GCC 12's -Wrestrict
+        // in optimised builds.
+        std::string left = "  --";
+        left += row.name;
+        if (row.value != nullptr) {
+            left += ' ';
+            left += row.value;
+        }
         left.resize(std::max<std::size_t>(left.size() + 2, 38), ' ');
         text += left + row.help + "\n";
     }

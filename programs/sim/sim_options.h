@@ -46,6 +46,10 @@ struct SimOptions {
     std::vector<Fault> faults;
     std::optional<std::string> keys;
     std::string trace;
+    std::string vcd;  // empty: no waveform
+    uint64_t vcd_from = 0;
+    uint64_t vcd_count = 0;  // 0: every access after vcd_from
+    bool vcd_lines_only = false;
     bool hw_time = false;
     bool help = false;
     bool version = false;

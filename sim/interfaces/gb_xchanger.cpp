@@ -34,7 +34,11 @@ void GbXchanger::port_lines(uint8_t data, uint8_t control) {
         return (before & strobe) == 0 && (control & strobe) != 0;
     };
 
-    if (released(CONTROL_SELECTIN) && write_line) selected_ = data & 0x03;
+    if (released(CONTROL_SELECTIN) && write_line) {
+        selected_ = data & 0x03;
+        if (wave_ != nullptr) [[unlikely]]
+            wave_->set(wave_selected_, selected_);
+    }
     if (released(CONTROL_AUTOFD)) {
         presented_.reset();
         if (write_line) write_register(data);
@@ -73,6 +77,14 @@ CartLines GbXchanger::cycle_lines() const {
     return lines;
 }
 
+// The register a data cycle reaches, and register 2 (which switches the device on and
+// picks its write strobe).
+void GbXchanger::attach_waveform(Waveform& wave) {
+    wave_ = &wave;
+    wave_selected_ = wave.declare("xchanger", "register", 2, {selected_});
+    wave_mode_ = wave.declare("xchanger", "mode", 8, {mode_});
+}
+
 // A register-3 write is a whole cartridge write cycle: address and data set up, one
 // strobe, everything released again.
 void GbXchanger::write_cartridge(uint8_t value) {
@@ -105,6 +117,8 @@ void GbXchanger::write_register(uint8_t value) {
             break;
         case REG_CONTROL:
             mode_ = value;
+            if (wave_ != nullptr) [[unlikely]]
+                wave_->set(wave_mode_, mode_);
             break;
         case REG_DATA:
             if (on()) write_cartridge(value);

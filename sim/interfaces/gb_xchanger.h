@@ -20,6 +20,7 @@ class GbXchanger : public ParallelPeripheral {
     void port_lines(uint8_t data, uint8_t control) override;
     uint8_t status_pins() override;
     std::optional<uint8_t> data_out() override { return presented_; }
+    void attach_waveform(Waveform& wave) override;
 
   private:
     void write_register(uint8_t value);
@@ -40,6 +41,9 @@ class GbXchanger : public ParallelPeripheral {
     uint8_t address_high_ = 0;
     uint8_t mode_ = 0;
     std::optional<uint8_t> presented_;  // the byte of a read while its strobe stands
+    Waveform* wave_ = nullptr;
+    SignalId wave_selected_ = 0;
+    SignalId wave_mode_ = 0;
 };
 
 }  // namespace vorpelt::sim

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "sim/interfaces/io8255_card.h"
 
+#include <cstdio>
+
 namespace vorpelt::sim {
 namespace {
 
@@ -15,6 +17,8 @@ constexpr uint8_t LINE_VIN = 0x08;
 void Io8255Card::port_write(uint16_t port, uint8_t value) {
     const unsigned offset = port - base_;
     if (offset > 7) return;
+    if (wave_ != nullptr) [[unlikely]]
+        wave_->set(wave_ports_[offset], value);
     Ppi8255& chip = offset < 4 ? bus_ : control_;
     chip.write(static_cast<uint8_t>(offset & 3), value);
     settle();
@@ -30,7 +34,21 @@ uint8_t Io8255Card::port_read(uint16_t port) {
     Ppi8255& chip = offset < 4 ? bus_ : control_;
     const uint8_t pins =
         offset == 2 ? connector_.sample_data() : chip.levels(static_cast<PpiPort>(reg));
-    return chip.read(reg, pins);
+    const uint8_t value = chip.read(reg, pins);
+    if (wave_ != nullptr) [[unlikely]]
+        wave_->set(wave_ports_[offset], value);
+    return value;
+}
+
+// Each of the eight ports as the PC last wrote or read it.
+void Io8255Card::attach_waveform(Waveform& wave) {
+    wave_ = &wave;
+    char scope[16];
+    std::snprintf(scope, sizeof scope, "card%X", base_);
+    constexpr const char* NAMES[] = {"ppi1_A", "ppi1_B", "ppi1_C", "ppi1_control",
+                                     "ppi2_A", "ppi2_B", "ppi2_C", "ppi2_control"};
+    for (std::size_t port = 0; port < wave_ports_.size(); ++port)
+        wave_ports_[port] = wave.declare(scope, NAMES[port], 8, Level::unknown());
 }
 
 // The connector follows the pins after every write. A data port driven in one half only

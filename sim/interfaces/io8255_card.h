@@ -5,6 +5,8 @@
 // VIN in bits 0-3, active low. Lines the card does not drive float high (released).
 #pragma once
 
+#include <array>
+
 #include "sim/connector.h"
 #include "sim/interfaces/ppi8255.h"
 #include "sim/pc/sim_pc.h"
@@ -17,6 +19,7 @@ class Io8255Card : public PortDevice {
 
     uint8_t port_read(uint16_t port) override;
     void port_write(uint16_t port, uint8_t value) override;
+    void attach_waveform(Waveform& wave) override;
 
     uint16_t base() const { return base_; }
     uint16_t last_port() const { return static_cast<uint16_t>(base_ + 7); }
@@ -28,6 +31,8 @@ class Io8255Card : public PortDevice {
     Connector& connector_;
     Ppi8255 bus_;      // address and data
     Ppi8255 control_;  // the control lines
+    Waveform* wave_ = nullptr;
+    std::array<SignalId, 8> wave_ports_{};
 };
 
 }  // namespace vorpelt::sim

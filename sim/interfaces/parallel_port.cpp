@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "sim/interfaces/parallel_port.h"
 
+#include <cstdio>
+
 namespace vorpelt::sim {
 namespace {
 
@@ -11,7 +13,22 @@ constexpr uint8_t STATUS_UNUSED = 0x07;
 
 }  // namespace
 
+// With a waveform the accesses go the recording way; without one they pay one branch.
 void ParallelPort::port_write(uint16_t port, uint8_t value) {
+    if (wave_ != nullptr) [[unlikely]] {
+        recorded_write(port, value);
+        return;
+    }
+    write_register(port, value);
+}
+
+uint8_t ParallelPort::port_read(uint16_t port) {
+    if (wave_ != nullptr) [[unlikely]]
+        return recorded_read(port);
+    return read_register(port);
+}
+
+void ParallelPort::write_register(uint16_t port, uint8_t value) {
     switch (port - base_) {
         case 0:
             data_ = value;
@@ -37,7 +54,7 @@ void ParallelPort::port_write(uint16_t port, uint8_t value) {
     }
 }
 
-uint8_t ParallelPort::port_read(uint16_t port) {
+uint8_t ParallelPort::read_register(uint16_t port) {
     switch (port - base_) {
         case 0:
             return data_;
@@ -54,6 +71,60 @@ uint8_t ParallelPort::port_read(uint16_t port) {
     }
 }
 
+// What a read found: the status pins, or the byte of an EPP cycle.
+uint8_t ParallelPort::recorded_read(uint16_t port) {
+    const uint8_t value = read_register(port);
+    const unsigned offset = port - base_;
+    const bool epp = kind_ == PortKind::EPP;
+    if (offset == 1) wave_->set(signals_.status, value);
+    if (offset == 3 && epp) wave_->set(signals_.epp_address, value);
+    if (offset == 4 && epp) wave_->set(signals_.epp_data, value);
+    return value;
+}
+
+// The registers as the PC last wrote or read them; the control lines at their pins, with
+// the strobes of EPP cycles. The status register is shown as each read found it: the
+// pins behind it are only looked at when the PC reads them, as a look may cost a
+// cartridge read.
+void ParallelPort::attach_waveform(Waveform& wave) {
+    wave_ = &wave;
+    char scope[16];
+    std::snprintf(scope, sizeof scope, "lpt%X", base_);
+    signals_.data = wave.declare(scope, "data", 8, {data_});
+    signals_.status = wave.declare(scope, "status", 8, Level::unknown());
+    signals_.control = wave.declare(scope, "control", 8, {control_});
+    if (kind_ == PortKind::EPP) {
+        signals_.epp_address = wave.declare(scope, "epp_address", 8, Level::unknown());
+        signals_.epp_data = wave.declare(scope, "epp_data", 8, Level::unknown());
+    }
+    signals_.strobe = wave.declare(scope, "STROBE", 1);
+    signals_.autofd = wave.declare(scope, "AUTOFD", 1);
+    signals_.init = wave.declare(scope, "INIT", 1);
+    signals_.selectin = wave.declare(scope, "SELECTIN", 1);
+    report_pins(control_);
+    if (device_) device_->attach_waveform(wave);
+}
+
+// A status write reaches no line (it only clears the EPP time-out flag), and an SPP
+// port has no registers beyond control.
+void ParallelPort::recorded_write(uint16_t port, uint8_t value) {
+    const unsigned offset = port - base_;
+    const bool epp = kind_ == PortKind::EPP;
+    if (offset == 0) wave_->set(signals_.data, value);
+    if (offset == 2) wave_->set(signals_.control, value);
+    if (offset == 3 && epp) wave_->set(signals_.epp_address, value);
+    if (offset == 4 && epp) wave_->set(signals_.epp_data, value);
+    write_register(port, value);
+}
+
+void ParallelPort::report_pins(uint8_t control) {
+    const auto inverted = [&](uint8_t bit) { return (control & bit) != 0 ? 0u : 1u; };
+    wave_->set(signals_.strobe, inverted(CONTROL_STROBE));
+    wave_->set(signals_.autofd, inverted(CONTROL_AUTOFD));
+    wave_->set(signals_.init, (control & CONTROL_INIT) != 0 ? 1u : 0u);
+    wave_->set(signals_.selectin, inverted(CONTROL_SELECTIN));
+}
+
 // BUSY reads its pin inverted; nothing attached, every pin floats high.
 uint8_t ParallelPort::status() const {
     const uint8_t pins = device_ ? device_->status_pins() & STATUS_PINS : STATUS_PINS;
@@ -64,7 +135,17 @@ uint8_t ParallelPort::status() const {
 
 // An EPP cycle moves the same pins as the control register; either can pull a line low.
 void ParallelPort::drive(uint8_t cycle_lines) {
-    if (device_) device_->port_lines(data_, static_cast<uint8_t>(control_ | cycle_lines));
+    const auto control = static_cast<uint8_t>(control_ | cycle_lines);
+    if (wave_ != nullptr) [[unlikely]] {
+        recorded_drive(control);
+        return;
+    }
+    if (device_) device_->port_lines(data_, control);
+}
+
+void ParallelPort::recorded_drive(uint8_t control) {
+    report_pins(control);
+    if (device_) device_->port_lines(data_, control);
 }
 
 bool ParallelPort::wait_line_high() const {
@@ -79,17 +160,27 @@ bool ParallelPort::wait_line_high() const {
 uint8_t ParallelPort::epp_cycle(uint8_t strobe, std::optional<uint8_t> written) {
     const bool write = written.has_value();
     const uint8_t write_line = write ? CONTROL_STROBE : 0;
-    if (write) data_ = *written;
+    if (write) {
+        data_ = *written;
+        if (wave_ != nullptr) [[unlikely]]
+            wave_->set(signals_.data, data_);
+    }
     uint8_t value = 0xFF;
-    drive(write_line);
+    // The cycle's phases follow one another on the lines.
+    const auto phase = [&](uint8_t lines) {
+        if (wave_ != nullptr) [[unlikely]]
+            wave_->next_step();
+        drive(lines);
+    };
+    phase(write_line);
     bool answered = !wait_line_high();
     if (answered) {
-        drive(write_line | strobe);
+        phase(write_line | strobe);
         answered = wait_line_high();
         if (answered && !write && device_) value = device_->data_out().value_or(0xFF);
-        drive(write_line);
+        phase(write_line);
     }
-    drive(0);
+    phase(0);
     if (!answered) {
         timed_out_ = true;
         if (clock_ != nullptr) clock_->now_ns += EPP_TIMEOUT_NS;

@@ -37,6 +37,8 @@ class ParallelPeripheral {
     // The byte the device drives onto the data lines, if any, when the port lets go of
     // them (an EPP read cycle).
     virtual std::optional<uint8_t> data_out() { return std::nullopt; }
+    // Declares the device's own signals in wave and reports them from now on.
+    virtual void attach_waveform(Waveform& /*wave*/) {}
 };
 
 enum class PortKind { SPP, EPP };
@@ -66,8 +68,27 @@ class ParallelPort : public PortDevice {
 
     uint8_t port_read(uint16_t port) override;
     void port_write(uint16_t port, uint8_t value) override;
+    void attach_waveform(Waveform& wave) override;
 
   private:
+    struct WaveSignals {
+        SignalId data;
+        SignalId status;
+        SignalId control;
+        SignalId epp_address;
+        SignalId epp_data;
+        SignalId strobe;
+        SignalId autofd;
+        SignalId init;
+        SignalId selectin;
+    };
+    [[gnu::always_inline]] inline void write_register(uint16_t port, uint8_t value);
+    [[gnu::always_inline]] inline uint8_t read_register(uint16_t port);
+    uint8_t recorded_read(uint16_t port);
+    void recorded_drive(uint8_t control);
+    void recorded_write(uint16_t port, uint8_t value);
+    void report_pins(uint8_t control);
+
     uint8_t status() const;
     void drive(uint8_t cycle_lines);
     bool wait_line_high() const;
@@ -82,6 +103,8 @@ class ParallelPort : public PortDevice {
     uint8_t data_ = 0;
     uint8_t control_ = 0;
     bool timed_out_ = false;
+    Waveform* wave_ = nullptr;
+    WaveSignals signals_{};
 };
 
 }  // namespace vorpelt::sim

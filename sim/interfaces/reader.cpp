@@ -23,7 +23,11 @@ void Reader::port_lines(uint8_t data, uint8_t control) {
     const uint8_t function = control_ & FUNCTION_BITS;
     switch (function) {
         case LOAD_ENABLE:
-            if (wiring_ == ReaderWiring::FIRST) enable_ = (data_port_ & 1) != 0;
+            if (wiring_ == ReaderWiring::FIRST) {
+                enable_ = (data_port_ & 1) != 0;
+                if (wave_ != nullptr) [[unlikely]]
+                    wave_->set(wave_enable_, enable_ ? 1u : 0u);
+            }
             break;
         case LOAD_DATA:
             data_latch_ = data_port_;
@@ -51,6 +55,14 @@ void Reader::port_lines(uint8_t data, uint8_t control) {
         }
     }
     connector_.drive(lines);
+}
+
+// Only the first wiring has an enable latch to show; while it is 0 the reader lets go
+// of every cartridge line.
+void Reader::attach_waveform(Waveform& wave) {
+    if (wiring_ != ReaderWiring::FIRST) return;
+    wave_ = &wave;
+    wave_enable_ = wave.declare("reader", "enable", 1, {enable_ ? 1u : 0u});
 }
 
 // Control bit 0 picks the nibble: set for D0-D3, clear for D4-D7. Pins 10, 11, 12, 13

@@ -19,6 +19,7 @@ class Reader : public ParallelPeripheral {
 
     void port_lines(uint8_t data, uint8_t control) override;
     uint8_t status_pins() override;
+    void attach_waveform(Waveform& wave) override;
 
   private:
     Connector& connector_;
@@ -29,6 +30,8 @@ class Reader : public ParallelPeripheral {
     uint8_t data_latch_ = 0;
     uint8_t address_low_ = 0;
     uint8_t address_high_ = 0;
+    Waveform* wave_ = nullptr;
+    SignalId wave_enable_ = 0;
 };
 
 }  // namespace vorpelt::sim

@@ -34,17 +34,74 @@ void SimPc::count_access() {
     clock_.now_ns += timing_.io_cycle_ns;
 }
 
+// The I/O strobes are active low, as on the bus.
+void SimPc::attach_waveform(Waveform& wave) {
+    wave_ = &wave;
+    wave_ior_ = wave.declare("pc", "IOR", 1, {1});
+    wave_iow_ = wave.declare("pc", "IOW", 1, {1});
+    wave_address_ = wave.declare("pc", "SA", 16);
+    wave_data_ = wave.declare("pc", "SD", 8, Level::undriven());
+    for (const Claim& claim : claims_)
+        claim.device->attach_waveform(wave);
+}
+
+// An access starts where the clock stood before its cycle was counted.
+void SimPc::wave_begin(uint16_t port, SignalId strobe, std::optional<uint8_t> written) {
+    wave_->begin_access(accesses_ - 1, clock_.now_ns - timing_.io_cycle_ns);
+    wave_->set(wave_address_, port);
+    if (written) wave_->set(wave_data_, *written);
+    wave_->set(strobe, 0);
+    wave_->next_step();
+}
+
+void SimPc::wave_end(SignalId strobe) {
+    wave_->settle();
+    wave_->set(strobe, 1);
+    wave_->end_access();
+}
+
+// Without a waveform each access takes the short way: the recording one is apart, so
+// that the common case pays one branch and nothing else.
 void SimPc::port_out(uint16_t port, uint8_t value) {
     count_access();
-    if (trace_ != nullptr) std::fprintf(trace_, "W %04X %02X\n", port, value);
-    if (PortDevice* device = device_at(port)) device->port_write(port, value);
+    if (wave_ != nullptr) [[unlikely]] {
+        recorded_out(port, value);
+        return;
+    }
+    write_device(port, value);
 }
 
 uint8_t SimPc::port_in(uint16_t port) {
     count_access();
+    if (wave_ != nullptr) [[unlikely]]
+        return recorded_in(port);
+    return read_device(port);
+}
+
+void SimPc::write_device(uint16_t port, uint8_t value) {
+    if (trace_ != nullptr) std::fprintf(trace_, "W %04X %02X\n", port, value);
+    if (PortDevice* device = device_at(port)) device->port_write(port, value);
+}
+
+uint8_t SimPc::read_device(uint16_t port) {
     PortDevice* device = device_at(port);
     const uint8_t value = device != nullptr ? device->port_read(port) : 0xFF;
     if (trace_ != nullptr) std::fprintf(trace_, "R %04X %02X\n", port, value);
+    return value;
+}
+
+void SimPc::recorded_out(uint16_t port, uint8_t value) {
+    wave_begin(port, wave_iow_, value);
+    write_device(port, value);
+    wave_end(wave_iow_);
+}
+
+uint8_t SimPc::recorded_in(uint16_t port) {
+    wave_begin(port, wave_ior_, std::nullopt);
+    const uint8_t value = read_device(port);
+    wave_->next_step();
+    wave_->set(wave_data_, value);
+    wave_end(wave_ior_);
     return value;
 }
 

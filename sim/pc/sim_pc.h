@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The simulated PC: a port space that devices claim, the BIOS parallel-port table, a
-// virtual clock, a key queue and a trace of every port access.
+// virtual clock, a key queue, a trace of every port access and a waveform of them.
 #pragma once
 
 #include <array>
@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
 #include "sim/pc/sim_clock.h"
+#include "sim/pc/waveform.h"
 
 namespace vorpelt::sim {
 
@@ -21,6 +23,8 @@ class PortDevice {
     virtual ~PortDevice() = default;
     virtual uint8_t port_read(uint16_t port) = 0;
     virtual void port_write(uint16_t port, uint8_t value) = 0;
+    // Declares the device's own signals in wave and reports them from now on.
+    virtual void attach_waveform(Waveform& /*wave*/) {}
 };
 
 struct SimTiming {
@@ -41,10 +45,14 @@ class SimPc : public Platform {
     void queue_keys(const std::string& keys);
     void set_key_fallback(std::function<int()> fallback) { key_fallback_ = std::move(fallback); }
     void set_trace(std::FILE* trace) { trace_ = trace; }
+    // The I/O bus's strobes, address and data go into wave from now on, each access
+    // numbered for its window.
+    void attach_waveform(Waveform& wave);
     // Calls hook once, just before the access numbered limit + 1 reaches its device.
     void on_access_count(uint64_t limit, std::function<void()> hook);
 
     SimClock& clock() { return clock_; }
+    const SimTiming& timing() const { return timing_; }
 
     void port_out(uint16_t port, uint8_t value) override;
     uint8_t port_in(uint16_t port) override;
@@ -61,6 +69,12 @@ class SimPc : public Platform {
     };
     PortDevice* device_at(uint16_t port) const;
     void count_access();
+    [[gnu::always_inline]] inline void write_device(uint16_t port, uint8_t value);
+    [[gnu::always_inline]] inline uint8_t read_device(uint16_t port);
+    void recorded_out(uint16_t port, uint8_t value);
+    uint8_t recorded_in(uint16_t port);
+    void wave_begin(uint16_t port, SignalId strobe, std::optional<uint8_t> written);
+    void wave_end(SignalId strobe);
 
     SimTiming timing_;
     SimClock clock_;
@@ -69,6 +83,11 @@ class SimPc : public Platform {
     std::deque<int> keys_;
     std::function<int()> key_fallback_;
     std::FILE* trace_ = nullptr;
+    Waveform* wave_ = nullptr;
+    SignalId wave_ior_ = 0;
+    SignalId wave_iow_ = 0;
+    SignalId wave_address_ = 0;
+    SignalId wave_data_ = 0;
     uint64_t accesses_ = 0;
     uint64_t hook_limit_ = 0;
     std::function<void()> hook_;

@@ -49,6 +49,10 @@ TEST(Package, DebHoldsProgramsManPagesAndDocuments) {
     expected.insert("./usr/share/doc/vorpelt/copyright");
     expected.insert("./usr/share/doc/vorpelt/changelog.Debian.gz");
     expected.insert("./usr/share/lintian/overrides/vorpelt");
+    for (const char* picture :
+         {"reader", "reader-second-wiring", "card-8255", "xchanger-epp", "xchanger-spp"}) {
+        expected.insert(std::string("./usr/share/doc/vorpelt/waveforms/") + picture + ".svg");
+    }
     EXPECT_EQ(files, expected);
 
     const CommandResult fields = run_command("dpkg-deb -f " + shell_quote(deb) + " Package");

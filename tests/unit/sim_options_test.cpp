@@ -24,20 +24,41 @@ bool parse(const std::vector<std::string>& args, SimOptions& options, std::strin
 TEST(SimOptions, AcceptsTheDocumentedOptions) {
     SimOptions options;
     std::string error;
-    ASSERT_TRUE(parse({"--interface", "lptb",
-                       "--lpt",       "2=0x278",
-                       "--lpt",       "1=0",
-                       "--attach",    "2",
-                       "--rom",       "g.gb",
-                       "--mapper",    "mbc5",
-                       "--sram",      "g.sav",
-                       "--rtc",       "23:59:58:511",
-                       "--fault",     "pull-after:100",
-                       "--fault",     "erase-fail",
-                       "--keys",      "abc",
-                       "--trace",     "t.txt",
-                       "--hw-time",   "--",
-                       "-s",          "x"},
+    ASSERT_TRUE(parse({"--interface",
+                       "lptb",
+                       "--lpt",
+                       "2=0x278",
+                       "--lpt",
+                       "1=0",
+                       "--attach",
+                       "2",
+                       "--rom",
+                       "g.gb",
+                       "--mapper",
+                       "mbc5",
+                       "--sram",
+                       "g.sav",
+                       "--rtc",
+                       "23:59:58:511",
+                       "--fault",
+                       "pull-after:100",
+                       "--fault",
+                       "erase-fail",
+                       "--keys",
+                       "abc",
+                       "--trace",
+                       "t.txt",
+                       "--vcd",
+                       "w.vcd",
+                       "--vcd-from",
+                       "0x10",
+                       "--vcd-count",
+                       "25",
+                       "--vcd-lines-only",
+                       "--hw-time",
+                       "--",
+                       "-s",
+                       "x"},
                       options, error))
         << error;
     EXPECT_EQ(options.interface, InterfaceKind::LPTB);
@@ -49,6 +70,10 @@ TEST(SimOptions, AcceptsTheDocumentedOptions) {
     ASSERT_EQ(options.faults.size(), 2u);
     EXPECT_EQ(options.faults[0].arg, 100u);
     EXPECT_TRUE(options.hw_time);
+    EXPECT_EQ(options.vcd, "w.vcd");
+    EXPECT_EQ(options.vcd_from, 16u);
+    EXPECT_EQ(options.vcd_count, 25u);
+    EXPECT_TRUE(options.vcd_lines_only);
     EXPECT_EQ(options.program_args, (std::vector<std::string>{"vorpelt-lptb", "-s", "x"}));
 }
 
@@ -75,6 +100,11 @@ TEST(SimOptions, RefusesUnknownOptionsAndBadValues) {
         {"--fault", "stuck-byte"},
         {"--fault", "never-ready:5"},
         {"--fault", "pull-after:-1"},
+        {"--vcd", ""},
+        {"--vcd-from", "-1"},
+        {"--vcd-from", "ten"},
+        {"--vcd-count", "0"},
+        {"--vcd-lines-only=1"},
         {"--rom", "a.gb", "--no-cart"},
         {"--flash", "AM29F040", "--nintendo-flash", "1"},
         {"-a"},

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+// The timing diagrams in docs/waveforms are drawn from vorpelt-sim's own waveforms: drawn
+// again from this build, they must come out as committed, or the docs show cycles the
+// interfaces no longer make.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/shell_command.h"
+#include "tests/support/temp_dir.h"
+
+namespace vorpelt::testing {
+namespace {
+
+constexpr const char* PICTURES[] = {"reader", "reader-second-wiring", "card-8255", "xchanger-epp",
+                                    "xchanger-spp"};
+
+std::string text_of(const std::string& file) {
+    const std::vector<uint8_t> bytes = read_bytes(file);
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST(WaveformPictures, DrawnAgainTheyAreTheCommittedOnes) {
+    ASSERT_TRUE(have_tool("python3")) << "python3 is missing: scripts/install-packages test";
+    TempDir dir;
+    const CommandResult drawn =
+        run_command(shell_quote(VORPELT_SOURCE_DIR "/scripts/render-waveforms") + " " +
+                    shell_quote(VORPELT_BINARY_DIR) + " " + shell_quote(dir.path()));
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    for (const char* name : PICTURES) {
+        SCOPED_TRACE(name);
+        const std::string committed =
+            VORPELT_SOURCE_DIR "/docs/waveforms/" + std::string(name) + ".svg";
+        ASSERT_TRUE(file_exists(committed));
+        // A plain equality: a difference means scripts/render-waveforms BUILD_DIR must be
+        // run and its pictures looked at and committed.
+        EXPECT_TRUE(text_of(dir.file(std::string(name) + ".svg")) == text_of(committed))
+            << "docs/waveforms/" << name << ".svg differs from what this build draws";
+    }
+}
+
+}  // namespace
+}  // namespace vorpelt::testing
