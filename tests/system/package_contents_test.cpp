@@ -59,15 +59,31 @@ TEST(Package, DebHoldsProgramsManPagesAndDocuments) {
     EXPECT_EQ(fields.out, "vorpelt\n");
 }
 
+// The package built into dir and unpacked into dir/root: the .deb's path, or an empty
+// text (and a failure of the test) when either step failed.
+std::string build_and_unpack(const TempDir& dir) {
+    std::string error;
+    std::string deb = build_deb(dir, error);
+    if (deb.empty()) {
+        ADD_FAILURE() << error;
+        return "";
+    }
+    const CommandResult unpacked =
+        run_command("dpkg-deb -x " + shell_quote(deb) + " " + shell_quote(dir.file("root")));
+    if (unpacked.status != 0) {
+        ADD_FAILURE() << unpacked.err;
+        return "";
+    }
+    return deb;
+}
+
 // The copyright file is machine-readable and carries the licence word for word.
 TEST(Package, CopyrightFileHoldsTheLicence) {
     if (!have_tool("dpkg-deb")) GTEST_SKIP() << "dpkg-deb is not installed";
     TempDir dir;
-    std::string error;
-    const std::string deb = build_deb(dir, error);
-    ASSERT_FALSE(deb.empty()) << error;
+    const std::string deb = build_and_unpack(dir);
+    ASSERT_FALSE(deb.empty());
     const std::string root = dir.file("root");
-    ASSERT_EQ(run_command("dpkg-deb -x " + shell_quote(deb) + " " + shell_quote(root)).status, 0);
     const std::string copyright = read_text(root + "/usr/share/doc/vorpelt/copyright");
     EXPECT_EQ(
         copyright.rfind(
@@ -125,11 +141,9 @@ ElfFacts elf_facts(const std::vector<uint8_t>& bytes) {
 TEST(Package, ArchitectureAndDependenciesFitItsPrograms) {
     if (!have_tool("dpkg-deb")) GTEST_SKIP() << "dpkg-deb is not installed";
     TempDir dir;
-    std::string error;
-    const std::string deb = build_deb(dir, error);
-    ASSERT_FALSE(deb.empty()) << error;
+    const std::string deb = build_and_unpack(dir);
+    ASSERT_FALSE(deb.empty());
     const std::string root = dir.file("root");
-    ASSERT_EQ(run_command("dpkg-deb -x " + shell_quote(deb) + " " + shell_quote(root)).status, 0);
 
     const auto field = [&](const std::string& name) {
         return run_command("dpkg-deb -f " + shell_quote(deb) + " " + name).out;
