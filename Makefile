@@ -39,7 +39,7 @@ build-san:
 # GoogleTest from Debian's sources (no 32-bit GoogleTest is installed).
 build-i386: packages-i386
 	cmake -S . -B $(BUILD_I386) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/i686-linux.cmake \
-	  -DVORPELT_GTEST_SOURCE=/usr/src/googletest -DVORPELT_REFERENCE_SIM=$(abspath $(BUILD))/vorpelt-sim \
+	  -DVORPELT_GTEST_SOURCE=/usr/src/googletest -DVORPELT_REFERENCE_BUILD=$(abspath $(BUILD)) \
 	  $(CMAKE_FLAGS)
 	cmake --build $(BUILD_I386) -j $(JOBS)
 

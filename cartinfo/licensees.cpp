@@ -163,15 +163,20 @@ static_assert(std::is_sorted(licensees.begin(), licensees.end(),
 
 }  // namespace
 
-void print_licensee(Context& ctx, uint16_t code) {
+const char* licensee_name(uint16_t code) {
     // Exact match only: a lower-case code names no publisher.
     for (const Licensee& entry : licensees) {
-        if (entry.key == code) {
-            ctx.console.print("%s\n", entry.name);
-            return;
-        }
+        if (entry.key == code) return entry.name;
     }
-    ctx.console.print("%hX unknown\n", static_cast<unsigned short>(code));
+    return nullptr;
+}
+
+void print_licensee(Console& console, uint16_t code) {
+    if (const char* name = licensee_name(code)) {
+        console.print("%s\n", name);
+        return;
+    }
+    console.print("%hX unknown\n", static_cast<unsigned short>(code));
 }
 
 }  // namespace vorpelt

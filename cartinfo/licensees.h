@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "run/context.h"
+#include "console/console.h"
 
 namespace vorpelt {
 
@@ -19,7 +19,10 @@ constexpr uint16_t licensee_key(const char (&code)[3]) {
                                  static_cast<uint8_t>(code[1]));
 }
 
+// The publisher of a key, or nullptr when the table has none.
+const char* licensee_name(uint16_t code);
+
 // Completes the "Licencee" line: the name, or the key in hex and "unknown".
-void print_licensee(Context& ctx, uint16_t code);
+void print_licensee(Console& console, uint16_t code);
 
 }  // namespace vorpelt

@@ -78,7 +78,11 @@ parallel-port programs use the kernel's ppdev devices where they exist;
 direct port I/O needs root or CAP_SYS_RAWIO.
 
 vorpelt-sim runs any of them against a simulated PC, interface and
-cartridge, so that everything can be tried and traced without hardware.")
+cartridge, so that everything can be tried and traced without hardware.
+
+vorpelt-check tells whether a saved ROM file is a good dump: its header
+and global checksums, its length, its CRC32, MD5, SHA-1 and SHA-256, and
+the entry of a Logiqx XML dump database that it matches.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
@@ -92,6 +96,6 @@ find_program(VORPELT_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(VORPELT_DPKG_SHLIBDEPS AND NOT VORPELT_STATIC)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 elseif(NOT VORPELT_STATIC)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, zlib1g, libnettle8, libpugixml1v5")
 endif()
 include(CPack)

@@ -1,10 +1,10 @@
 # SPDX-License-Identifier: MIT
-# Installation and the Debian package: the deliverables and vorpelt-sim in bin, the
-# manual pages in share/man, the shell completions in share/bash-completion, the timing
-# diagrams in share/doc/vorpelt/waveforms.
+# Installation and the Debian package: the deliverables, vorpelt-sim and vorpelt-check in
+# bin, the manual pages in share/man, the shell completions in share/bash-completion, the
+# timing diagrams in share/doc/vorpelt/waveforms.
 get_property(VORPELT_DELIVERABLES GLOBAL PROPERTY VORPELT_DELIVERABLES)
 
-install(TARGETS ${VORPELT_DELIVERABLES} vorpelt-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS ${VORPELT_DELIVERABLES} vorpelt-sim vorpelt-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Every page in docs/ (vorpelt(7) and one page per program), compressed as Debian keeps
 # them, into the folder of its section.

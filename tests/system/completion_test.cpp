@@ -70,6 +70,11 @@ class Completion : public ::testing::Test {
         return offered;
     }
 
+    // Adds an empty file of that name to the user's folder.
+    void touch(const std::string& name) const {
+        ASSERT_EQ(run_command("touch " + shell_quote(work_ + "/" + name)).status, 0) << name;
+    }
+
     std::string run_installed(const std::string& program, const std::string& args) const {
         return run_command(shell_quote(usr_ + "/bin/" + program) + " " + args).out;
     }
@@ -201,6 +206,31 @@ TEST_F(Completion, SimulatorOffersEveryOptionAndValueItsHelpLists) {
     EXPECT_EQ(std::set<std::string>(offered.begin(), offered.end()), listed);
     for (const auto& [option, words] : choices) {
         EXPECT_EQ(complete({"vorpelt-sim", option, ""}), words) << option;
+    }
+}
+
+TEST_F(Completion, CheckerCompletesItsOptionsDatafilesAndRomImages) {
+    touch("gb.dat");
+    touch("NEW.XML");
+    touch("colour.gbc");
+    struct Case {
+        Words line;
+        Words offered;
+    };
+    const std::vector<Case> cases{
+        {{"vorpelt-check", "-"}, {"--dat", "--help", "--json", "-h"}},
+        {{"vorpelt-check", "--d"}, {"--dat"}},
+        {{"vorpelt-check", ""}, {"GAME2.GB", "colour.gbc", "game.gb", "games"}},
+        {{"vorpelt-check", "--json", "g"}, {"game.gb", "games"}},
+        {{"vorpelt-check", "--dat", ""}, {"NEW.XML", "gb.dat", "games"}},
+        {{"vorpelt-check", "--dat=g"}, {"gb.dat", "games"}},
+        {{"vorpelt-check", "--dat", "gb.dat", ""}, {"GAME2.GB", "colour.gbc", "game.gb", "games"}},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& word : c.line)
+            shown += "'" + word + "' ";
+        EXPECT_EQ(complete(c.line), sorted(c.offered)) << shown;
     }
 }
 

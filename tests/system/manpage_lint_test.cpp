@@ -75,7 +75,7 @@ TEST(ManPage, RendersWithoutWarnings) {
     const bool mandoc = have_tool("mandoc");
     if (!groff && !mandoc) GTEST_SKIP() << "neither groff nor mandoc is installed";
     const std::vector<std::string> names = all_pages();
-    EXPECT_EQ(names.size(), PROGRAMS.size() + 2);
+    EXPECT_EQ(names.size(), PROGRAMS.size() + 3);  // and vorpelt(7), vorpelt-sim, vorpelt-check
     for (const std::string& name : names) {
         const std::string file = shell_quote(DOCS + name);
         // -ww turns every warning on; -z renders without output.
@@ -133,6 +133,24 @@ TEST(ManPage, SimulatorPageHasEveryParsedOption) {
     }
     EXPECT_GT(options, 0);
     for (const char* section : {".SH DEMO CARTRIDGE", ".SH TRACE FORMAT", ".SS Faults"}) {
+        EXPECT_NE(text.find(section), std::string::npos) << section;
+    }
+}
+
+// The checker's page: every option of its usage line, its three verdicts, and what the
+// exit statuses mean.
+TEST(ManPage, CheckerPageHasEveryOptionAndItsVerdicts) {
+    const std::string text = page("vorpelt-check.1");
+    const std::set<std::string> entries = bold_words(text);
+    for (const char* option : {"--dat", "--json", "--help"}) {
+        EXPECT_TRUE(entries.count(roff(option))) << option;
+    }
+    for (const char* verdict :
+         {"good dump: NAME", "bad dump, closest: NAME", "not in the database"}) {
+        EXPECT_NE(text.find(".B " + std::string(verdict) + "\n"), std::string::npos) << verdict;
+    }
+    for (const char* section :
+         {".SH EXIT STATUS", ".SH EXAMPLES", ".SH SEE ALSO\n.BR vorpelt (7)"}) {
         EXPECT_NE(text.find(section), std::string::npos) << section;
     }
 }

@@ -8,7 +8,8 @@
 namespace vorpelt::testing {
 
 const std::vector<std::string> INSTALLED_PROGRAMS{"vorpelt-lpt",  "vorpelt-lptb", "vorpelt-io48",
-                                                  "vorpelt-io56", "vorpelt-xc",   "vorpelt-sim"};
+                                                  "vorpelt-io56", "vorpelt-xc",   "vorpelt-sim",
+                                                  "vorpelt-check"};
 
 std::string stage_install(const TempDir& dir, std::string& error) {
     const std::string stage = dir.file("stage");

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The Debian package holds the five programs, the simulator, their manual pages, shell
-// completions and the package's own documents, in the places a Debian system looks for
-// them, and nothing else; it is marked for the machines its programs run on.
+// The Debian package holds the five programs, the simulator, the checker, their manual
+// pages, shell completions and the package's own documents, in the places a Debian system
+// looks for them, and nothing else; it is marked for the machines its programs run on.
 #include <elf.h>
 #include <gtest/gtest.h>
 

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+// The analysis of a header's 80 bytes, whatever they were read from: the values it shows
+// and the lines it prints, so that every program that shows a header shows it alike.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "console/console.h"
+#include "run/cart_header.h"
+
+namespace vorpelt {
+
+// The title up to its first zero byte, at most 16 characters (the colour flag included).
+std::string game_title(const CartHeader& header);
+
+// The two licensee characters, first in the high byte: the new code when the old one is
+// 0x33, else the old code's two hex digits.
+uint16_t licensee_code_of(const CartHeader& header);
+
+// The name the analysis gives a type code, the codes above the tables included.
+const char* cart_type_name(uint8_t code);
+
+// The global checksum the header holds (0x014E high, 0x014F low).
+uint16_t global_checksum_of(const CartHeader& header);
+
+// Prints the lines from "Game name" to "RAM size". An MBC3 type's clock line is
+// clock_line's to print, between the type and the ROM size; an empty one prints none.
+// The codes above the tables are rewritten to the type they work as.
+void print_header(Console& console, CartHeader& header, const std::function<void()>& clock_line);
+
+}  // namespace vorpelt

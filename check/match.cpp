@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: MIT
+#include "check/match.h"
+
+#include <algorithm>
+#include <cctype>
+#include <tuple>
+
+#include "cartinfo/print_header.h"
+
+namespace vorpelt::check {
+namespace {
+
+struct HashField {
+    const char* label;
+    std::string Digests::*file;
+    std::string DatRom::*database;
+};
+
+constexpr HashField HASH_FIELDS[] = {
+    {"CRC32", &Digests::crc32, &DatRom::crc32},
+    {"MD5", &Digests::md5, &DatRom::md5},
+    {"SHA-1", &Digests::sha1, &DatRom::sha1},
+    {"SHA-256", &Digests::sha256, &DatRom::sha256},
+};
+
+// Letters and digits only, in upper case: "Tetris (World)" and "TETRIS" meet as "TETRIS".
+std::string folded(const std::string& text, bool stop_at_bracket) {
+    std::string letters;
+    for (const char c : text) {
+        if (stop_at_bracket && (c == '(' || c == '[')) break;
+        if (std::isalnum(static_cast<unsigned char>(c)) != 0) {
+            letters += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+    }
+    return letters;
+}
+
+int equal_hashes(const Digests& digests, const DatRom& rom) {
+    int equal = 0;
+    for (const HashField& hash : HASH_FIELDS) {
+        const std::string& given = rom.*hash.database;
+        if (!given.empty() && given == digests.*hash.file) ++equal;
+    }
+    return equal;
+}
+
+bool all_hashes_equal(const Digests& digests, const DatRom& rom) {
+    return std::ranges::all_of(HASH_FIELDS, [&](const HashField& hash) {
+        const std::string& given = rom.*hash.database;
+        return given.empty() || given == digests.*hash.file;
+    });
+}
+
+std::vector<Difference> differences(const RomFacts& facts, const DatRom& rom) {
+    std::vector<Difference> found;
+    if (rom.size != facts.length) {
+        found.push_back({"size", std::to_string(facts.length), std::to_string(rom.size)});
+    }
+    for (const HashField& hash : HASH_FIELDS) {
+        const std::string& given = rom.*hash.database;
+        if (!given.empty() && given != facts.digests.*hash.file) {
+            found.push_back({hash.label, facts.digests.*hash.file, given});
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+bool titles_match(const std::string& header_title, const std::string& database_title) {
+    const std::string title = folded(header_title, false);
+    return !title.empty() && folded(database_title, true).starts_with(title);
+}
+
+Match match_rom(const RomFacts& facts, const std::vector<DatRom>& roms) {
+    Match match;
+    for (const DatRom& rom : roms) {
+        if (rom.size == facts.length && all_hashes_equal(facts.digests, rom)) {
+            match.verdict = rom.known_bad ? DumpVerdict::BAD : DumpVerdict::GOOD;
+            match.entry = rom;
+            return match;
+        }
+    }
+
+    const std::string title = game_title(facts.header);
+    using Rank = std::tuple<bool, int, bool>;
+    Rank best{false, 0, false};  // an entry that matches in nothing is no candidate
+    const DatRom* closest = nullptr;
+    for (const DatRom& rom : roms) {
+        const Rank rank{titles_match(title, rom.game), equal_hashes(facts.digests, rom),
+                        rom.size == facts.length};
+        // The first of equally close entries stays.
+        if (rank > best) {
+            best = rank;
+            closest = &rom;
+        }
+    }
+    if (closest != nullptr) {
+        match.entry = *closest;
+        match.verdict = DumpVerdict::BAD;
+        match.differences = differences(facts, *match.entry);
+    }
+    return match;
+}
+
+bool passes(const RomFacts& facts, const Match* match) {
+    if (match != nullptr) return match->verdict == DumpVerdict::GOOD;
+    const SizeVerdict size = facts.size();
+    return facts.header_sum_ok() && facts.global_sum_ok() && size != SizeVerdict::PADDED &&
+           size != SizeVerdict::CUT;
+}
+
+}  // namespace vorpelt::check

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+// Naming a ROM file against the roms of the dump databases.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "check/dat_reader.h"
+#include "check/rom_file.h"
+
+namespace vorpelt::check {
+
+enum class DumpVerdict { GOOD, BAD, UNKNOWN };
+
+// One field of the closest entry that the file does not match.
+struct Difference {
+    const char* field;  // "size", "CRC32", "MD5", "SHA-1", "SHA-256"
+    std::string file;
+    std::string database;
+};
+
+struct Match {
+    DumpVerdict verdict = DumpVerdict::UNKNOWN;
+    std::optional<DatRom> entry;  // the good or the closest entry; none when unknown
+    std::vector<Difference> differences;
+};
+
+// GOOD: an entry of the file's size whose every given hash is the file's (the first such
+// entry). BAD: otherwise the closest entry whose title is the header's, whose size is the
+// file's or one of whose hashes is the file's, ranked in that order; a good match with an
+// entry the database marks as a bad dump is BAD too. UNKNOWN: no such entry.
+Match match_rom(const RomFacts& facts, const std::vector<DatRom>& roms);
+
+// The file passes: a good dump when databases were given (match), else both checksums
+// hold and the length is not padded or cut.
+bool passes(const RomFacts& facts, const Match* match);
+
+// The header's title and a database title name the same game: the title's letters and
+// digits, case aside, begin the database title's (up to its first bracket).
+bool titles_match(const std::string& header_title, const std::string& database_title);
+
+}  // namespace vorpelt::check

@@ -1,0 +1,186 @@
+// SPDX-License-Identifier: MIT
+#include "check/report.h"
+
+#include "cartinfo/code_tables.h"
+#include "cartinfo/licensees.h"
+#include "cartinfo/print_header.h"
+
+namespace vorpelt::check {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const char* size_word(SizeVerdict size) {
+    switch (size) {
+        case SizeVerdict::MATCHES:
+            return "matches";
+        case SizeVerdict::PADDED:
+            return "padded";
+        case SizeVerdict::CUT:
+            return "cut";
+        case SizeVerdict::UNKNOWN:
+            break;
+    }
+    return "unknown";
+}
+
+const char* verdict_word(DumpVerdict verdict) {
+    switch (verdict) {
+        case DumpVerdict::GOOD:
+            return "good";
+        case DumpVerdict::BAD:
+            return "bad";
+        case DumpVerdict::UNKNOWN:
+            break;
+    }
+    return "unknown";
+}
+
+unsigned long long ull(uint64_t value) {
+    return static_cast<unsigned long long>(value);
+}
+
+void print_checksums(Console& console, const RomFacts& facts) {
+    if (facts.header_sum_ok()) {
+        console.print("Header check  : ok (0x%02X)\n", facts.header_sum_stored);
+    } else {
+        console.print("Header check  : wrong (0x%02X in the header, 0x%02X computed)\n",
+                      facts.header_sum_stored, facts.header_sum_computed);
+    }
+    if (facts.global_sum_ok()) {
+        console.print("Global check  : ok (0x%04X)\n", facts.global_sum_stored);
+    } else {
+        console.print("Global check  : wrong (0x%04X in the header, 0x%04X computed)\n",
+                      facts.global_sum_stored, facts.global_sum_computed);
+    }
+}
+
+void print_length(Console& console, const RomFacts& facts) {
+    switch (facts.size()) {
+        case SizeVerdict::MATCHES:
+            console.print("File length   : %llu bytes, as the header says\n", ull(facts.length));
+            return;
+        case SizeVerdict::PADDED:
+        case SizeVerdict::CUT:
+            console.print("File length   : %llu bytes, %s: the header says %llu\n",
+                          ull(facts.length), size_word(facts.size()), ull(facts.rom_length));
+            return;
+        case SizeVerdict::UNKNOWN:
+            break;
+    }
+    console.print("File length   : %llu bytes, the header's ROM size is unknown\n",
+                  ull(facts.length));
+}
+
+// A datafile comes from elsewhere: its control characters would reach the terminal as
+// commands, so they are shown as '?'.
+std::string shown_name(const std::string& name) {
+    std::string shown = name;
+    for (char& c : shown) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) c = '?';
+    }
+    return shown;
+}
+
+void print_match(Console& console, const Match& match) {
+    switch (match.verdict) {
+        case DumpVerdict::GOOD:
+            console.print("Verdict       : good dump: %s\n", shown_name(match.entry->game).c_str());
+            return;
+        case DumpVerdict::BAD:
+            console.print("Verdict       : bad dump, closest: %s\n",
+                          shown_name(match.entry->game).c_str());
+            for (const Difference& difference : match.differences) {
+                console.print("              : %s %s, database %s\n", difference.field,
+                              difference.file.c_str(), difference.database.c_str());
+            }
+            if (match.differences.empty() && match.entry->known_bad) {
+                console.print("              : the database lists this dump as bad\n");
+            }
+            return;
+        case DumpVerdict::UNKNOWN:
+            break;
+    }
+    console.print("Verdict       : not in the database\n");
+}
+
+Json header_json(const RomFacts& facts) {
+    const CartHeader& header = facts.header;
+    const uint16_t licensee = licensee_code_of(header);
+    const char* licensee_text = licensee_name(licensee);
+    const auto& b = header.bytes;
+    return Json{
+        {"title", game_title(header)},
+        {"licensee_code",
+         std::string{static_cast<char>(licensee >> 8), static_cast<char>(licensee & 0xFF)}},
+        {"licensee", licensee_text != nullptr ? Json(licensee_text) : Json(nullptr)},
+        {"cgb_flag", b[CartHeader::CGB_FLAG]},
+        {"sgb_flag", b[CartHeader::SGB_FLAG]},
+        {"dest_code", b[CartHeader::DEST_CODE]},
+        {"cart_type", header.cart_type()},
+        {"cart_type_name", cart_type_name(header.cart_type())},
+        {"rom_size", header.rom_size()},
+        {"rom_kb", rom_kb_of(header.rom_size())},
+        {"ram_size", header.ram_size()},
+        {"ram_kb", ram_kb_of(header.ram_size())},
+    };
+}
+
+Json checksum_json(unsigned stored, unsigned computed) {
+    return Json{{"stored", stored}, {"computed", computed}, {"ok", stored == computed}};
+}
+
+Json match_json(const Match& match) {
+    Json differences = Json::array();
+    for (const Difference& difference : match.differences) {
+        differences.push_back({{"field", difference.field},
+                               {"file", difference.file},
+                               {"database", difference.database}});
+    }
+    const std::optional<DatRom>& entry = match.entry;
+    return Json{
+        {"verdict", verdict_word(match.verdict)},
+        {"name", entry ? Json(entry->game) : Json(nullptr)},
+        {"rom", entry ? Json(entry->file_name) : Json(nullptr)},
+        {"known_bad", entry && entry->known_bad},
+        {"differences", differences},
+    };
+}
+
+}  // namespace
+
+void print_report(Console& console, const RomFacts& facts, const Match* match) {
+    console.print("File          : %s\n", facts.path.c_str());
+    // The programs' own analysis, less the clock: a file has none to read.
+    CartHeader shown = facts.header;
+    print_header(console, shown, {});
+    print_checksums(console, facts);
+    print_length(console, facts);
+    console.print("CRC32         : %s\n", facts.digests.crc32.c_str());
+    console.print("MD5           : %s\n", facts.digests.md5.c_str());
+    console.print("SHA-1         : %s\n", facts.digests.sha1.c_str());
+    console.print("SHA-256       : %s\n", facts.digests.sha256.c_str());
+    if (match != nullptr) print_match(console, *match);
+}
+
+Json json_report(const RomFacts& facts, const Match* match) {
+    return Json{
+        {"file", facts.path},
+        {"length", facts.length},
+        {"header", header_json(facts)},
+        {"header_checksum", checksum_json(facts.header_sum_stored, facts.header_sum_computed)},
+        {"global_checksum", checksum_json(facts.global_sum_stored, facts.global_sum_computed)},
+        {"size",
+         {{"rom_length", facts.rom_length != 0 ? Json(facts.rom_length) : Json(nullptr)},
+          {"verdict", size_word(facts.size())}}},
+        {"crc32", facts.digests.crc32},
+        {"md5", facts.digests.md5},
+        {"sha1", facts.digests.sha1},
+        {"sha256", facts.digests.sha256},
+        {"database", match != nullptr ? match_json(*match) : Json(nullptr)},
+        {"good", passes(facts, match)},
+    };
+}
+
+}  // namespace vorpelt::check

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+// What the check of one file says: as labelled lines like the programs' own reports, or
+// as one JSON object for scripts.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "check/match.h"
+#include "check/rom_file.h"
+#include "console/console.h"
+
+namespace vorpelt::check {
+
+// match is null when no database was given.
+void print_report(Console& console, const RomFacts& facts, const Match* match);
+
+nlohmann::ordered_json json_report(const RomFacts& facts, const Match* match);
+
+}  // namespace vorpelt::check

@@ -1,0 +1,296 @@
+// SPDX-License-Identifier: MIT
+// The pieces of vorpelt-check in process, on images the simulator's ROM builder makes
+// (its own checksum code, not the checker's): what a file's pass finds, how datafiles
+// are read, and which entry is the closest.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "check/dat_reader.h"
+#include "check/match.h"
+#include "check/report.h"
+#include "check/rom_file.h"
+#include "sim/carts/rom_image.h"
+#include "tests/support/memory_console.h"
+#include "tests/support/temp_dir.h"
+
+namespace vorpelt::testing {
+namespace {
+
+using check::DatRom;
+using check::DumpVerdict;
+using check::RomFacts;
+using check::SizeVerdict;
+
+RomFacts facts_of(const std::vector<uint8_t>& bytes) {
+    TempDir dir;
+    write_bytes(dir.file("rom.gb"), bytes);
+    RomFacts facts;
+    std::string error;
+    EXPECT_TRUE(check::read_rom(dir.file("rom.gb"), facts, error)) << error;
+    return facts;
+}
+
+struct LengthCase {
+    const char* name;
+    std::size_t length;  // the 64 KB image cut or padded with 0xFF to this
+    SizeVerdict size;
+    bool global_ok;
+};
+
+TEST(RomFile, LengthAgainstTheHeaderAndTheGlobalSumOverTheHeadersRom) {
+    const std::vector<uint8_t> rom = sim::make_rom({.title = "SIZES", .rom_code = 1});
+    const LengthCase cases[] = {
+        {"exact", 0x10000, SizeVerdict::MATCHES, true},
+        {"padded", 0x18000, SizeVerdict::PADDED, true},
+        {"one_byte_more", 0x10001, SizeVerdict::PADDED, true},
+        {"one_byte_less", 0xFFFF, SizeVerdict::CUT, false},
+        {"one_bank", 0x4000, SizeVerdict::CUT, false},
+    };
+    for (const LengthCase& c : cases) {
+        std::vector<uint8_t> bytes = rom;
+        bytes.resize(c.length, 0xFF);
+        const RomFacts facts = facts_of(bytes);
+        EXPECT_EQ(facts.length, c.length) << c.name;
+        EXPECT_EQ(facts.rom_length, 0x10000U) << c.name;
+        EXPECT_EQ(facts.size(), c.size) << c.name;
+        EXPECT_TRUE(facts.header_sum_ok()) << c.name;
+        EXPECT_EQ(facts.global_sum_ok(), c.global_ok) << c.name;
+    }
+}
+
+TEST(RomFile, ChecksumBytesAndHeaderBytesBreakTheirOwnSums) {
+    const std::vector<uint8_t> rom = sim::make_rom({.title = "SUMS"});
+    EXPECT_TRUE(facts_of(rom).header_sum_ok());
+    EXPECT_TRUE(facts_of(rom).global_sum_ok());
+
+    // The global sum leaves out its own bytes: damaging them changes only what is stored.
+    std::vector<uint8_t> stored = rom;
+    stored[0x14F] ^= 0xFF;
+    const RomFacts damaged = facts_of(stored);
+    EXPECT_FALSE(damaged.global_sum_ok());
+    EXPECT_EQ(damaged.global_sum_computed, facts_of(rom).global_sum_computed);
+    EXPECT_TRUE(damaged.header_sum_ok());
+
+    // A header byte inside 0134-014C breaks the header sum, and the global sum with it.
+    std::vector<uint8_t> title = rom;
+    title[0x134] ^= 0x01;
+    EXPECT_FALSE(facts_of(title).header_sum_ok());
+    EXPECT_FALSE(facts_of(title).global_sum_ok());
+    // 014D itself is outside its own sum, and the bytes before 0134 too.
+    std::vector<uint8_t> logo = rom;
+    logo[0x104] ^= 0x01;
+    EXPECT_TRUE(facts_of(logo).header_sum_ok());
+}
+
+TEST(RomFile, ShortFilesAndUnknownSizeCodes) {
+    // Shorter than the header: the missing bytes read 0xFF, as the programs read them, and
+    // the size code with them is beyond the table.
+    const RomFacts stub = facts_of(std::vector<uint8_t>(0x140, 0x00));
+    EXPECT_EQ(stub.header.bytes[0x4F], 0xFF);
+    EXPECT_EQ(stub.header.bytes[0x3F], 0x00);
+    EXPECT_EQ(stub.size(), SizeVerdict::UNKNOWN);
+    EXPECT_EQ(stub.global_sum_stored, 0xFFFF);
+
+    const RomFacts empty = facts_of({});
+    EXPECT_EQ(empty.length, 0U);
+    EXPECT_EQ(empty.digests.crc32, "00000000");
+    EXPECT_EQ(empty.digests.md5, "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(empty.digests.sha1, "da39a3ee5e6b4b0d3255bfef95601890afd80709");
+    EXPECT_EQ(empty.digests.sha256,
+              "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+
+    // A size code beyond the table: the whole file is summed and the size is unknown.
+    std::vector<uint8_t> odd = sim::make_rom({.title = "ODD"});
+    odd[0x148] = 0x52;
+    sim::fix_checksums(odd);
+    const RomFacts facts = facts_of(odd);
+    EXPECT_EQ(facts.size(), SizeVerdict::UNKNOWN);
+    EXPECT_TRUE(facts.global_sum_ok());
+    EXPECT_TRUE(check::passes(facts, nullptr)) << "an unknown size is no fault of the file";
+}
+
+TEST(Report, ShowsTheHeaderAsTheProgramsDoWithoutAClockLine) {
+    std::vector<uint8_t> rom =
+        sim::make_rom({.title = "CLOCK", .cart_type = 0x10, .rom_code = 0, .ram_code = 3});
+    const RomFacts facts = facts_of(rom);
+    MemoryConsole out;
+    check::print_report(out.console(), facts, nullptr);
+    const std::string text = out.text();
+    EXPECT_NE(text.find("Game name     : CLOCK\n"
+                        "Licencee      : Nintendo\n"
+                        "              : Non-Japanese Game\n"
+                        "Cartridge type: 16(ROM+MBC3(Timer)+SRAM(Battery))\n"
+                        "ROM size      : 0(32 kB)\n"
+                        "RAM size      : 3(32 kB)\n"
+                        "Header check  : ok (0x"),
+              std::string::npos)
+        << text;
+}
+
+const char* const GOOD_DAT = R"dat(<?xml version="1.0"?>
+<datafile>
+  <header><name>x</name></header>
+  <machine name="Upper (World)">
+    <rom name="upper.gb" size="32768" crc="00ABCDEF" SHA1="ignored" md5="0123456789ABCDEF0123456789ABCDEF"/>
+  </machine>
+  <game name="Short crc">
+    <rom name="short.gb" size="16" crc="abc"/>
+    <rom name="missing.gb" size="16" status="nodump"/>
+    <rom name="bad.gb" size="16" sha256="aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa" status="baddump"/>
+  </game>
+</datafile>
+)dat";
+
+TEST(DatReader, ReadsGamesAndMachinesWithTheirHashesInLowerCase) {
+    std::vector<DatRom> roms(1);  // whatever is there stays
+    std::string error;
+    ASSERT_TRUE(check::parse_dat(GOOD_DAT, roms, error)) << error;
+    ASSERT_EQ(roms.size(), 4U) << "the nodump rom has nothing to compare";
+    EXPECT_EQ(roms[1].game, "Upper (World)");
+    EXPECT_EQ(roms[1].file_name, "upper.gb");
+    EXPECT_EQ(roms[1].size, 32768U);
+    EXPECT_EQ(roms[1].crc32, "00abcdef");
+    EXPECT_EQ(roms[1].md5, "0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(roms[1].sha1, "") << "attribute names are case-sensitive";
+    EXPECT_EQ(roms[2].crc32, "00000abc") << "a CRC may drop its leading zeros";
+    EXPECT_FALSE(roms[2].known_bad);
+    EXPECT_EQ(roms[3].file_name, "bad.gb");
+    EXPECT_TRUE(roms[3].known_bad);
+
+    // A faulty datafile adds nothing, also when its fault comes after good entries.
+    const std::string faulty = std::string(GOOD_DAT).replace(
+        std::string(GOOD_DAT).find("size=\"16\" crc"), 9, "size=\"-1\"");
+    EXPECT_FALSE(check::parse_dat(faulty, roms, error));
+    EXPECT_EQ(error, "line 8: rom short.gb has a size that is not a number: -1");
+    EXPECT_EQ(roms.size(), 4U);
+}
+
+TEST(DatReader, HashesOfTheWrongLengthAreRefused) {
+    const char* const values[] = {"123456789", "", "0123456789abcdef0123456789abcde",
+                                  "0123456789abcdef0123456789abcdef0", "g123"};
+    const char* const attributes[] = {"crc", "crc", "md5", "md5", "crc"};
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        const std::string text =
+            std::string(R"(<datafile><game name="a"><rom name="a" size="1" )") + attributes[i] +
+            "=\"" + values[i] + "\"/></game></datafile>";
+        std::vector<DatRom> roms;
+        std::string error;
+        EXPECT_FALSE(check::parse_dat(text, roms, error)) << values[i];
+        EXPECT_NE(error.find("that is not a hash"), std::string::npos) << error;
+    }
+}
+
+TEST(Titles, MatchByLettersAndDigitsUpToTheFirstBracket) {
+    struct Case {
+        const char* header;
+        const char* database;
+        bool match;
+    };
+    const Case cases[] = {
+        {"TETRIS", "Tetris (World) (Rev 1)", true},
+        {"POKEMON RED", "Pokemon - Red Version (USA, Europe)", true},
+        {"CPU_INSTRS", "cpu_instrs (test ROM)", true},
+        {"TETRIS", "Tetris 2 (USA)", true},
+        {"TETRIS DX", "Tetris (World)", false},
+        {"", "Anything", false},
+        {"--", "Anything", false},
+        {"WORLD", "Tetris (World)", false},
+        {"ZELDA", "[BIOS] Zelda", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(check::titles_match(c.header, c.database), c.match)
+            << c.header << " / " << c.database;
+    }
+}
+
+DatRom entry(const char* game, uint64_t size, const char* crc) {
+    DatRom rom;
+    rom.game = game;
+    rom.file_name = std::string(game) + ".gb";
+    rom.size = size;
+    rom.crc32 = crc;
+    return rom;
+}
+
+TEST(Match, TheClosestIsRankedByTitleThenEqualHashesThenSize) {
+    const RomFacts facts = facts_of(sim::make_rom({.title = "ALPHA"}));
+    const std::string crc = facts.digests.crc32;
+
+    const std::vector<DatRom> only_size{entry("Other", 32768, "11111111"),
+                                        entry("Second other", 32768, "22222222")};
+    check::Match match = check::match_rom(facts, only_size);
+    EXPECT_EQ(match.verdict, DumpVerdict::BAD);
+    EXPECT_EQ(match.entry->game, "Other") << "the first of equals";
+
+    const std::vector<DatRom> ranked{entry("Other", 32768, "11111111"),
+                                     entry("Same crc", 16384, crc.c_str()),
+                                     entry("Alpha (World)", 65536, "33333333")};
+    match = check::match_rom(facts, ranked);
+    EXPECT_EQ(match.verdict, DumpVerdict::BAD);
+    EXPECT_EQ(match.entry->game, "Alpha (World)");
+    ASSERT_EQ(match.differences.size(), 2U);
+    EXPECT_STREQ(match.differences[0].field, "size");
+    EXPECT_EQ(match.differences[0].file, "32768");
+    EXPECT_EQ(match.differences[0].database, "65536");
+    EXPECT_STREQ(match.differences[1].field, "CRC32");
+    EXPECT_EQ(match.differences[1].file, crc);
+
+    // Without the title, a hash equal counts for more than a size.
+    match = check::match_rom(facts, {ranked.begin(), ranked.begin() + 2});
+    EXPECT_EQ(match.entry->game, "Same crc");
+
+    EXPECT_EQ(check::match_rom(facts, {entry("Other", 1, "11111111")}).verdict,
+              DumpVerdict::UNKNOWN);
+    EXPECT_EQ(check::match_rom(facts, {}).verdict, DumpVerdict::UNKNOWN);
+}
+
+TEST(Match, AGoodMatchNeedsTheSizeAndEveryGivenHash) {
+    const RomFacts facts = facts_of(sim::make_rom({.title = "BETA"}));
+    DatRom good = entry("Beta", facts.length, facts.digests.crc32.c_str());
+    good.sha256 = facts.digests.sha256;
+    DatRom wrong_md5 = good;
+    wrong_md5.md5 = std::string(32, '0');
+    DatRom wrong_size = good;
+    wrong_size.size = facts.length + 1;
+
+    check::Match match = check::match_rom(facts, {wrong_md5, wrong_size, good});
+    EXPECT_EQ(match.verdict, DumpVerdict::GOOD);
+    EXPECT_EQ(match.entry->md5, "");
+    EXPECT_EQ(match.entry->size, facts.length);
+    EXPECT_TRUE(check::passes(facts, &match));
+
+    match = check::match_rom(facts, {wrong_md5});
+    EXPECT_EQ(match.verdict, DumpVerdict::BAD);
+    ASSERT_EQ(match.differences.size(), 1U);
+    EXPECT_STREQ(match.differences[0].field, "MD5");
+    EXPECT_FALSE(check::passes(facts, &match));
+
+    // The database's own word that this dump is bad stands, with its line in the report.
+    DatRom known_bad = good;
+    known_bad.known_bad = true;
+    match = check::match_rom(facts, {known_bad});
+    EXPECT_EQ(match.verdict, DumpVerdict::BAD);
+    EXPECT_TRUE(match.differences.empty());
+    MemoryConsole out;
+    check::print_report(out.console(), facts, &match);
+    EXPECT_TRUE(
+        out.text().ends_with("Verdict       : bad dump, closest: Beta\n"
+                             "              : the database lists this dump as bad\n"))
+        << out.text();
+}
+
+TEST(Report, ControlCharactersOfADatafileNameNeverReachTheTerminal) {
+    const RomFacts facts = facts_of(sim::make_rom({.title = "GAMMA"}));
+    DatRom rom =
+        entry("Gamma\x1b]0;owned\x07\n World\x7f", facts.length, facts.digests.crc32.c_str());
+    const check::Match match = check::match_rom(facts, {rom});
+    MemoryConsole out;
+    check::print_report(out.console(), facts, &match);
+    EXPECT_TRUE(out.text().ends_with("Verdict       : good dump: Gamma?]0;owned?? World?\n"))
+        << out.text();
+}
+
+}  // namespace
+}  // namespace vorpelt::testing
