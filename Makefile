@@ -15,7 +15,7 @@ CMAKE_FLAGS ?=
 
 .PHONY: all demo test test-fast build build-san build-fuzz build-i386 fuzz tidy bench clean format install \
         package package-i386 \
-        packages-demo packages-test packages-i386
+        packages-demo packages-test packages-i386 system-test
 
 # What a fresh Debian machine lacks is installed first (scripts/packages.txt).
 packages-demo:
@@ -88,6 +88,12 @@ demo: packages-demo
 SAN_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
           UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
+# The programs on a real Linux kernel, in a virtual machine (tests/system/vm/run): each
+# build directory of SYSTEM_BUILDS that holds the programs is tested in the same guest.
+system-test: packages-test
+	$(MAKE) --no-print-directory build build-i386
+	tests/system/vm/run $(BUILD)/system-test $(SYSTEM_BUILDS)
+
 # Every test, in the plain build, the 32-bit build and under the sanitizers.
 test: packages-test
 	$(MAKE) --no-print-directory build build-san build-i386
@@ -96,6 +102,7 @@ test: packages-test
 	@# The instrumented tree must be the one tested: its own check of that must be there.
 	cd $(BUILD_SAN) && ctest -N -R '^SanitizerBuildDeathTest' | grep -q 'Total Tests: [1-9]'
 	cd $(BUILD_SAN) && $(SAN_ENV) ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory system-test
 	$(MAKE) fuzz
 	$(MAKE) tidy
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
-// How long a flash chip may keep its busy status before the program gives up on it. The
-// chips' own worst cases are far shorter; these only keep a silent chip from hanging a run.
+// How long a flash chip may keep its busy status before the program gives up on it: past
+// the slowest chip's worst case, so that a healthy chip is never reported as failed, yet
+// a silent chip cannot hang a run. A chip erase is polled without knowing the chip (-e
+// does not identify it), so its bound outlasts the slowest chip erase of any supported
+// chip: 512 s at most on a 32-Mbit AMD part, with a quarter more for margin.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +12,7 @@
 
 namespace vorpelt {
 
-inline constexpr uint32_t CHIP_ERASE_LIMIT_MS = 120000;
+inline constexpr uint32_t CHIP_ERASE_LIMIT_MS = 640000;
 inline constexpr uint32_t BLOCK_ERASE_LIMIT_MS = 30000;
 // One byte, one page or one write buffer.
 inline constexpr uint32_t WRITE_LIMIT_MS = 50;
@@ -19,13 +22,22 @@ class Deadline {
     Deadline(Clock& clock, uint32_t limit_ms)
         : clock_(clock), start_(clock.millis()), limit_ms_(limit_ms) {}
 
+    // Called once per poll. A poll is a few bus cycles and a look at the clock may cost as
+    // much as they do, so the clock is read on every CLOCK_EVERY-th call only: the bound
+    // is then late by that many polls at most, well under a millisecond on any bus.
     // Unsigned difference, so a clock that wraps during the wait still counts right.
-    bool passed() { return clock_.millis() - start_ >= limit_ms_; }
+    bool passed() {
+        if (++calls_ % CLOCK_EVERY != 0) return false;
+        return clock_.millis() - start_ >= limit_ms_;
+    }
 
   private:
+    static constexpr uint32_t CLOCK_EVERY = 64;
+
     Clock& clock_;
     uint32_t start_;
     uint32_t limit_ms_;
+    uint32_t calls_ = 0;
 };
 
 }  // namespace vorpelt

@@ -2,7 +2,8 @@
 // The shared main of the five deliverables: port permission first (before any file is
 // opened, and only when there is something to do), then root and capabilities dropped
 // (inside acquire_ports), then the run. Each main says what its interface hangs on, so
-// that only the parallel-port programs use the kernel's parallel-port devices.
+// that only the parallel-port programs use the kernel's parallel-port devices and each
+// card program takes only the ranges its card can be at.
 #pragma once
 
 #include <cstdio>
@@ -19,10 +20,9 @@
 namespace vorpelt {
 
 template <typename MakeBus>
-int native_main(int argc, char** argv, NativePlatform::Interface interface, MakeBus make_bus) {
+int native_main(int argc, char** argv, NativePlatform platform, MakeBus make_bus) {
     if (!fill_closed_standard_streams()) return 1;
     install_stop_signals();
-    NativePlatform platform(interface);
     std::string error;
     if (argc > 1 && !platform.acquire_ports(error)) {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());

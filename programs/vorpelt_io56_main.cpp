@@ -3,7 +3,10 @@
 #include "programs/native_main.h"
 
 int main(int argc, char** argv) {
-    return vorpelt::native_main(argc, argv, vorpelt::NativePlatform::Interface::IO_CARD,
+    return vorpelt::native_main(argc, argv,
+                                vorpelt::NativePlatform(vorpelt::NativePlatform::Interface::IO_CARD,
+                                                        {vorpelt::IO56_CARD.default_base,
+                                                         vorpelt::Io8255Backend::OTHER_BASE}),
                                 [](auto& platform, auto& console, auto& wait_count) {
                                     return std::make_unique<vorpelt::Io8255Backend>(
                                         vorpelt::IO56_CARD, platform, console, wait_count);

@@ -3,9 +3,9 @@
 #include "programs/native_main.h"
 
 int main(int argc, char** argv) {
-    return vorpelt::native_main(argc, argv, vorpelt::NativePlatform::Interface::PARALLEL_PORT,
-                                [](auto& platform, auto& console, auto& wait_count) {
-                                    return std::make_unique<vorpelt::LptbBackend>(platform, console,
-                                                                                  wait_count);
-                                });
+    return vorpelt::native_main(
+        argc, argv, vorpelt::NativePlatform(vorpelt::NativePlatform::Interface::PARALLEL_PORT),
+        [](auto& platform, auto& console, auto& wait_count) {
+            return std::make_unique<vorpelt::LptbBackend>(platform, console, wait_count);
+        });
 }

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/native/native_platform.h"
 
-#include <linux/capability.h>
-#include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,8 +10,8 @@
 
 #include "console/key_input.h"
 #include "platform/native/lpt_table.h"
-#include "platform/native/port_choice.h"
 #include "platform/native/ppdev_device.h"
+#include "platform/native/privileges.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <sys/io.h>
@@ -35,16 +32,21 @@ struct PortRange {
     unsigned long count;
 };
 
-// The 8255 cards' three possible bases, eight ports each.
-constexpr PortRange CARD_RANGES[] = {{0x210, 8}, {0x300, 8}, {0x310, 8}};
+constexpr unsigned long CARD_PORTS = 8;
+// Up to base + 4: the GB-Xchanger's EPP registers.
+constexpr unsigned long PARALLEL_PORTS = 5;
+// ioperm's bitmap ends here; a port above needs iopl.
+constexpr unsigned long IOPERM_LIMIT = 0x400;
 
-bool exists(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0;
-}
-
-std::string device_path(unsigned index) {
-    return "/dev/parport" + std::to_string(index);
+std::string refusal(int err) {
+    const std::string what = "no access to the I/O ports";
+    if (err == ENOSYS) return what + ": this kernel was built without port I/O (ioperm, iopl)";
+    const std::string reason = what + " (" + std::strerror(err) + ")";
+    // Root, or the capability, already: telling them to become root would not help.
+    if (has_rawio())
+        return reason +
+               ": the kernel refuses port I/O even to root (lockdown, as under Secure Boot)";
+    return reason + ": run it as root, or give it CAP_SYS_RAWIO (setcap cap_sys_rawio+ep)";
 }
 
 bool take_direct(const std::vector<PortRange>& ranges, std::string& error) {
@@ -52,82 +54,78 @@ bool take_direct(const std::vector<PortRange>& ranges, std::string& error) {
 #ifdef VORPELT_HAVE_PORT_IO
     bool high = false;
     for (const PortRange& range : ranges) {
-        if (range.first + range.count > 0x400) {
+        if (range.first + range.count > IOPERM_LIMIT) {
             high = true;
         } else if (ioperm(range.first, range.count, 1) != 0) {
-            error = std::strerror(errno);
+            error = refusal(errno);
             return false;
         }
     }
     if (high && iopl(3) != 0) {
-        error = std::strerror(errno);
+        error = refusal(errno);
         return false;
     }
     return true;
 #else
-    error = "this build has no port I/O for this processor";
+    error = "no access to the I/O ports: this processor has no port I/O";
     return false;
 #endif
 }
 
-bool drop_privileges() {
-    if (getegid() != getgid() && setgid(getgid()) != 0) return false;
-    if (geteuid() != getuid() && setuid(getuid()) != 0) return false;
-    // Clear every capability (CAP_SYS_RAWIO given by setcap among them): the port
-    // permission and the devices already taken stay with the process.
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2] = {};
-    return syscall(SYS_capset, &header, data) == 0;
+std::string device_path(unsigned index) {
+    return "/dev/parport" + std::to_string(index);
 }
 
 }  // namespace
 
-NativePlatform::NativePlatform(Interface interface)
-    : interface_(interface), start_ns_(monotonic_ns()) {}
+NativePlatform::NativePlatform(Interface interface, std::vector<uint16_t> card_bases)
+    : interface_(interface), card_bases_(std::move(card_bases)), start_ns_(monotonic_ns()) {}
 
 bool NativePlatform::acquire_ports(std::string& error) {
     std::vector<PortRange> direct;
     if (interface_ == Interface::IO_CARD) {
-        direct.assign(std::begin(CARD_RANGES), std::end(CARD_RANGES));
+        for (uint16_t base : card_bases_)
+            direct.push_back({base, CARD_PORTS});
     } else {
-        std::array<uint16_t, 4> kernel_bases{};
-        std::array<bool, 4> device_files{};
-        for (unsigned i = 0; i < 4; ++i) {
-            kernel_bases[i] = kernel_port_base(i);
-            device_files[i] = exists(device_path(i));
+        bool refused = false;
+        const auto bios = read_bios_lpt_table(refused);
+        ports_ = choose_ports(bios, kernel_ports());
+        if (refused && ports_[0].way == PortWay::NONE) {
+            error =
+                "no parallel port known: the BIOS table needs root (/dev/mem) and the kernel "
+                "lists none; run it as root, or load the kernel's driver (parport_pc, ppdev)";
+            return false;
         }
-        const std::array<PortChoice, 4> choices =
-            choose_ports(read_lpt_table(), kernel_bases, device_files);
-        for (unsigned i = 0; i < choices.size(); ++i) {
-            lpt_table_[i] = choices[i].base;
-            if (choices[i].way == PortWay::PPDEV) {
-                std::unique_ptr<PpdevDevice> device = PpdevDevice::claim(device_path(i), error);
-                if (!device) return false;
-                ppdev_ports_.emplace_back(choices[i].base, std::move(device));
-            } else if (choices[i].way == PortWay::DIRECT) {
-                // Up to base + 4: the GB-Xchanger's EPP registers.
-                direct.push_back({choices[i].base, 5});
-            }
+        for (const PortChoice& port : ports_) {
+            if (port.way == PortWay::DIRECT) direct.push_back({port.base, PARALLEL_PORTS});
         }
     }
+    if (!take_direct(direct, error)) return false;
     std::string reason;
-    if (!take_direct(direct, reason)) {
-        error = "no access to the I/O ports (" + reason +
-                "): run it as root, or give it CAP_SYS_RAWIO (setcap cap_sys_rawio+ep)";
+    if (!drop_privileges(reason)) {
+        error = "cannot give up the privileges it was installed with (" + reason + ")";
         return false;
     }
-    if (!drop_privileges()) {
-        error = "cannot give up root privileges";
-        return false;
-    }
+    return ports_[0].way != PortWay::PPDEV || select(0, error);
+}
+
+bool NativePlatform::select(std::size_t slot, std::string& error) {
+    if (claimed_ && claimed_slot_ == slot) return true;
+    // Released first: two slots can never be the same device, but the port held is
+    // given back to whoever waits for it even when the new claim fails.
+    claimed_.reset();
+    const PortChoice& port = ports_[slot];
+    if (port.way != PortWay::PPDEV) return true;
+    std::unique_ptr<PpdevDevice> device = PpdevDevice::claim(device_path(port.kernel_index), error);
+    if (!device) return false;
+    const bool has_epp = device->has_epp();
+    claimed_ = std::make_unique<PpdevPort>(port.base, std::move(device), has_epp);
+    claimed_slot_ = slot;
     return true;
 }
 
 PpdevPort* NativePlatform::claimed(uint16_t port) {
-    for (PpdevPort& ppdev : ppdev_ports_) {
-        if (ppdev.covers(port)) return &ppdev;
-    }
-    return nullptr;
+    return claimed_ && claimed_->covers(port) ? claimed_.get() : nullptr;
 }
 
 void NativePlatform::port_out(uint16_t port, uint8_t value) {
@@ -149,8 +147,15 @@ uint8_t NativePlatform::port_in(uint16_t port) {
 }
 
 uint16_t NativePlatform::bios_word(uint16_t offset) {
-    if (offset >= 0x08 && offset < 0x10 && (offset & 1) == 0) return lpt_table_[(offset - 8) / 2];
-    return 0;
+    if (offset < 0x08 || offset >= 0x10 || (offset & 1) != 0) return 0;
+    const std::size_t slot = (offset - 0x08) / 2;
+    std::string error;
+    if (!select(slot, error)) {
+        // The backend then reports the port as missing and ends the run; this says why.
+        std::fprintf(stderr, "%s: %s\n", program_invocation_name, error.c_str());
+        return 0;
+    }
+    return ports_[slot].base;
 }
 
 void NativePlatform::delay(uint32_t passes) {

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
-// Linux on x86: the parallel ports through the kernel's ppdev driver where it has them,
-// direct port I/O otherwise; the BIOS table from /dev/mem (or the kernel's parallel
-// port list), a monotonic clock and the terminal.
+// Linux: the parallel ports through the kernel's ppdev driver where it has them, direct
+// port I/O otherwise (x86 only); the BIOS table from /dev/mem, a monotonic clock and the
+// terminal.
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/native/port_choice.h"
 #include "platform/native/ppdev_port.h"
 #include "platform/platform.h"
 
@@ -20,28 +23,36 @@ class NativePlatform : public Platform {
     // ISA ports that no driver knows, so they always need direct I/O.
     enum class Interface { PARALLEL_PORT, IO_CARD };
 
-    explicit NativePlatform(Interface interface);
+    // card_bases: for IO_CARD, every base the deliverable can select (eight ports each).
+    explicit NativePlatform(Interface interface, std::vector<uint16_t> card_bases = {});
 
-    // Takes every port a run can need: each parallel port of the table through its
-    // /dev/parportN when that exists, else by direct I/O, or the card ranges. Then gives
-    // up root and every capability, so that the files the run opens are opened as the
-    // user who started it. On failure, error is one line saying what to do.
+    // Takes the direct port permission the run can need (the card's ranges, or the
+    // parallel ports no kernel device serves), gives up what a setuid or capability
+    // install lent (see drop_privileges), then opens and claims the kernel's device of
+    // port 1 where it has one, as the user who started the run. On failure, error is one
+    // line saying what to do.
     bool acquire_ports(std::string& error);
 
     void port_out(uint16_t port, uint8_t value) override;
     uint8_t port_in(uint16_t port) override;
+    // The backends read a parallel port's table entry exactly when they open that port,
+    // so reading it selects the port: its kernel device is claimed and the one claimed
+    // before is released (a printer job waiting on it goes on).
     uint16_t bios_word(uint16_t offset) override;
     void delay(uint32_t passes) override;
     uint32_t millis() override;
     int read_key() override;
 
   private:
+    bool select(std::size_t slot, std::string& error);
     PpdevPort* claimed(uint16_t port);
 
     Interface interface_;
-    // BIOS data area bytes 0x08-0x0F: the LPT1-LPT4 base addresses.
-    std::array<uint16_t, 4> lpt_table_{};
-    std::vector<PpdevPort> ppdev_ports_;
+    std::vector<uint16_t> card_bases_;
+    std::array<PortChoice, 4> ports_{};
+    // The one kernel device held, and the port number it serves.
+    std::unique_ptr<PpdevPort> claimed_;
+    std::size_t claimed_slot_ = 0;
     uint64_t start_ns_ = 0;
 };
 

@@ -2,6 +2,7 @@
 #include "platform/native/ppdev_device.h"
 
 #include <fcntl.h>
+#include <linux/parport.h>
 #include <linux/ppdev.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -27,7 +28,10 @@ std::unique_ptr<PpdevDevice> PpdevDevice::claim(const std::string& path, std::st
         close(fd);
         return nullptr;
     }
-    return std::unique_ptr<PpdevDevice>(new PpdevDevice(fd));
+    // A driver that cannot tell its modes gets the standard port only.
+    unsigned int modes = 0;
+    const bool has_epp = ioctl(fd, PPGETMODES, &modes) == 0 && (modes & PARPORT_MODE_EPP) != 0;
+    return std::unique_ptr<PpdevDevice>(new PpdevDevice(fd, has_epp));
 }
 
 PpdevDevice::~PpdevDevice() {

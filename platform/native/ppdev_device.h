@@ -26,9 +26,14 @@ class PpdevDevice : public PpdevIo {
     bool write_cycle(uint8_t value) override;
     bool read_cycle(uint8_t& value) override;
 
+    // Whether the port's hardware makes EPP cycles (PPGETMODES); without them the kernel
+    // would imitate EPP with a handshake of its own on the standard lines.
+    bool has_epp() const { return has_epp_; }
+
   private:
-    explicit PpdevDevice(int fd) : fd_(fd) {}
+    PpdevDevice(int fd, bool has_epp) : fd_(fd), has_epp_(has_epp) {}
     int fd_;
+    bool has_epp_;
 };
 
 }  // namespace vorpelt

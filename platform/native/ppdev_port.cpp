@@ -35,10 +35,12 @@ void PpdevPort::out(uint16_t port, uint8_t value) {
             io_->write_control(value);
             return;
         case EPP_ADDRESS:
+            if (!has_epp_) return;
             enter_mode(EPP_ADDRESS_MODE);
             io_->write_cycle(value);
             return;
         default:
+            if (!has_epp_) return;
             enter_mode(EPP_DATA_MODE);
             io_->write_cycle(value);
             return;
@@ -54,6 +56,7 @@ uint8_t PpdevPort::in(uint16_t port) {
         case CONTROL:
             return io_->read_control();
         default: {
+            if (!has_epp_) return 0xFF;
             enter_mode(port - base_ == EPP_ADDRESS ? EPP_ADDRESS_MODE : EPP_DATA_MODE);
             uint8_t value = 0;
             // A cycle nobody answers reads as an undriven bus, as it does on a direct port.

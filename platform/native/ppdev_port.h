@@ -12,7 +12,10 @@ namespace vorpelt {
 
 class PpdevPort {
   public:
-    PpdevPort(uint16_t base, std::unique_ptr<PpdevIo> io) : base_(base), io_(std::move(io)) {}
+    // Without EPP (has_epp false) the two EPP addresses behave as on a standard port,
+    // where nothing decodes them: writes vanish and reads find an undriven bus.
+    PpdevPort(uint16_t base, std::unique_ptr<PpdevIo> io, bool has_epp = true)
+        : base_(base), io_(std::move(io)), has_epp_(has_epp) {}
 
     uint16_t base() const { return base_; }
     bool covers(uint16_t port) const { return port >= base_ && port - base_ <= 4; }
@@ -26,6 +29,7 @@ class PpdevPort {
 
     uint16_t base_;
     std::unique_ptr<PpdevIo> io_;
+    bool has_epp_;
     // The mode last set, so that a run of EPP data cycles costs one mode change.
     int mode_ = -1;
 };

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include <algorithm>
+
 #include "programs/sim/sim_builders.h"
 #include "sim/carts/flash_nintendo_cart.h"
 #include "sim/carts/flash_own_cart.h"
@@ -22,6 +24,9 @@ sim::FlashFaults flash_faults(const std::vector<Fault>& faults) {
             case FaultKind::NEVER_READY:
                 flash.never_ready = true;
                 break;
+            case FaultKind::SLOW_ERASE:
+                flash.slow_erase = true;
+                break;
             case FaultKind::PULL_AFTER:  // the slot's, not the chip's (sim_machine.cpp)
                 break;
         }
@@ -29,18 +34,45 @@ sim::FlashFaults flash_faults(const std::vector<Fault>& faults) {
     return flash;
 }
 
+sim::OpenReadings open_readings(const std::vector<OtherReading>& others) {
+    sim::OpenReadings readings;
+    for (const OtherReading other : others) {
+        switch (other) {
+            case OtherReading::SHARP_BIT2:
+                readings.sharp_bit2_available = true;
+                break;
+            case OtherReading::INTEL_COUNT:
+                readings.intel_count_whole_byte = true;
+                break;
+            case OtherReading::AMD_A14:
+                readings.early_amd_a14 = true;
+                break;
+        }
+    }
+    return readings;
+}
+
+// The chip as the options describe it, faults, readings and size cap included.
+template <typename Chip, typename... Args>
+std::unique_ptr<Chip> make_chip(const SimOptions& options, uint32_t size, Args&&... args) {
+    if (options.flash_bytes_cap != 0) size = std::min(size, options.flash_bytes_cap);
+    auto chip =
+        std::make_unique<Chip>(std::forward<Args>(args)..., flash_faults(options.faults), size);
+    chip->set_readings(open_readings(options.other_readings));
+    return chip;
+}
+
 }  // namespace
 
 std::unique_ptr<sim::Cartridge> build_flash_cartridge(const SimOptions& options,
                                                       const sim::SimClock& clock) {
-    sim::FlashFaults faults = flash_faults(options.faults);
     if (options.nintendo_flash == 1) {
         return std::make_unique<sim::NintendoFlashCart>(
-            std::make_unique<sim::SharpSuFlash>(clock, std::move(faults)));
+            make_chip<sim::SharpSuFlash>(options, sim::SharpSuFlash::SIZE, clock));
     }
     if (options.nintendo_flash == 2) {
         return std::make_unique<sim::NintendoFlashCart>(
-            std::make_unique<sim::IntelJ5Flash>(clock, std::move(faults)));
+            make_chip<sim::IntelJ5Flash>(options, sim::IntelJ5Flash::SIZE, clock));
     }
     if (options.flash_chip.empty()) return nullptr;
     const sim::JedecChip* chip = sim::find_jedec_chip(options.flash_chip);
@@ -50,7 +82,7 @@ std::unique_ptr<sim::Cartridge> build_flash_cartridge(const SimOptions& options,
         throw SimError("an own flash cartridge has an mbc1 or an mbc5 mapper");
     }
     return std::make_unique<sim::OwnFlashCart>(
-        std::make_unique<sim::JedecFlash>(*chip, clock, std::move(faults)),
+        make_chip<sim::JedecFlash>(options, chip->size, *chip, clock),
         mapper == sim::Mapper::MBC5 ? sim::FlashMapper::MBC5 : sim::FlashMapper::MBC1, options.we);
 }
 

@@ -3,10 +3,10 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <utility>
 
 #include "console/key_input.h"
+#include "console/program_end.h"
 #include "frontend/run_program.h"
 #include "run/image_file.h"
 #include "run/run_state.h"
@@ -66,7 +66,7 @@ bool save_memory(const std::string& name, const std::vector<uint8_t>& memory) {
 
 }  // namespace
 
-SimMachine::SimMachine(SimOptions options) : options_(std::move(options)) {
+SimMachine::SimMachine(SimOptions options) : options_(std::move(options)), pc_(options_.timing) {
     for (int n = 1; n <= 4; ++n)
         pc_.set_lpt(n, options_.lpt[static_cast<std::size_t>(n - 1)]);
     build_interface(options_, pc_, connector_, devices_);
@@ -158,6 +158,9 @@ int run_simulation(const SimOptions& options, std::FILE* out, std::FILE* err) {
         if (vcd.file() != nullptr)
             machine.record_waveform(vcd.file(),
                                     {options.vcd_from, options.vcd_count, options.vcd_lines_only});
+        if (options.access_budget != 0) {
+            machine.pc().on_access_count(options.access_budget, [] { throw ProgramEnd{1}; });
+        }
         if (options.keys) {
             machine.pc().queue_keys(*options.keys);
         } else {

@@ -28,7 +28,12 @@ constexpr Word<XcMode> XC_MODES[] = {
     {"epp", XcMode::EPP}, {"spp", XcMode::SPP}, {"none", XcMode::NONE}};
 constexpr Word<sim::Mapper> MAPPERS[] = {
     {"none", sim::Mapper::NONE}, {"mbc1", sim::Mapper::MBC1}, {"mbc2", sim::Mapper::MBC2},
-    {"mbc3", sim::Mapper::MBC3}, {"mbc5", sim::Mapper::MBC5},
+    {"mbc3", sim::Mapper::MBC3}, {"mbc5", sim::Mapper::MBC5}, {"mmm01", sim::Mapper::MMM01},
+};
+constexpr Word<OtherReading> OTHER_READINGS[] = {
+    {"sharp-bit2", OtherReading::SHARP_BIT2},
+    {"intel-count", OtherReading::INTEL_COUNT},
+    {"amd-a14", OtherReading::AMD_A14},
 };
 constexpr Word<sim::Strobe> WRITE_ENABLES[] = {{"vin", sim::Strobe::VIN}, {"wr", sim::Strobe::WR}};
 
@@ -38,9 +43,8 @@ struct FaultWord {
     bool takes_arg;
 };
 constexpr FaultWord FAULTS[] = {
-    {"stuck-byte", FaultKind::STUCK_BYTE, true},
-    {"erase-fail", FaultKind::ERASE_FAIL, false},
-    {"never-ready", FaultKind::NEVER_READY, false},
+    {"stuck-byte", FaultKind::STUCK_BYTE, true},  {"erase-fail", FaultKind::ERASE_FAIL, false},
+    {"slow-erase", FaultKind::SLOW_ERASE, false}, {"never-ready", FaultKind::NEVER_READY, false},
     {"pull-after", FaultKind::PULL_AFTER, true},
 };
 
@@ -112,6 +116,7 @@ enum class Id {
     FLASH_IMAGE,
     NO_CART,
     FAULT,
+    OTHER_READING,
     KEYS,
     TRACE,
     VCD,
@@ -138,7 +143,7 @@ constexpr OptionRow OPTIONS[] = {
     {Id::CARD_BASE, "card-base", "ADDR", "port base of the 8255 card"},
     {Id::XC_MODE, "xc-mode", "epp|spp|none", "GB-Xchanger on an EPP or SPP-only port, or absent"},
     {Id::ROM, "rom", "FILE", "a ROM cartridge holding FILE"},
-    {Id::MAPPER, "mapper", "none|mbc1|mbc2|mbc3|mbc5", "the cartridge's bank controller"},
+    {Id::MAPPER, "mapper", "none|mbc1|mbc2|mbc3|mbc5|mmm01", "the cartridge's bank controller"},
     {Id::SRAM, "sram", "FILE", "battery RAM: loaded from FILE, written back at the end"},
     {Id::RTC, "rtc", "H:M:S:DAY", "MBC3 clock registers at start"},
     {Id::MODULE64, "module64", "FILE", "a 64in1 module holding FILE (2 MB)"},
@@ -148,7 +153,10 @@ constexpr OptionRow OPTIONS[] = {
      "a Nintendo flash cartridge, Sharp or Intel chip"},
     {Id::FLASH_IMAGE, "flash-image", "FILE", "flash contents: loaded, written back at the end"},
     {Id::NO_CART, "no-cart", nullptr, "an empty slot"},
-    {Id::FAULT, "fault", "KIND[:ARG]", "stuck-byte:OFFSET, erase-fail, never-ready, pull-after:N"},
+    {Id::FAULT, "fault", "KIND[:ARG]",
+     "stuck-byte:OFFSET, erase-fail, slow-erase, never-ready, pull-after:N"},
+    {Id::OTHER_READING, "other-reading", "NAME",
+     "sharp-bit2, intel-count or amd-a14: an open point read the other way"},
     {Id::KEYS, "keys", "TEXT", "keys for the line test (default: the terminal)"},
     {Id::TRACE, "trace", "FILE", "write every port access to FILE"},
     {Id::VCD, "vcd", "FILE", "write the lines over simulated time to FILE (VCD)"},
@@ -218,6 +226,12 @@ bool take(Id id, std::string_view v, SimOptions& options) {
             Fault fault;
             if (!parse_fault(v, fault)) return false;
             options.faults.push_back(fault);
+            return true;
+        }
+        case Id::OTHER_READING: {
+            OtherReading reading{};
+            if (!parse_word(OTHER_READINGS, v, reading)) return false;
+            options.other_readings.push_back(reading);
             return true;
         }
         case Id::KEYS:

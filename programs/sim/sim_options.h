@@ -11,12 +11,15 @@
 
 #include "sim/carts/cart_factory.h"
 #include "sim/connector.h"
+#include "sim/pc/sim_pc.h"
 
 namespace vorpelt::simhost {
 
 enum class InterfaceKind { LPT, LPTB, IO48, IO56, XC };
 enum class XcMode { EPP, SPP, NONE };
-enum class FaultKind { STUCK_BYTE, ERASE_FAIL, NEVER_READY, PULL_AFTER };
+enum class FaultKind { STUCK_BYTE, ERASE_FAIL, SLOW_ERASE, NEVER_READY, PULL_AFTER };
+// The other readings of the points the references leave open (the chip models' settings).
+enum class OtherReading { SHARP_BIT2, INTEL_COUNT, AMD_A14 };
 
 // The word that names each kind on the command line (and, for an interface, the
 // deliverable "vorpelt-" + word).
@@ -44,6 +47,7 @@ struct SimOptions {
     std::string flash_image;
     bool no_cart = false;
     std::vector<Fault> faults;
+    std::vector<OtherReading> other_readings;
     std::optional<std::string> keys;
     std::string trace;
     std::string vcd;  // empty: no waveform
@@ -51,6 +55,15 @@ struct SimOptions {
     uint64_t vcd_count = 0;  // 0: every access after vcd_from
     bool vcd_lines_only = false;
     bool hw_time = false;
+    // How long the machine's steps take. No option sets it: the fuzz targets run on a
+    // coarser clock, so that the waits of seconds take thousands of cycles, not millions.
+    sim::SimTiming timing;
+    // Port accesses after which the run is cut, as if interrupted (0: never). No option
+    // sets it either: the fuzz targets bound each run's work with it.
+    uint64_t access_budget = 0;
+    // The largest flash chip built, in bytes (0: every chip its own size); a larger chip
+    // is built this small. No option sets it: it keeps the fuzz targets' machines small.
+    uint32_t flash_bytes_cap = 0;
     bool help = false;
     bool version = false;
     // argv[0] of the deliverable followed by its options.

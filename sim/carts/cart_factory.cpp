@@ -5,6 +5,7 @@
 #include "sim/carts/mbc2_cart.h"
 #include "sim/carts/mbc3_cart.h"
 #include "sim/carts/mbc5_cart.h"
+#include "sim/carts/mmm01_cart.h"
 #include "sim/carts/rom_cart.h"
 
 namespace vorpelt::sim {
@@ -81,6 +82,8 @@ std::unique_ptr<Cartridge> make_rom_cartridge(std::vector<uint8_t> rom,
                                               Mbc3Clock(clock, rtc, board.crystal));
         case Mapper::MBC5:
             return std::make_unique<Mbc5Cart>(std::move(rom), ram, board.battery, board.rumble);
+        case Mapper::MMM01:
+            return std::make_unique<Mmm01Cart>(std::move(rom), ram, board.battery);
     }
     return nullptr;
 }

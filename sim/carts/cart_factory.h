@@ -15,7 +15,7 @@
 namespace vorpelt::sim {
 
 // The bank controllers a ROM cartridge can be built with.
-enum class Mapper { NONE, MBC1, MBC2, MBC3, MBC5 };
+enum class Mapper { NONE, MBC1, MBC2, MBC3, MBC5, MMM01 };
 
 // mapper: the header's choice when empty. A named mapper that differs from the header's
 // gets that mapper's fullest board (battery, clock). rtc: where an MBC3 clock starts, on

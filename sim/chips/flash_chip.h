@@ -16,10 +16,25 @@ struct FlashFaults {
     std::vector<uint32_t> stuck_offsets;  // bytes that will not program
     bool erase_fail = false;              // every erase ends in its failure flag
     bool never_ready = false;             // a started algorithm never ends
+    bool slow_erase = false;              // an erase takes the data sheet's maximum time
 
     bool stuck(uint32_t offset) const {
         return std::find(stuck_offsets.begin(), stuck_offsets.end(), offset) != stuck_offsets.end();
     }
+};
+
+// Points the references leave open. The models follow the decisions (all false); each
+// switch gives the other reading, so that a test can show what the program does then.
+struct OpenReadings {
+    // Sharp LH28F032SU global status bit 2: 1 when the page buffer can take a load,
+    // rather than 1 while it cannot.
+    bool sharp_bit2_available = false;
+    // Intel 28F320J5 write-buffer count: the whole byte is the count, and one beyond the
+    // 32-byte buffer is an invalid command sequence, rather than taken modulo 32.
+    bool intel_count_whole_byte = false;
+    // AMD chips made before the B revisions compare A0-A14 in command cycles (so only
+    // 5555/2AAA unlock them), rather than A0-A10.
+    bool early_amd_a14 = false;
 };
 
 // The time at which an algorithm that never ends would end.
@@ -33,6 +48,8 @@ class FlashChip {
     virtual uint8_t read(uint32_t offset) = 0;
     // A write cycle at offset, taken on the rising edge of the chip's write enable.
     virtual void write(uint32_t offset, uint8_t data) = 0;
+
+    void set_readings(const OpenReadings& readings) { readings_ = readings; }
 
     // The cells, for loading and saving a flash image.
     std::vector<uint8_t>& array() { return array_; }
@@ -53,6 +70,7 @@ class FlashChip {
 
     const SimClock& clock_;
     FlashFaults faults_;
+    OpenReadings readings_;
     std::vector<uint8_t> array_;
 };
 

@@ -3,8 +3,8 @@
 
 namespace vorpelt::sim {
 
-IntelJ5Flash::IntelJ5Flash(const SimClock& clock, FlashFaults faults)
-    : StatusRegisterFlash(SIZE, BLOCK, ERASE_NS, clock, std::move(faults)) {}
+IntelJ5Flash::IntelJ5Flash(const SimClock& clock, FlashFaults faults, uint32_t size)
+    : StatusRegisterFlash(size, BLOCK, ERASE_NS, clock, std::move(faults)) {}
 
 void IntelJ5Flash::finish_write() {
     for (const auto& [offset, data] : buffer_) {
@@ -48,6 +48,10 @@ void IntelJ5Flash::take(uint32_t offset, uint8_t data) {
             mode_ = ReadMode::EXTENDED;
             return;
         case Step::BUFFER_COUNT:
+            if (readings_.intel_count_whole_byte && data >= BUFFER) {
+                sequence_error();
+                return;
+            }
             remaining_ = data % BUFFER + 1u;
             buffer_.clear();
             step_ = Step::BUFFER_DATA;

@@ -14,7 +14,8 @@ namespace vorpelt::sim {
 
 class IntelJ5Flash : public StatusRegisterFlash {
   public:
-    IntelJ5Flash(const SimClock& clock, FlashFaults faults);
+    // size: SIZE, or a power of two below it for a machine that caps its flash.
+    IntelJ5Flash(const SimClock& clock, FlashFaults faults, uint32_t size = SIZE);
 
     static constexpr uint32_t SIZE = 4 * 1024 * 1024;
     static constexpr uint32_t BLOCK = 128 * 1024;

@@ -4,15 +4,14 @@
 namespace vorpelt::sim {
 namespace {
 
-// A program that cannot succeed gives up after the chip's internal limit.
-constexpr uint64_t PROGRAM_LIMIT_NS = 300 * US;
 // A page write begins once no byte has been loaded for this long.
 constexpr uint64_t PAGE_LOAD_WINDOW_NS = 200 * US;
 
 }  // namespace
 
-JedecFlash::JedecFlash(const JedecChip& chip, const SimClock& clock, FlashFaults faults)
-    : FlashChip(chip.size, clock, std::move(faults)), chip_(chip) {}
+JedecFlash::JedecFlash(const JedecChip& chip, const SimClock& clock, FlashFaults faults,
+                       uint32_t size)
+    : FlashChip(size, clock, std::move(faults)), chip_(chip) {}
 
 bool JedecFlash::page_family() const {
     return chip_.family == Family::WINBOND || chip_.family == Family::MACRONIX;
@@ -80,7 +79,9 @@ void JedecFlash::start_program(uint32_t offset, uint8_t data) {
     // Programming only turns 1s into 0s.
     fails_ = faults_.stuck(offset) || (data & ~array_[offset]) != 0;
     const bool flagged = chip_.polling == Polling::DQ7_DQ6_DQ5;
-    start(Algorithm::PROGRAM, now(), fails_ && flagged ? PROGRAM_LIMIT_NS : chip_.program_ns);
+    // One that cannot succeed gives up at the chip's internal limit, its maximum time.
+    start(Algorithm::PROGRAM, now(),
+          fails_ && flagged ? chip_.program_max_ns : chip_.program_typ_ns);
 }
 
 void JedecFlash::load_page(uint32_t offset, uint8_t data) {
@@ -109,7 +110,7 @@ void JedecFlash::start_page(uint64_t at) {
             }
         }
     }
-    start(Algorithm::PAGE, at, chip_.program_ns);
+    start(Algorithm::PAGE, at, chip_.program_typ_ns);
 }
 
 uint8_t JedecFlash::status() {
@@ -125,8 +126,10 @@ uint8_t JedecFlash::status() {
     return static_cast<uint8_t>(value);
 }
 
-// A1 and A0 pick the code (A-1 is ignored on the byte-addressed Macronix).
+// A1 and A0 pick the code. The byte-addressed Macronix puts its 16-bit codes on even
+// byte addresses; the upper halves, at the odd ones, read 00.
 uint8_t JedecFlash::identifier(uint32_t offset) const {
+    if (chip_.family == Family::MACRONIX && (offset & 1) != 0) return 0x00;
     const uint32_t index = (chip_.family == Family::MACRONIX ? offset >> 1 : offset) & 3;
     if (index == 0) return chip_.manufacturer;
     if (index == 1) return chip_.device;
@@ -141,10 +144,10 @@ uint8_t JedecFlash::read(uint32_t offset) {
     return array_[offset];
 }
 
+// A cycle that continues no sequence starts the next one afresh; it does not leave
+// autoselect, which only a reset command ends.
 void JedecFlash::invalid_cycle() {
     step_ = Step::READY;
-    // The Winbond chip leaves its ID mode only through its three-cycle exit.
-    if (chip_.family != Family::WINBOND) autoselect_ = false;
 }
 
 void JedecFlash::write(uint32_t offset, uint8_t data) {
@@ -176,9 +179,12 @@ void JedecFlash::write(uint32_t offset, uint8_t data) {
 // branches are simple, there are just many states.
 // NOLINTNEXTLINE(readability-function-cognitive-complexity)
 void JedecFlash::command_cycle(uint32_t offset, uint8_t data) {
-    const uint32_t mask = chip_.compare_mask;
-    const bool at_c1 = (offset & mask) == (chip_.unlock1 & mask);
-    const bool at_c2 = (offset & mask) == (chip_.unlock2 & mask);
+    const bool a14 = chip_.early_amd && readings_.early_amd_a14;
+    const uint32_t mask = a14 ? 0x7FFF : chip_.compare_mask;
+    const uint32_t unlock1 = a14 ? 0x5555 : chip_.unlock1;
+    const uint32_t unlock2 = a14 ? 0x2AAA : chip_.unlock2;
+    const bool at_c1 = (offset & mask) == (unlock1 & mask);
+    const bool at_c2 = (offset & mask) == (unlock2 & mask);
     switch (step_) {
         case Step::READY:
             if (data == 0xAA && at_c1) {
@@ -203,6 +209,8 @@ void JedecFlash::command_cycle(uint32_t offset, uint8_t data) {
                 autoselect_ = false;
                 return;
             }
+            // In autoselect the chip takes the reset and autoselect commands only.
+            if (autoselect_) break;
             if (data == 0xA0) {
                 step_ = Step::PROGRAM;
                 return;
@@ -236,7 +244,8 @@ void JedecFlash::command_cycle(uint32_t offset, uint8_t data) {
             if (data == 0x10 && at_c1) {
                 step_ = Step::READY;
                 fails_ = faults_.erase_fail;
-                start(Algorithm::ERASE, now(), chip_.erase_ns);
+                start(Algorithm::ERASE, now(),
+                      faults_.slow_erase ? chip_.erase_max_ns : chip_.erase_typ_ns);
                 return;
             }
             break;

@@ -15,7 +15,10 @@ namespace vorpelt::sim {
 
 class JedecFlash : public FlashChip {
   public:
-    JedecFlash(const JedecChip& chip, const SimClock& clock, FlashFaults faults);
+    // size: the row's, or a power of two below it for a machine that caps its flash.
+    JedecFlash(const JedecChip& chip, const SimClock& clock, FlashFaults faults, uint32_t size);
+    JedecFlash(const JedecChip& chip, const SimClock& clock, FlashFaults faults)
+        : JedecFlash(chip, clock, std::move(faults), chip.size) {}
 
     uint8_t read(uint32_t offset) override;
     void write(uint32_t offset, uint8_t data) override;

@@ -8,12 +8,12 @@ namespace {
 
 constexpr uint8_t FAILED_BIT = 0x20;
 constexpr uint8_t QUEUE_FULL = 0x08;
-constexpr uint8_t PAGE_BUFFER_BUSY = 0x04;
+constexpr uint8_t PAGE_BUFFER_BIT = 0x04;
 
 }  // namespace
 
-SharpSuFlash::SharpSuFlash(const SimClock& clock, FlashFaults faults)
-    : StatusRegisterFlash(SIZE, BLOCK, ERASE_NS, clock, std::move(faults)) {
+SharpSuFlash::SharpSuFlash(const SimClock& clock, FlashFaults faults, uint32_t size)
+    : StatusRegisterFlash(size, BLOCK, ERASE_NS, clock, std::move(faults)) {
     page_.fill(0xFF);
 }
 
@@ -40,8 +40,10 @@ uint8_t SharpSuFlash::block_status(uint32_t block) const {
 }
 
 uint8_t SharpSuFlash::global_status() const {
+    const bool buffer_busy = algorithm_ == Algorithm::WRITE;
+    const bool bit2 = readings_.sharp_bit2_available ? !buffer_busy : buffer_busy;
     return static_cast<uint8_t>((busy() ? 0 : READY_BIT) | (errors_ != 0 ? FAILED_BIT : 0) |
-                                (algorithm_ == Algorithm::WRITE ? PAGE_BUFFER_BUSY : 0));
+                                (bit2 ? PAGE_BUFFER_BIT : 0));
 }
 
 uint8_t SharpSuFlash::extended_status(uint32_t offset) const {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "sim/pc/sim_pc.h"
 
+#include <algorithm>
+
 namespace vorpelt::sim {
 
 void SimPc::claim(uint16_t first, uint16_t last, PortDevice& device) {
@@ -13,8 +15,10 @@ void SimPc::queue_keys(const std::string& keys) {
 }
 
 void SimPc::on_access_count(uint64_t limit, std::function<void()> hook) {
-    hook_limit_ = limit;
-    hook_ = std::move(hook);
+    hooks_.push_back({limit, std::move(hook)});
+    std::sort(hooks_.begin(), hooks_.end(),
+              [](const AccessHook& a, const AccessHook& b) { return a.limit > b.limit; });
+    next_hook_ = hooks_.back().limit;
 }
 
 PortDevice* SimPc::device_at(uint16_t port) const {
@@ -25,10 +29,11 @@ PortDevice* SimPc::device_at(uint16_t port) const {
 }
 
 void SimPc::count_access() {
-    if (hook_ && accesses_ == hook_limit_) {
-        auto hook = std::move(hook_);
-        hook_ = nullptr;
-        hook();
+    while (accesses_ == next_hook_) {
+        std::function<void()> hook = std::move(hooks_.back().hook);
+        hooks_.pop_back();
+        next_hook_ = hooks_.empty() ? UINT64_MAX : hooks_.back().limit;
+        hook();  // may throw: the hooks left stay for their own counts
     }
     ++accesses_;
     clock_.now_ns += timing_.io_cycle_ns;

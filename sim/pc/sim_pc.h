@@ -48,7 +48,8 @@ class SimPc : public Platform {
     // The I/O bus's strobes, address and data go into wave from now on, each access
     // numbered for its window.
     void attach_waveform(Waveform& wave);
-    // Calls hook once, just before the access numbered limit + 1 reaches its device.
+    // Calls hook once, just before the access numbered limit + 1 reaches its device. Any
+    // number of hooks may wait, each for its own count.
     void on_access_count(uint64_t limit, std::function<void()> hook);
 
     SimClock& clock() { return clock_; }
@@ -89,8 +90,12 @@ class SimPc : public Platform {
     SignalId wave_address_ = 0;
     SignalId wave_data_ = 0;
     uint64_t accesses_ = 0;
-    uint64_t hook_limit_ = 0;
-    std::function<void()> hook_;
+    struct AccessHook {
+        uint64_t limit;
+        std::function<void()> hook;
+    };
+    std::vector<AccessHook> hooks_;  // the one to call next last
+    uint64_t next_hook_ = UINT64_MAX;
 };
 
 }  // namespace vorpelt::sim

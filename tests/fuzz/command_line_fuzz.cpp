@@ -37,6 +37,9 @@ const std::vector<uint8_t>& rom_image() {
 
 // Enough for a handful of operations in one run; more would only make runs slow.
 constexpr std::size_t MAX_PROGRAM_ARGS = 12;
+// The options' parsing and their first steps are what this target is for: a run is cut
+// some 25 KB into a transfer (the long walks to their end are the file-input target's).
+constexpr uint64_t OPTIONS_BUDGET = 250000;
 
 }  // namespace
 
@@ -53,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     reset_scratch();
     write_file("a.gb", rom_image());
     write_file("a.sav", std::vector<uint8_t>(8192, 0x5A));
-    const int status = run_sim(args);
+    const int status = run_sim(args, OPTIONS_BUDGET);
     if (status < 0 || status > 2) fail("exit status " + std::to_string(status));
     const std::vector<std::string> names = scratch_names();
     if (std::any_of(names.begin(), names.end(),

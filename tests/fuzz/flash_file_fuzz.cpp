@@ -24,14 +24,17 @@ const std::vector<std::vector<std::string>>& rows() {
     return table;
 }
 
-// Programming time grows with the file: the lengths stop at 64 KB.
-const std::vector<std::size_t> LENGTHS{0, 0x150, 2048, 2049, 32768, 65537};
+// Around the size checks: images of up to 8 KB are erased for but not written, 16 KB is
+// one bank. A programmed byte costs some sixty to a hundred port accesses, so a run is
+// cut a couple of thousand bytes in: far enough to meet what the first bytes do.
+const std::vector<std::size_t> LENGTHS{0, 0x150, 2048, 2049, 8193, 16385};
+constexpr uint64_t PROGRAMMING_BUDGET = 150000;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
     vorpelt::fuzz::run_reading("in.gb", vorpelt::fuzz::sized(data + 2, size - 2, data[1], LENGTHS),
-                               rows()[data[0] % rows().size()]);
+                               rows()[data[0] % rows().size()], PROGRAMMING_BUDGET);
     return 0;
 }

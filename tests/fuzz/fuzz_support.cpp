@@ -3,11 +3,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "programs/sim/sim_machine.h"
 #include "programs/sim/sim_options.h"
@@ -81,7 +80,7 @@ std::vector<std::string> split_args(const uint8_t* data, std::size_t size, std::
     return args;
 }
 
-int run_sim(const std::vector<std::string>& args) {
+int run_sim(const std::vector<std::string>& args, uint64_t access_budget) {
     std::vector<const char*> argv{"vorpelt-sim"};
     for (const std::string& arg : args)
         argv.push_back(arg.c_str());
@@ -90,14 +89,24 @@ int run_sim(const std::vector<std::string>& args) {
     if (!simhost::parse_sim_options(static_cast<int>(argv.size()), argv.data(), options, error))
         return 2;
     if (!options.keys) options.keys = "";
+    // A millisecond per I/O cycle and per look at the clock: the start-up second, a chip
+    // erase and the program's bounds then pass in thousands of cycles instead of millions.
+    // The program is the same; only its waits take fewer polls. A run that goes on past
+    // the budget (a 2 MB module save, a long walk) is cut as an interrupted run would be:
+    // what it did up to there is what there is to find.
+    options.timing = {.io_cycle_ns = 1000000, .delay_pass_ns = 1, .clock_read_ns = 1000000};
+    options.access_budget = access_budget;
+    // The images tried stay far below 1 MB; building a 4 MB chip for each was a good
+    // part of a programming run.
+    options.flash_bytes_cap = 1024 * 1024;
     return simhost::run_simulation(options, null_stream(), null_stream());
 }
 
 void run_reading(const std::string& file, const std::vector<uint8_t>& bytes,
-                 const std::vector<std::string>& args) {
+                 const std::vector<std::string>& args, uint64_t access_budget) {
     reset_scratch();
     write_file(file, bytes);
-    const int status = run_sim(args);
+    const int status = run_sim(args, access_budget);
     if (status < 0 || status > 2) fail("exit status " + std::to_string(status));
     if (read_file(file) != bytes) fail("the input file was changed");
     for (const std::string& name : scratch_names()) {
@@ -111,8 +120,9 @@ std::vector<uint8_t> sized(const uint8_t* data, std::size_t size, uint8_t pick,
     const std::size_t length = lengths[pick % lengths.size()];
     if (length == 0 || bytes.empty()) return bytes;
     std::vector<uint8_t> result(length);
-    for (std::size_t i = 0; i < length; ++i)
-        result[i] = bytes[i % bytes.size()];
+    for (std::size_t i = 0; i < length; i += bytes.size())
+        std::copy_n(bytes.begin(), std::min(bytes.size(), length - i),
+                    result.begin() + static_cast<std::ptrdiff_t>(i));
     return result;
 }
 
@@ -123,10 +133,19 @@ void write_file(const std::string& name, const std::vector<uint8_t>& bytes) {
     if (std::fclose(file) != 0 || !written) fail("cannot write " + name);
 }
 
+// In one read of the file's length: byte-wise reading, instrumented, was a fifth of a run.
 std::vector<uint8_t> read_file(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    if (!in) fail("cannot read " + name);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::error_code error;
+    const auto length = fs::file_size(name, error);
+    if (error) fail("cannot read " + name);
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(length));
+    std::FILE* file = std::fopen(name.c_str(), "rb");
+    if (file == nullptr) fail("cannot read " + name);
+    const bool whole =
+        std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fgetc(file) == EOF;
+    std::fclose(file);
+    if (!whole) fail("cannot read " + name);
+    return bytes;
 }
 
 }  // namespace vorpelt::fuzz

@@ -21,9 +21,14 @@ std::vector<std::string> scratch_names();
 // no argument can name a file outside the scratch folder.
 std::vector<std::string> split_args(const uint8_t* data, std::size_t size, std::size_t max_args);
 
+// Port accesses after which a run is cut: enough for a save or verify of 64 KB to end.
+constexpr uint64_t WALK_BUDGET = 700000;
+
 // Runs vorpelt-sim as its command line would (args without its own name), in process,
-// with no key ever waited for. Returns its exit status, 2 when its own options are bad.
-int run_sim(const std::vector<std::string>& args);
+// with no key ever waited for, on a machine whose clock runs a thousand times coarser,
+// and cut after a budget of port accesses. Returns its
+// exit status, 2 when its own options are bad.
+int run_sim(const std::vector<std::string>& args, uint64_t access_budget = WALK_BUDGET);
 
 // Ends the process with a libFuzzer-visible crash and a line saying which rule broke.
 [[noreturn]] void fail(const std::string& why);
@@ -32,7 +37,7 @@ int run_sim(const std::vector<std::string>& args);
 // must hold after any such run: a known exit status, the file unchanged, and no
 // temporary file of an output left behind.
 void run_reading(const std::string& file, const std::vector<uint8_t>& bytes,
-                 const std::vector<std::string>& args);
+                 const std::vector<std::string>& args, uint64_t access_budget = WALK_BUDGET);
 
 // The file for one input: data as it is, or repeated or cut to one of the lengths
 // (picked by pick; a length of 0 keeps data as it is).

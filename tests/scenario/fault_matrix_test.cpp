@@ -150,8 +150,8 @@ const FaultRow ROWS[] = {
 // clang-format on
 
 // No row may take longer than this on the simulated hardware: the longest bound the
-// program puts on a chip's busy state is two minutes.
-constexpr double HARDWARE_SECONDS_LIMIT = 150.0;
+// program puts on a chip's busy state, the chip erase's, is under eleven minutes.
+constexpr double HARDWARE_SECONDS_LIMIT = 660.0;
 
 std::vector<std::string> words(const char* text) {
     std::vector<std::string> result;

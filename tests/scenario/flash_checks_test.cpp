@@ -173,13 +173,6 @@ TEST(FlashFailingByte, ReportsWhereItHappened) {
     }
 }
 
-// The virtual time a run took, from vorpelt-sim's --hw-time line.
-double hardware_seconds(const SimRunResult& run) {
-    const std::string key = "hardware time ";
-    const std::size_t at = run.err.find(key);
-    return at == std::string::npos ? -1.0 : std::stod(run.err.substr(at + key.size()));
-}
-
 struct StuckChipCase {
     std::vector<std::string> args;
     std::string tail;
@@ -193,8 +186,8 @@ TEST(FlashChipFailures, EndTheRunWithTheirMessage) {
     const StuckChipCase cases[] = {
         {{"--flash", "AM29F040", "--fault", "never-ready", "--hw-time", "--", "-p", "game"},
          "Erasing GameBoy cartridge...Cartridge erase failed!\n",
-         120,
-         125},
+         640,
+         645},
         {{"--flash", "AM29F040", "--fault", "erase-fail", "--", "-e", "0"},
          "\n4MBit Module\nErasing GameBoy cartridge...Cartridge erase failed!\n",
          0,

@@ -47,6 +47,13 @@ inline std::string bank_counter(int banks) {
     return text;
 }
 
+// The virtual time a run took, from vorpelt-sim's --hw-time line; -1 without one.
+inline double hardware_seconds(const SimRunResult& run) {
+    const std::string key = "hardware time ";
+    const std::size_t at = run.err.find(key);
+    return at == std::string::npos ? -1.0 : std::stod(run.err.substr(at + key.size()));
+}
+
 inline bool ends_with(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() &&
            text.compare(text.size() - tail.size(), tail.size(), tail) == 0;

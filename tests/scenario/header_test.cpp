@@ -3,6 +3,7 @@
 // header with the clock of the cartridge in the reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,22 @@ TEST(AnalyzeOption, FileHeaderShowsTheClockOfTheCartridgeInTheReader) {
               "\nFile size     : 5\nChip size     : 524288 bits (65536 bytes)\n" +
                   header_text("ON DISK", "19(ROM+MBC3+SRAM(Battery))", "1(64 kB)", "0(0 kB)",
                               "Cartridge time: 01:02:04 HH:MM:SS   day 257 of the year\n"));
+}
+
+// An MMM01 cartridge starts unmapped: the header the program reads is the menu's, in
+// the last 32 KB, not the first game's at the start of the ROM.
+TEST(AnalyzeOption, Mmm01CartridgeShowsItsMenusHeader) {
+    TempDir dir;
+    std::vector<uint8_t> rom =
+        sim::make_rom({.title = "FIRST GAME", .cart_type = 0x01, .rom_code = 3, .seed = 3});
+    const std::vector<uint8_t> menu =
+        sim::make_rom({.title = "MENU", .cart_type = 0x0B, .rom_code = 3, .seed = 4});
+    std::copy(menu.begin(), menu.begin() + 0x8000, rom.end() - 0x8000);
+    write_bytes(dir.file("multi.gb"), rom);
+    const SimRunResult run =
+        run_sim({"--rom", "multi.gb", "--mapper", "mmm01", "--", "-a"}, false, dir.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "\n" + header_text("MENU", "11(ROM+MMM01)", "3(256 kB)", "0(0 kB)"));
 }
 
 }  // namespace

@@ -128,9 +128,11 @@ TEST(OwnFlashCart, OnlyTheWriteEnableStrobeReachesTheChip) {
         EXPECT_EQ(cart->read(0, false), pattern(0));
         autoselect_wr(*cart);
         EXPECT_EQ(cart->read(0, false), 0x01);
-        // A bank write is a write cycle for the chip too: not a command, so it leaves
-        // autoselect, while the mapper takes it.
+        // A bank write is a write cycle for the chip too, but not a reset: the chip stays
+        // in autoselect while the mapper takes it. The reset then shows the bank.
         write_cycles(*cart, Strobe::WR, {{0x2100, 0x05}});
+        EXPECT_EQ(cart->read(0, false), 0x01);
+        write_cycles(*cart, Strobe::WR, {{0x0000, 0xF0}});
         EXPECT_EQ(cart->read(0, false), pattern(0));
         EXPECT_EQ(cart->read(0x4000, false), pattern(5 * 0x4000));
     }

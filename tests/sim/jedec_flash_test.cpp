@@ -83,12 +83,16 @@ TEST(JedecFlash, EveryChipAnswersItsCodesAfterAutoselectUntilReset) {
     }
 }
 
+// Its codes are 16 bits wide on even byte addresses: the odd bytes are their upper
+// halves and read 00.
 TEST(JedecFlash, MacronixTakesByteAddressedCommandsAndShowsItsDeviceAtOffsetTwo) {
     Chip chip("MX29F1610");
     EXPECT_EQ(chip.flash.size(), 0x200000u);
     write_cycles(chip.flash, {{0xAAAA, 0xAA}, {0x5554, 0x55}, {0xAAAA, 0x90}});
     EXPECT_EQ(chip.flash.read(0), 0xC2);
+    EXPECT_EQ(chip.flash.read(1), 0x00);
     EXPECT_EQ(chip.flash.read(2), 0xF1);
+    EXPECT_EQ(chip.flash.read(3), 0x00);
     chip.flash.write(0, 0xF0);
     EXPECT_EQ(chip.flash.read(0), 0xFF);
 }
@@ -133,9 +137,24 @@ const SequenceCase SEQUENCE_CASES[] = {
      "AM29F040",
      {{0x555, 0xAA}, {0x2AA, 0x55}, {0x555, 0x90}, {0x7777, 0xF0}},
      false},
-    {"a stray write leaves autoselect",
+    // Only a reset ends autoselect: stray writes and other commands do not.
+    {"a stray write keeps autoselect",
      "AM29F040",
      {{0x555, 0xAA}, {0x2AA, 0x55}, {0x555, 0x90}, {0x2100, 0x01}},
+     true},
+    {"a program command in autoselect is not taken",
+     "AM29F040",
+     {{0x555, 0xAA},
+      {0x2AA, 0x55},
+      {0x555, 0x90},
+      {0x555, 0xAA},
+      {0x2AA, 0x55},
+      {0x555, 0xA0},
+      {0, 0x00}},
+     true},
+    {"the three-cycle reset leaves autoselect",
+     "AM29F040",
+     {{0x555, 0xAA}, {0x2AA, 0x55}, {0x555, 0x90}, {0x555, 0xAA}, {0x2AA, 0x55}, {0x555, 0xF0}},
      false},
     {"W29C040 compares A0-A14: 555/2AA miss",
      "W29C040",
@@ -175,15 +194,36 @@ TEST(JedecFlash, CommandCyclesCompareTheirAddressLinesAndInvalidOnesReturnToArra
     }
 }
 
+// The other reading of the early AMD chips: A0-A14 compared, so 555/2AA no longer
+// unlock the AM29F010 and AM29F040, while 5555/2AAA still do; the B-revision parts keep
+// comparing A0-A10.
+TEST(JedecFlash, EarlyAmdReadingComparesA0ToA14) {
+    sim::OpenReadings readings;
+    readings.early_amd_a14 = true;
+    for (const auto& [name, short_addresses_unlock] :
+         {std::pair{"AM29F010", false}, std::pair{"AM29F040", false},
+          std::pair{"AM29F016B", true}}) {
+        SCOPED_TRACE(name);
+        Chip chip(name);
+        chip.flash.set_readings(readings);
+        chip.flash.array()[0] = 0x77;
+        write_cycles(chip.flash, {{0x555, 0xAA}, {0x2AA, 0x55}, {0x555, 0x90}});
+        EXPECT_EQ(chip.flash.read(0), short_addresses_unlock ? 0x01 : 0x77);
+        write_cycles(chip.flash, {{0, 0xF0}, {0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x90}});
+        EXPECT_EQ(chip.flash.read(0), 0x01);
+    }
+}
+
 struct PollCase {
     const char* chip;
-    uint64_t program_ns;
+    uint64_t program_ns;  // the data sheet's typical byte program time
     bool toggles;
 };
 
 TEST(JedecFlash, ByteProgramPollsOnDq7ThenShowsTheData) {
     for (const PollCase& c :
-         {PollCase{"AM29F040", 9 * US, true}, PollCase{"AT49F040", 50 * US, false}}) {
+         {PollCase{"AM29F040", 7 * US, true}, PollCase{"AM29F400B", 12 * US, true},
+          PollCase{"AT49F040", 50 * US, false}}) {
         SCOPED_TRACE(c.chip);
         Chip chip(c.chip);
         program(chip.flash, 0x1234, 0x5A);
@@ -236,22 +276,34 @@ TEST(JedecFlash, AtmelHasNoTimeLimitFlagAndLeavesTheCellAsItWas) {
     EXPECT_EQ(chip.flash.read(0x100), 0x0F);  // bit 7 never matches: the poll cannot end
 }
 
+struct EraseTimeCase {
+    const char* chip;
+    uint64_t typical_ns;  // the data sheet's chip erase times
+    uint64_t maximum_ns;
+};
+
+// The typical time by default, the maximum with slow-erase.
 TEST(JedecFlash, ChipEraseReadsZeroOnDq7ThenEveryByteIsFF) {
-    for (const auto& [name, erase_ns] :
-         {std::pair{"AM29F016B", 2 * S}, std::pair{"AT49F010", 10 * S}}) {
-        SCOPED_TRACE(name);
-        Chip chip(name);
-        fill_pattern(chip.flash);
-        chip.flash.array()[0] = 0xFF;
-        chip_erase(chip.flash);
-        EXPECT_EQ(chip.flash.read(0) & 0x80, 0);
-        program(chip.flash, 0x10, 0x00);  // ignored while erasing
-        chip.wait(erase_ns - 1);
-        EXPECT_EQ(chip.flash.read(0) & 0xA0, 0);
-        chip.wait(1);
-        EXPECT_EQ(chip.flash.read(0), 0xFF);
-        for (uint32_t i = 0; i < chip.flash.size(); ++i)
-            ASSERT_EQ(chip.flash.array()[i], 0xFF) << i;
+    for (const EraseTimeCase& c :
+         {EraseTimeCase{"AM29F040", 8 * S, 64 * S}, EraseTimeCase{"AM29F016B", 32 * S, 256 * S},
+          EraseTimeCase{"AM29F032B", 64 * S, 512 * S}, EraseTimeCase{"AT49F010", 10 * S, 10 * S}}) {
+        for (const bool slow : {false, true}) {
+            SCOPED_TRACE(std::string(c.chip) + (slow ? " slow-erase" : ""));
+            FlashFaults faults;
+            faults.slow_erase = slow;
+            Chip chip(c.chip, faults);
+            fill_pattern(chip.flash);
+            chip.flash.array()[0] = 0xFF;
+            chip_erase(chip.flash);
+            EXPECT_EQ(chip.flash.read(0) & 0x80, 0);
+            program(chip.flash, 0x10, 0x00);  // ignored while erasing
+            chip.wait((slow ? c.maximum_ns : c.typical_ns) - 1);
+            EXPECT_EQ(chip.flash.read(0) & 0xA0, 0);
+            chip.wait(1);
+            EXPECT_EQ(chip.flash.read(0), 0xFF);
+            for (uint32_t i = 0; i < chip.flash.size(); ++i)
+                ASSERT_EQ(chip.flash.array()[i], 0xFF) << i;
+        }
     }
 }
 
@@ -282,7 +334,7 @@ TEST(JedecFlash, FaultsShowInThePollingBits) {
         Chip chip("AM29F040", erase_failing());
         chip.flash.array()[0] = 0x00;
         chip_erase(chip.flash);
-        chip.wait(2 * S);
+        chip.wait(8 * S);
         EXPECT_EQ(chip.flash.read(0) & 0xA0, 0x20);
         chip.flash.write(0, 0xF0);
         EXPECT_EQ(chip.flash.read(0), 0x00);

@@ -8,8 +8,10 @@
 #include <memory>
 #include <ostream>
 
+#include "flash/deadline.h"
 #include "flash/erase.h"
 #include "flash/program.h"
+#include "sim/chips/jedec_chips.h"
 #include "tests/unit/flash_fake_bus.h"
 
 namespace vorpelt::testing {
@@ -43,6 +45,8 @@ TEST_P(ChipErase, PollsUntilReadyOrFailed) {
     for (uint8_t mode : {0, 1}) {
         FlashRig rig;
         rig.state.new_programming_mode = mode;
+        // A wait that runs into its limit makes tens of millions of reads: too many to log.
+        rig.bus.logging = c.reads_made != 0;
         std::deque<uint8_t> reads = c.reads;
         rig.bus.answer = [&](uint16_t, uint8_t) {
             const uint8_t value = reads.front();
@@ -63,12 +67,16 @@ TEST_P(ChipErase, PollsUntilReadyOrFailed) {
 INSTANTIATE_TEST_SUITE_P(Status, ChipErase, ::testing::ValuesIn(erase_cases),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// The bound outlasts the slowest chip erase of any chip the simulator knows from its data
+// sheet, so a healthy chip is never given up on; a silent one is, soon after.
 TEST(ChipErase, SilentChipGivesUpAfterTheChipEraseLimit) {
     FlashRig rig;
+    rig.bus.logging = false;
     rig.bus.answer = [](uint16_t, uint8_t) { return uint8_t{0x00}; };
     EXPECT_EQ(erase_flash_cart(rig.ctx), 0);
-    EXPECT_GE(rig.platform.now_ms, 120000u);
-    EXPECT_LT(rig.platform.now_ms, 120100u);
+    EXPECT_GT(uint64_t{rig.platform.now_ms} * 1000000u, sim::longest_chip_erase_ns());
+    EXPECT_GE(rig.platform.now_ms, CHIP_ERASE_LIMIT_MS);
+    EXPECT_LT(rig.platform.now_ms, CHIP_ERASE_LIMIT_MS + 100u);
 }
 
 // An AM29F040 on the audio-in line: identifies, erases at once and takes every byte,

@@ -66,10 +66,10 @@ class FakePpdev : public PpdevIo {
 
 // A port at 0x278 over a fresh fake.
 struct Wired {
-    Wired() {
+    explicit Wired(bool has_epp = true) {
         auto io = std::make_unique<FakePpdev>(calls);
         fake = io.get();
-        port = std::make_unique<PpdevPort>(0x278, std::move(io));
+        port = std::make_unique<PpdevPort>(0x278, std::move(io), has_epp);
     }
     Calls calls;
     FakePpdev* fake = nullptr;
@@ -160,6 +160,23 @@ TEST(PpdevPort, TimedOutEppReadGivesFF) {
     w.fake->answers = {0x12, 0x34};
     EXPECT_EQ(w.port->in(0x27C), 0xFF);
     EXPECT_EQ(w.port->in(0x27B), 0xFF);
+}
+
+// A port whose driver lists no EPP mode: the kernel would imitate the cycles with a
+// handshake of its own, so the EPP addresses are left alone as on a standard port, and
+// the GB-Xchanger's EPP probe finds nothing there (it falls back to its SPP handshake).
+TEST(PpdevPort, WithoutEppTheEppAddressesAreUndecoded) {
+    Wired w(false);
+    w.fake->answers = {0x12, 0x34};
+    w.port->out(0x27B, 0x02);
+    w.port->out(0x27C, 0x80);
+    EXPECT_EQ(w.port->in(0x27B), 0xFF);
+    EXPECT_EQ(w.port->in(0x27C), 0xFF);
+    EXPECT_EQ(w.calls, Calls{});
+    // The standard registers still work.
+    w.port->out(0x27A, 0x04);
+    EXPECT_EQ(w.port->in(0x279), 0x12);
+    EXPECT_EQ(w.calls, (Calls{"PPWCONTROL 04", "PPRSTATUS"}));
 }
 
 }  // namespace

@@ -44,6 +44,12 @@ TEST(SimOptions, AcceptsTheDocumentedOptions) {
                        "pull-after:100",
                        "--fault",
                        "erase-fail",
+                       "--fault",
+                       "slow-erase",
+                       "--other-reading",
+                       "sharp-bit2",
+                       "--other-reading",
+                       "amd-a14",
                        "--keys",
                        "abc",
                        "--trace",
@@ -67,8 +73,11 @@ TEST(SimOptions, AcceptsTheDocumentedOptions) {
     EXPECT_EQ(options.attach, 2);
     EXPECT_EQ(options.mapper, sim::Mapper::MBC5);
     EXPECT_EQ((*options.rtc)[3], 511u);
-    ASSERT_EQ(options.faults.size(), 2u);
+    ASSERT_EQ(options.faults.size(), 3u);
     EXPECT_EQ(options.faults[0].arg, 100u);
+    EXPECT_EQ(options.faults[2].kind, FaultKind::SLOW_ERASE);
+    EXPECT_EQ(options.other_readings,
+              (std::vector<OtherReading>{OtherReading::SHARP_BIT2, OtherReading::AMD_A14}));
     EXPECT_TRUE(options.hw_time);
     EXPECT_EQ(options.vcd, "w.vcd");
     EXPECT_EQ(options.vcd_from, 16u);
@@ -99,6 +108,9 @@ TEST(SimOptions, RefusesUnknownOptionsAndBadValues) {
         {"--fault", "melt"},
         {"--fault", "stuck-byte"},
         {"--fault", "never-ready:5"},
+        {"--fault", "slow-erase:1"},
+        {"--other-reading", "sharp"},
+        {"--other-reading"},
         {"--fault", "pull-after:-1"},
         {"--vcd", ""},
         {"--vcd-from", "-1"},
