@@ -3,6 +3,10 @@
 BUILD ?= build
 BUILD_SAN ?= build-san
 BUILD_FUZZ ?= build-fuzz
+BUILD_I386 ?= build-i386
+# The trees whose programs the virtual-machine tier runs on a real kernel: the static
+# 32-bit programs must pass it as the 64-bit ones do.
+SYSTEM_BUILDS ?= $(BUILD) $(BUILD_I386)
 FUZZ_CXX ?= clang++-14
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = $(basename $(notdir $(wildcard tests/fuzz/*_fuzz.cpp)))
@@ -16,14 +20,17 @@ PROGRAM_FLAGS = -DVORPELT_TESTS=OFF
 BUILD_FLAGS ?=
 BUILD_TARGET ?=
 
-.PHONY: all demo test test-fast build build-san build-fuzz fuzz tidy bench clean format format-check \
-        install package packages-demo packages-test system-test
+.PHONY: all demo test test-fast build build-san build-fuzz build-i386 fuzz tidy bench clean format \
+        format-check install package package-i386 packages-demo packages-test packages-i386 \
+        system-test
 
 # What a fresh Debian machine lacks is installed first (scripts/packages.txt).
 packages-demo:
 	@scripts/install-packages demo
 packages-test:
 	@scripts/install-packages test
+packages-i386: packages-demo
+	@scripts/install-packages i386
 
 all: build
 
@@ -34,6 +41,14 @@ build:
 build-san:
 	cmake -S . -B $(BUILD_SAN) -DVORPELT_SANITIZE=ON $(TEST_FLAGS) $(CMAKE_FLAGS)
 	cmake --build $(BUILD_SAN) -j $(JOBS)
+
+# The static 32-bit programs for Pentium-class PCs, with their tests built against
+# GoogleTest from Debian's sources (no 32-bit GoogleTest is installed).
+build-i386: packages-i386
+	cmake -S . -B $(BUILD_I386) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/i686-linux.cmake \
+	  -DVORPELT_GTEST_SOURCE=/usr/src/googletest -DVORPELT_REFERENCE_BUILD=$(abspath $(BUILD)) \
+	  $(BUILD_FLAGS) $(CMAKE_FLAGS)
+	cmake --build $(BUILD_I386) -j $(JOBS)
 
 build-fuzz:
 	CXX=$(FUZZ_CXX) cmake -S . -B $(BUILD_FUZZ) -DVORPELT_FUZZ=ON -DVORPELT_TESTS=OFF -DVORPELT_WERROR=ON \
@@ -87,18 +102,19 @@ SAN_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_leaks=1:strict_st
 
 # The programs on a real Linux kernel, in a virtual machine (tests/system/vm/run): each
 # build directory of SYSTEM_BUILDS that holds the programs is tested in the same guest.
-SYSTEM_BUILDS ?= $(BUILD)
 system-test: packages-test
-	$(MAKE) --no-print-directory build
+	$(MAKE) --no-print-directory build build-i386
 	tests/system/vm/run $(BUILD)/system-test $(SYSTEM_BUILDS)
 
-# Every test, in the plain build and under the sanitizers, after the formatting check.
+# Every test, in the plain build, the 32-bit build and under the sanitizers, after the
+# formatting check.
 test: packages-test
 	$(MAKE) --no-print-directory format-check
-	$(MAKE) --no-print-directory build build-san BUILD_FLAGS="$(TEST_FLAGS)"
+	$(MAKE) --no-print-directory build build-san build-i386 BUILD_FLAGS="$(TEST_FLAGS)"
 	@# A case that prints as raw bytes gets a new name in every build: each needs a PrintTo.
 	@cd $(BUILD) && ! ctest -N | grep 'byte object <' || { echo "give these cases a PrintTo"; exit 1; }
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_I386) && ctest --output-on-failure -j $(JOBS)
 	@# The instrumented tree must be the one tested: its own check of that must be there.
 	cd $(BUILD_SAN) && ctest -N -R '^SanitizerBuildDeathTest' | grep -q 'Total Tests: [1-9]'
 	cd $(BUILD_SAN) && $(SAN_ENV) ctest --output-on-failure -j $(JOBS)
@@ -122,6 +138,10 @@ package:
 	$(MAKE) --no-print-directory build BUILD_FLAGS="$(PROGRAM_FLAGS)"
 	cd $(BUILD) && cpack -G DEB
 
+# The i386 package, in $(BUILD_I386).
+package-i386: build-i386
+	cd $(BUILD_I386) && cpack -G DEB
+
 # Speed and memory figures, on an optimised build of its own.
 bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVORPELT_TESTS=OFF $(CMAKE_FLAGS)
@@ -136,4 +156,4 @@ format-check:
 	git ls-files -z '*.cpp' '*.h' | xargs -0 $(CLANG_FORMAT) --dry-run -Werror
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) build-bench
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_I386) build-bench

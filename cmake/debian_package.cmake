@@ -40,7 +40,19 @@ add_custom_command(
 add_custom_target(vorpelt_package_docs ALL DEPENDS ${doc_dir}/changelog.Debian.gz)
 install(FILES ${doc_dir}/copyright ${doc_dir}/changelog.Debian.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides
+# Static programs bring overrides of their own.
+set(overrides_sources ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides)
+if(VORPELT_STATIC)
+  list(APPEND overrides_sources ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides-static)
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${overrides_sources})
+set(overrides_text "")
+foreach(source IN LISTS overrides_sources)
+  file(READ ${source} text)
+  string(APPEND overrides_text "${text}")
+endforeach()
+file(WRITE ${doc_dir}/lintian-overrides "${overrides_text}")
+install(FILES ${doc_dir}/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME vorpelt)
 
 set(CPACK_GENERATOR DEB)
@@ -75,10 +87,15 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# A 32-bit x86 tree makes the i386 package, also on an amd64 machine.
+if(VORPELT_I386)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE i386)
+endif()
+# Static programs depend on no library.
 find_program(VORPELT_DPKG_SHLIBDEPS dpkg-shlibdeps)
-if(VORPELT_DPKG_SHLIBDEPS)
+if(VORPELT_DPKG_SHLIBDEPS AND NOT VORPELT_STATIC)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-else()
+elseif(NOT VORPELT_STATIC)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, zlib1g, libnettle8, libpugixml1v5")
 endif()
 include(CPack)

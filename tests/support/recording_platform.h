@@ -22,12 +22,19 @@ class RecordingPlatform : public Platform {
     LptTable lpt{0x378, 0, 0, 0};
     std::deque<int> keys;
     uint32_t now_ms = 0;
+    // How far the clock moves at each read: a run that waits out a long bound (a chip
+    // erase that never ends) needs a coarse clock, or it records millions of polls.
+    uint32_t ms_per_read = 1;
 
     void port_out(uint16_t port, uint8_t value) override;
     uint8_t port_in(uint16_t port) override;
     uint16_t bios_word(uint16_t offset) override;
     void delay(uint32_t passes) override;
-    uint32_t millis() override { return now_ms++; }
+    uint32_t millis() override {
+        const uint32_t now = now_ms;
+        now_ms += ms_per_read;
+        return now;
+    }
     int read_key() override;
 
     // Only the port accesses, without the delays.

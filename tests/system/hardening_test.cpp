@@ -2,7 +2,7 @@
 // The installed programs run with port privileges, so each must carry the distribution's
 // hardening: a position-independent executable, relocations read-only and bound at
 // start (full RELRO), a stack that does not execute, the stack protector and fortified
-// libc calls. Read from the ELF headers and the dynamic symbols.
+// libc calls. Read from the ELF headers and the dynamic symbols (a static program's own).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,15 +22,8 @@ struct Elf {
     std::string header;    // readelf -h
     std::string segments;  // readelf -l
     std::string dynamic;   // readelf -d
-    std::string symbols;   // readelf --dyn-syms
+    std::string symbols;   // readelf --dyn-syms, or --syms for a static program
 };
-
-Elf read_elf(const std::string& file) {
-    const auto readelf = [&](const char* what) {
-        return run_command("readelf -W " + std::string(what) + " " + shell_quote(file)).out;
-    };
-    return {readelf("-h"), readelf("-l"), readelf("-d"), readelf("--dyn-syms")};
-}
 
 using Line = std::vector<std::string>;
 
@@ -60,6 +53,17 @@ bool has_word(const std::string& text, const std::string& key, const std::string
     return std::ranges::any_of(lines_with(text, key), [&](const Line& words) {
         return std::ranges::find(words, word) != words.end();
     });
+}
+
+Elf read_elf(const std::string& file) {
+    const auto readelf = [&](const char* what) {
+        return run_command("readelf -W " + std::string(what) + " " + shell_quote(file)).out;
+    };
+    Elf elf{readelf("-h"), readelf("-l"), readelf("-d"), ""};
+    // A static program (the 32-bit build) has no interpreter and carries the C library
+    // itself: its own symbol table names the protector and the fortified calls.
+    elf.symbols = readelf(lines_with(elf.segments, "INTERP").empty() ? "--syms" : "--dyn-syms");
+    return elf;
 }
 
 // The names of the dynamic symbols, without their version ("__fprintf_chk@GLIBC_2.3.4").

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The Debian package holds the five programs, the simulator, the checker, their manual
 // pages, shell completions and the package's own documents, in the places a Debian system
-// looks for them, and nothing else.
+// looks for them, and nothing else; it is marked for the machines its programs run on.
+#include <elf.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_dir.h"
@@ -55,15 +59,31 @@ TEST(Package, DebHoldsProgramsManPagesAndDocuments) {
     EXPECT_EQ(fields.out, "vorpelt\n");
 }
 
+// The package built into dir and unpacked into dir/root: the .deb's path, or an empty
+// text (and a failure of the test) when either step failed.
+std::string build_and_unpack(const TempDir& dir) {
+    std::string error;
+    std::string deb = build_deb(dir, error);
+    if (deb.empty()) {
+        ADD_FAILURE() << error;
+        return "";
+    }
+    const CommandResult unpacked =
+        run_command("dpkg-deb -x " + shell_quote(deb) + " " + shell_quote(dir.file("root")));
+    if (unpacked.status != 0) {
+        ADD_FAILURE() << unpacked.err;
+        return "";
+    }
+    return deb;
+}
+
 // The copyright file is machine-readable and carries the licence word for word.
 TEST(Package, CopyrightFileHoldsTheLicence) {
     if (!have_tool("dpkg-deb")) GTEST_SKIP() << "dpkg-deb is not installed";
     TempDir dir;
-    std::string error;
-    const std::string deb = build_deb(dir, error);
-    ASSERT_FALSE(deb.empty()) << error;
+    const std::string deb = build_and_unpack(dir);
+    ASSERT_FALSE(deb.empty());
     const std::string root = dir.file("root");
-    ASSERT_EQ(run_command("dpkg-deb -x " + shell_quote(deb) + " " + shell_quote(root)).status, 0);
     const std::string copyright = read_text(root + "/usr/share/doc/vorpelt/copyright");
     EXPECT_EQ(
         copyright.rfind(
@@ -85,6 +105,60 @@ TEST(Package, CopyrightFileHoldsTheLicence) {
     const std::size_t permission = licence.find("Permission is hereby granted");
     ASSERT_NE(permission, std::string::npos);
     EXPECT_EQ(text, licence.substr(permission));
+}
+
+// What the ELF header and program headers of a packaged program say about where it runs.
+struct ElfFacts {
+    unsigned machine = EM_NONE;
+    bool dynamic = false;  // has an interpreter, so it needs the system's libraries
+};
+
+template <typename Ehdr, typename Phdr>
+ElfFacts elf_facts(const std::vector<uint8_t>& bytes) {
+    ElfFacts facts;
+    Ehdr header{};
+    if (bytes.size() < sizeof header) return facts;
+    std::memcpy(&header, bytes.data(), sizeof header);
+    facts.machine = header.e_machine;
+    for (unsigned i = 0; i < header.e_phnum; ++i) {
+        Phdr entry{};
+        const std::size_t at = header.e_phoff + std::size_t{i} * header.e_phentsize;
+        if (at + sizeof entry > bytes.size()) break;
+        std::memcpy(&entry, bytes.data() + at, sizeof entry);
+        if (entry.p_type == PT_INTERP) facts.dynamic = true;
+    }
+    return facts;
+}
+
+ElfFacts elf_facts(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() <= EI_CLASS) return {};
+    return bytes[EI_CLASS] == ELFCLASS32 ? elf_facts<Elf32_Ehdr, Elf32_Phdr>(bytes)
+                                         : elf_facts<Elf64_Ehdr, Elf64_Phdr>(bytes);
+}
+
+// An i386 machine cannot install a package marked amd64, and an amd64 one must not be
+// offered 32-bit programs as its own; a static program needs no library package.
+TEST(Package, ArchitectureAndDependenciesFitItsPrograms) {
+    if (!have_tool("dpkg-deb")) GTEST_SKIP() << "dpkg-deb is not installed";
+    TempDir dir;
+    const std::string deb = build_and_unpack(dir);
+    ASSERT_FALSE(deb.empty());
+    const std::string root = dir.file("root");
+
+    const auto field = [&](const std::string& name) {
+        return run_command("dpkg-deb -f " + shell_quote(deb) + " " + name).out;
+    };
+    const std::string architecture = field("Architecture");
+    const std::string depends = field("Depends");
+    const std::string bin = root + "/usr/bin/";
+    for (const std::string& program : INSTALLED_PROGRAMS) {
+        const ElfFacts facts = elf_facts(read_bytes(bin + program));
+        ASSERT_TRUE(facts.machine == EM_386 || facts.machine == EM_X86_64)
+            << program << ": machine " << facts.machine;
+        EXPECT_EQ(architecture, facts.machine == EM_386 ? "i386\n" : "amd64\n") << program;
+        // dpkg-deb prints a missing field as an empty line.
+        EXPECT_EQ(depends == "\n", !facts.dynamic) << program << ": " << depends;
+    }
 }
 
 }  // namespace

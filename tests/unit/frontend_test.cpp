@@ -3,8 +3,11 @@
 // measuring, and the run values the options leave behind.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "tests/support/direct_run.h"
 #include "tests/support/temp_dir.h"
@@ -163,6 +166,22 @@ TEST(Frontend, MeasuringGivesTheSizeCodeAndShowsTheRoundedLogarithm) {
     }
 }
 
+// A 32-bit build without 64-bit file offsets could neither open nor measure such a file.
+TEST(Frontend, AFileOfThreeGigabytesIsMeasuredAndReadLikeAnyOther) {
+    TempDir dir;
+    const std::string name = dir.file("big.gb");
+    write_bytes(name, {});
+    // Sparse: no disk space is taken.
+    ASSERT_EQ(truncate(name.c_str(), off_t{3} << 30), 0) << std::strerror(errno);
+    DirectRun run;
+    EXPECT_EQ(run({"-a", name}), 0);
+    // 3 GB / 2048 = 1.5 * 2^20: shows 21, stores 20.
+    EXPECT_EQ(run.run.file_size_code, 20);
+    EXPECT_EQ(run.out().substr(0, 20), "\nFile size     : 21\n");
+    // The header came from the file: all zeros, so no title and a ROM-only type.
+    EXPECT_NE(run.out().find("Cartridge type: 0(ROM ONLY)\n"), std::string::npos) << run.out();
+}
+
 TEST(Frontend, AFolderIsNoFile) {
     TempDir dir;
     const std::string folder = dir.file("roms.d");
@@ -214,6 +233,7 @@ TEST(Frontend, EraseTypeIsTheLowByteAndDefaultsToOne) {
     };
     for (const Case& c : cases) {
         DirectRun run;
+        run.platform.ms_per_read = 1000;  // nothing answers: the erase waits out its bound
         run(c.options);
         EXPECT_EQ(run.out().rfind(c.heading, 0), 0u) << c.heading;
         EXPECT_EQ(run.run.new_programming_mode, c.mode);
