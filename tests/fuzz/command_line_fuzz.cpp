@@ -58,9 +58,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     write_file("a.sav", std::vector<uint8_t>(8192, 0x5A));
     const int status = run_sim(args, OPTIONS_BUDGET);
     if (status < 0 || status > 2) fail("exit status " + std::to_string(status));
+    // A name the command line gave (with or without its default extension) is the user's
+    // file, whatever it looks like; any other ".vorpelt-" file is a temporary one left.
+    const auto named = [&program](const std::string& name) {
+        return std::any_of(program.begin(), program.end(), [&name](const std::string& arg) {
+            return name == arg || name == arg + ".gb" || name == arg + ".sav";
+        });
+    };
     const std::vector<std::string> names = scratch_names();
-    if (std::any_of(names.begin(), names.end(),
-                    [](const std::string& name) { return name.rfind(".vorpelt-", 0) == 0; }))
+    if (std::any_of(names.begin(), names.end(), [&named](const std::string& name) {
+            return name.rfind(".vorpelt-", 0) == 0 && !named(name);
+        }))
         fail("a temporary file was left behind");
     return 0;
 }

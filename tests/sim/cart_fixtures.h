@@ -11,6 +11,16 @@
 
 namespace vorpelt::sim::fixtures {
 
+// A row of a bank-selection table: after writes to a ROM of banks x 16 KB, the two
+// windows show these banks.
+struct BankCase {
+    const char* what;
+    std::size_t banks;
+    std::vector<std::pair<uint16_t, uint8_t>> writes;
+    unsigned low;   // bank in 0000-3FFF
+    unsigned high;  // bank in 4000-7FFF
+};
+
 // banks x 16 KB, every bank starting with its own number (low byte, high byte), so the
 // bank a window shows can be read off its first two bytes; the rest is 0x55.
 inline std::vector<uint8_t> numbered_rom(std::size_t banks) {

@@ -14,14 +14,6 @@ namespace {
 
 using namespace fixtures;
 
-struct BankCase {
-    const char* what;
-    std::size_t banks;
-    std::vector<std::pair<uint16_t, uint8_t>> writes;
-    unsigned low;   // bank in 0000-3FFF
-    unsigned high;  // bank in 4000-7FFF
-};
-
 TEST(Mbc1Cart, RegistersSelectTheseBanks) {
     const std::vector<BankCase> cases = {
         {"power-up", 128, {}, 0, 1},
