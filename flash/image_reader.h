@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The image file as the Nintendo operations read it: byte by byte, 0xFF once the file has
-// ended, and a count of the bytes actually asked of the file.
+// ended, and a count of the bytes actually asked of the file. The program has one thread,
+// so the stream's lock is not taken for each byte.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,7 @@ class ImageReader {
     uint8_t next() {
         if (ended_) return 0xFF;
         ++requested_;
-        const int c = std::fgetc(file_);
+        const int c = getc_unlocked(file_);
         if (c == EOF) {
             ended_ = true;
             return 0xFF;

@@ -85,7 +85,7 @@ void program_bank(Context& ctx, std::FILE* file, Place at) {
         at.page = static_cast<uint8_t>(page);
         for (uint32_t offset = 0; offset < 256; ++offset) {
             at.offset = static_cast<uint8_t>(offset);
-            const auto data = static_cast<uint8_t>(std::fgetc(file));
+            const auto data = static_cast<uint8_t>(getc_unlocked(file));
             if (ctx.run.new_programming_mode == 1) {
                 send_wr_program(ctx, at, data);
             } else {

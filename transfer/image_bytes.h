@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Byte-wise image file access for the transfers.
+// Byte-wise image file access for the transfers. The program has one thread, so the
+// stream's lock is not taken for each byte (the _unlocked calls).
 #pragma once
 
 #include <cstdio>
@@ -17,12 +18,12 @@ namespace vorpelt {
 // Writes one byte; a failed write ends the run at once, so no transfer goes on into a
 // file that is not taking its bytes.
 inline void put_image_byte(Context& ctx, std::FILE* file, uint8_t byte) {
-    if (std::putc(byte, file) == EOF) image_write_failed(ctx);
+    if (putc_unlocked(byte, file) == EOF) image_write_failed(ctx);
 }
 
 // The next byte of the file; "Unexpected EOF\n" and bus_abort when it has none left.
 inline uint8_t take_image_byte(Context& ctx, std::FILE* file) {
-    const int c = std::getc(file);
+    const int c = getc_unlocked(file);
     if (c == EOF) {
         ctx.console.print("Unexpected EOF\n");
         ctx.bus.bus_abort();

@@ -31,7 +31,7 @@ bool sram_backup(Context& ctx, std::FILE* file, SaveKind kind, int16_t ram_kb) {
     RamGeometry geometry{};
     if (!battery_ram(ctx, kind, ram_kb, geometry)) return false;
     walk_ram(ctx, kind, geometry, "Reading bank %d\n", [&] {
-        if (std::putc(ctx.bus.cart_read_byte(1), file) == EOF) {
+        if (putc_unlocked(ctx.bus.cart_read_byte(1), file) == EOF) {
             // The save stays protected on a cartridge that is left in the reader.
             ram_disable(ctx);
             image_write_failed(ctx);
