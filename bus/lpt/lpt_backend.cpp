@@ -5,14 +5,6 @@
 
 namespace vorpelt {
 
-uint8_t LptBackend::assemble_nibbles(uint8_t first, uint8_t second) {
-    auto nibble = [](uint8_t status) {
-        return static_cast<uint8_t>(((status >> 6) & 1) | ((~status >> 6) & 2) |
-                                    ((status >> 3) & 4) | ((status >> 1) & 8));
-    };
-    return static_cast<uint8_t>(nibble(first) | (nibble(second) << 4));
-}
-
 uint8_t LptBackend::cart_read_byte(uint8_t cs) {
     const auto select = static_cast<uint8_t>(cs << 2);
     out(control_port_, CTRL_READ_LOW | select);
@@ -22,12 +14,6 @@ uint8_t LptBackend::cart_read_byte(uint8_t cs) {
     const uint8_t second = in(status_port_);
     out(control_port_, CTRL_IDLE);
     return assemble_nibbles(first, second);
-}
-
-void LptBackend::pulse_load(uint8_t value, uint8_t function) {
-    out(data_port_, value);
-    out(control_port_, function);
-    out(control_port_, CTRL_IDLE);
 }
 
 void LptBackend::strobe_write(uint8_t value, uint8_t strobe, bool with_cs) {

@@ -26,8 +26,15 @@ class LptBackend : public Bus {
     static constexpr uint8_t STROBE_WR = 0x01;
     static constexpr uint8_t STROBE_VIN = 0x02;
 
-    // The byte carried by two status reads (D0-D3, then D4-D7), BUSY inverted back.
-    static uint8_t assemble_nibbles(uint8_t first, uint8_t second);
+    // The byte carried by two status reads (D0-D3, then D4-D7), BUSY inverted back. Inline,
+    // as the latch load below: every byte read or addressed takes them.
+    static constexpr uint8_t assemble_nibbles(uint8_t first, uint8_t second) {
+        auto nibble = [](uint8_t status) {
+            return static_cast<uint8_t>(((status >> 6) & 1) | ((~status >> 6) & 2) |
+                                        ((status >> 3) & 4) | ((status >> 1) & 8));
+        };
+        return static_cast<uint8_t>(nibble(first) | (nibble(second) << 4));
+    }
 
     uint8_t cart_read_byte(uint8_t cs) override;
     void cart_write_byte(uint8_t value, uint16_t address) override;
@@ -45,7 +52,11 @@ class LptBackend : public Bus {
     // Finds port n in the BIOS table and sets the port addresses; ends the run when the
     // port is not there. Returns the base.
     uint16_t find_port(uint16_t n);
-    void pulse_load(uint8_t value, uint8_t function);
+    void pulse_load(uint8_t value, uint8_t function) {
+        out(data_port_, value);
+        out(control_port_, function);
+        out(control_port_, CTRL_IDLE);
+    }
     // Latches value and strobes it in the write state (with CS when asked).
     void strobe_write(uint8_t value, uint8_t strobe, bool with_cs);
     void set_enable(uint8_t on);

@@ -5,10 +5,6 @@
 
 namespace vorpelt {
 
-uint8_t XchangerBackend::assemble_nibbles(uint8_t first, uint8_t second) {
-    return static_cast<uint8_t>(((first >> 3) & 0x0F) | (((second >> 3) & 0x0F) << 4));
-}
-
 void XchangerBackend::xc_select_reg(uint8_t reg) {
     out(control_port_, CTRL_WRITE);
     if (use_spp_ != 0) {

@@ -41,8 +41,10 @@ class XchangerBackend : public Bus {
     static constexpr uint8_t CTRL_ADDRESS_STROBE = 0x09;
 
     // The byte carried by two SPP status reads: D0-D3 from the first, D4-D7 from the
-    // second, each on status bits 3-6.
-    static uint8_t assemble_nibbles(uint8_t first, uint8_t second);
+    // second, each on status bits 3-6. Inline: every byte read takes it.
+    static constexpr uint8_t assemble_nibbles(uint8_t first, uint8_t second) {
+        return static_cast<uint8_t>(((first >> 3) & 0x0F) | (((second >> 3) & 0x0F) << 4));
+    }
 
     uint8_t cart_read_byte(uint8_t cs) override;
     void cart_write_byte(uint8_t value, uint16_t address) override;
