@@ -74,7 +74,7 @@ class Bus {
     // other end, and the stack unwinds, so no temporary file is left behind.
     void check_stop() {
         // One test on the common path, where nothing has happened.
-        if ((stop_signal() | int{console_.failed()}) == 0) [[likely]]
+        if ((stop_signal() | static_cast<int>(console_.failed())) == 0) [[likely]]
             return;
         if (ending_) return;
         const int signal = stop_signal();

@@ -34,7 +34,7 @@ struct Machine {
     }
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
-    std::string traced() {
+    std::string traced() const {
         std::fflush(trace);
         return std::string(text, size);
     }
