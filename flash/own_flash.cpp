@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "flash/own_flash.h"
 
+#include <algorithm>
+
 #include "flash/deadline.h"
 #include "flash/erase.h"
 #include "flash/jedec.h"
@@ -11,6 +13,7 @@ namespace vorpelt {
 namespace {
 
 constexpr uint32_t BANK_SIZE = 16384;
+constexpr uint32_t PAGE_SIZE = 256;
 constexpr uint32_t BANKS_PER_BLOCK = 32;
 
 // Where the byte being programmed sits: outer block, bank, Game Boy page and offset.
@@ -79,11 +82,11 @@ void poll_byte(Context& ctx, const Place& at, uint8_t data) {
     byte_failed(ctx, at, data, read);
 }
 
-void program_bank(Context& ctx, std::FILE* file, Place at) {
+void program_bank(Context& ctx, std::FILE* file, Place at, uint32_t pages) {
     const uint8_t first_page = at.bank == 0 ? 0x00 : 0x40;
-    for (uint32_t page = first_page; page < first_page + 0x40u; ++page) {
+    for (uint32_t page = first_page; page < first_page + pages; ++page) {
         at.page = static_cast<uint8_t>(page);
-        for (uint32_t offset = 0; offset < 256; ++offset) {
+        for (uint32_t offset = 0; offset < PAGE_SIZE; ++offset) {
             at.offset = static_cast<uint8_t>(offset);
             const auto data = static_cast<uint8_t>(std::fgetc(file));
             if (ctx.run.new_programming_mode == 1) {
@@ -113,7 +116,10 @@ void program_own_flash(Context& ctx, std::FILE* file, FlashChipCode chip) {
     }
 
     const uint32_t bytes = chip_size_bits(run.file_size_code) >> 3;
-    const uint32_t banks = bytes / BANK_SIZE;
+    // An image below one bank (2, 4 or 8 KB) still goes into bank 0, as far as it reaches:
+    // counting it as no bank at all would leave the chip erased and report it programmed.
+    const uint32_t banks = std::max(bytes / BANK_SIZE, uint32_t{1});
+    const uint32_t pages_per_bank = std::min(bytes, BANK_SIZE) / PAGE_SIZE;
     // A game of more than one block would be walked from block 0 on, over the start-up
     // image and the games before it.
     if (run.multicart_slot != 0 && run.new_cart_mode == 0 && banks > BANKS_PER_BLOCK) {
@@ -142,7 +148,8 @@ void program_own_flash(Context& ctx, std::FILE* file, FlashChipCode chip) {
             ctx.console.print("\b\b\b%3d", static_cast<int>(bank));
             if (bank != 0) bus.cart_write_byte(static_cast<uint8_t>(bank), 0x2100);
             program_bank(ctx, file,
-                         Place{static_cast<uint8_t>(block), static_cast<uint8_t>(bank), 0, 0});
+                         Place{static_cast<uint8_t>(block), static_cast<uint8_t>(bank), 0, 0},
+                         pages_per_bank);
         }
     }
     ctx.console.print("\b\b\b\bs finished !\n%lu bytes programmed !\n",

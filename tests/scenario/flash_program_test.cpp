@@ -122,6 +122,40 @@ TEST(FlashProgram, MulticartridgeFourImagesInBlocksZeroToThree) {
         -1);
 }
 
+// An image below one bank goes into bank 0 as far as it reaches; a file below 2 KB is
+// programmed as 2048 bytes, 0xFF after its end.
+TEST(FlashProgram, ImagesBelowOneBank) {
+    const struct Case {
+        const char* chip;
+        const char* we;
+        std::size_t flash_size;
+        std::size_t file_size;
+        const char* bytes_line;
+    } cases[] = {
+        {"AM29F040", "vin", 512 * KB, 1000, "2048 bytes programmed !\n"},
+        {"AM29F040", "vin", 512 * KB, 4 * KB, "4096 bytes programmed !\n"},
+        {"AM29F016B", "wr", 2048 * KB, 8 * KB, "8192 bytes programmed !\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::vector<uint8_t> rom = flash_test_rom(0, 40);
+        rom.resize(c.file_size);
+        write_bytes(dir.file("game.gb"), rom);
+        write_bytes(dir.file("flash.bin"), std::vector<uint8_t>(c.flash_size, 0x00));
+        const SimRunResult run = run_sim(
+            {"--flash", c.chip, "--we", c.we, "--flash-image", "flash.bin", "--", "-p", "game"},
+            false, dir.path());
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_TRUE(ends_with(run.out,
+                              own_flash_tail(c.bytes_line, "\nWriting bank    " + bank_counter(1))))
+            << run.out;
+        EXPECT_EQ(first_difference(read_bytes(dir.file("flash.bin")),
+                                   expected_flash(c.flash_size, {{0, &rom}})),
+                  -1)
+            << c.file_size;
+    }
+}
+
 struct NintendoCase {
     int type;
     std::size_t file_size;
