@@ -126,12 +126,12 @@ TEST(FlashBuilder, EraseTimeOptionIsHowLongTheChipEraseRuns) {
                                             {0x0555, 0x10}}) {
             strobe(machine.connector(), uint16_t(address), uint8_t(data), false);
         }
-        uint64_t& now = machine.pc().clock().now_ns;
         if (c.busy_ns != 0) {
+            uint64_t& now = machine.pc().clock().now_ns;
             now += c.busy_ns - 1;
             EXPECT_EQ(read_at(machine.connector(), 0x0000) & 0x80, 0);
+            now += 1;
         }
-        now += 1;
         EXPECT_EQ(read_at(machine.connector(), 0x0000), 0xFF);
     }
 }
