@@ -81,8 +81,10 @@ std::unique_ptr<sim::Cartridge> build_flash_cartridge(const SimOptions& options,
     if (mapper != sim::Mapper::MBC1 && mapper != sim::Mapper::MBC5) {
         throw SimError("an own flash cartridge has an mbc1 or an mbc5 mapper");
     }
+    auto flash = make_chip<sim::JedecFlash>(options, chip->size, *chip, clock);
+    if (options.erase_ms) flash->set_chip_erase_ns(uint64_t{*options.erase_ms} * sim::MS);
     return std::make_unique<sim::OwnFlashCart>(
-        make_chip<sim::JedecFlash>(options, chip->size, *chip, clock),
+        std::move(flash),
         mapper == sim::Mapper::MBC5 ? sim::FlashMapper::MBC5 : sim::FlashMapper::MBC1, options.we);
 }
 

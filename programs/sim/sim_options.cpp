@@ -114,6 +114,7 @@ enum class Id {
     WE,
     NINTENDO_FLASH,
     FLASH_IMAGE,
+    ERASE_TIME,
     NO_CART,
     FAULT,
     OTHER_READING,
@@ -152,6 +153,7 @@ constexpr OptionRow OPTIONS[] = {
     {Id::NINTENDO_FLASH, "nintendo-flash", "1|2",
      "a Nintendo flash cartridge, Sharp or Intel chip"},
     {Id::FLASH_IMAGE, "flash-image", "FILE", "flash contents: loaded, written back at the end"},
+    {Id::ERASE_TIME, "erase-time", "MS", "the --flash chip's chip erase takes MS milliseconds"},
     {Id::NO_CART, "no-cart", nullptr, "an empty slot"},
     {Id::FAULT, "fault", "KIND[:ARG]",
      "stuck-byte:OFFSET, erase-fail, slow-erase, never-ready, pull-after:N"},
@@ -249,6 +251,10 @@ bool take(Id id, std::string_view v, SimOptions& options) {
         case Id::FLASH_IMAGE:
             options.flash_image = v;
             return !v.empty();
+        case Id::ERASE_TIME:
+            if (!parse_number(v, UINT32_MAX, n)) return false;
+            options.erase_ms = static_cast<uint32_t>(n);
+            return true;
         case Id::TRACE:
             options.trace = v;
             return !v.empty();
@@ -375,6 +381,10 @@ bool parse_sim_options(int argc, const char* const* argv, SimOptions& options, s
                            (options.nintendo_flash != 0 ? 1 : 0) + (options.no_cart ? 1 : 0);
     if (cartridges > 1) {
         error = "choose one cartridge: --rom, --module64, --flash, --nintendo-flash or --no-cart";
+        return false;
+    }
+    if (options.erase_ms && options.flash_chip.empty()) {
+        error = "--erase-time is for the chip of --flash";
         return false;
     }
     options.program_args.assign(1, "vorpelt-" + std::string(interface_word(options.interface)));

@@ -45,6 +45,8 @@ struct SimOptions {
     sim::Strobe we = sim::Strobe::VIN;
     int nintendo_flash = 0;
     std::string flash_image;
+    // How long the --flash chip's chip erase takes (none: its data sheet's typical time).
+    std::optional<uint32_t> erase_ms;
     bool no_cart = false;
     std::vector<Fault> faults;
     std::vector<OtherReading> other_readings;

@@ -245,7 +245,8 @@ void JedecFlash::command_cycle(uint32_t offset, uint8_t data) {
                 step_ = Step::READY;
                 fails_ = faults_.erase_fail;
                 start(Algorithm::ERASE, now(),
-                      faults_.slow_erase ? chip_.erase_max_ns : chip_.erase_typ_ns);
+                      faults_.slow_erase ? chip_.erase_max_ns
+                                         : chip_erase_ns_.value_or(chip_.erase_typ_ns));
                 return;
             }
             break;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "sim/chips/flash_chip.h"
@@ -24,6 +25,10 @@ class JedecFlash : public FlashChip {
     void write(uint32_t offset, uint8_t data) override;
 
     const JedecChip& chip() const { return chip_; }
+    // A chip erase takes ns instead of the row's typical time, so that a machine whose
+    // clock is slow to pass need not wait out seconds of it; slow-erase still takes the
+    // maximum.
+    void set_chip_erase_ns(uint64_t ns) { chip_erase_ns_ = ns; }
 
   private:
     // Where the command state machine stands between write cycles.
@@ -66,6 +71,7 @@ class JedecFlash : public FlashChip {
     std::vector<uint8_t> page_data_;
     std::vector<bool> page_loaded_;
     uint64_t last_load_ns_ = 0;
+    std::optional<uint64_t> chip_erase_ns_;
 };
 
 }  // namespace vorpelt::sim

@@ -38,6 +38,7 @@ void check_accepted(const vorpelt::simhost::SimOptions& options) {
                            (options.flash_chip.empty() ? 0 : 1) +
                            (options.nintendo_flash != 0 ? 1 : 0) + (options.no_cart ? 1 : 0);
     if (cartridges > 1) fail("two cartridges accepted at once");
+    if (options.erase_ms && options.flash_chip.empty()) fail("--erase-time without a --flash chip");
 }
 
 }  // namespace

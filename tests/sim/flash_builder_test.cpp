@@ -102,6 +102,40 @@ TEST(FlashBuilder, FaultOptionsReachTheChip) {
     EXPECT_EQ(read_at(stuck.connector(), 0x4000), 0x00);
 }
 
+// --erase-time replaces the data sheet's typical chip erase (8 s on this chip), down to
+// none at all; slow-erase still takes the maximum.
+TEST(FlashBuilder, EraseTimeOptionIsHowLongTheChipEraseRuns) {
+    struct Case {
+        uint32_t erase_ms;
+        bool slow;
+        uint64_t busy_ns;
+    };
+    for (const Case& c :
+         {Case{3, false, 3'000'000}, Case{0, false, 0}, Case{3, true, 64'000'000'000}}) {
+        SCOPED_TRACE(std::to_string(c.erase_ms) + (c.slow ? " slow-erase" : ""));
+        SimOptions options = flash_options("AM29F040", sim::Strobe::WR);
+        options.erase_ms = c.erase_ms;
+        if (c.slow) options.faults = {{FaultKind::SLOW_ERASE, 0}};
+        SimMachine machine(options);
+        machine.cartridge()->persistent_memory()->at(0) = 0x00;
+        for (const auto& [address, data] : {std::pair{0x0555, 0xAA},
+                                            {0x02AA, 0x55},
+                                            {0x0555, 0x80},
+                                            {0x0555, 0xAA},
+                                            {0x02AA, 0x55},
+                                            {0x0555, 0x10}}) {
+            strobe(machine.connector(), uint16_t(address), uint8_t(data), false);
+        }
+        if (c.busy_ns != 0) {
+            uint64_t& now = machine.pc().clock().now_ns;
+            now += c.busy_ns - 1;
+            EXPECT_EQ(read_at(machine.connector(), 0x0000) & 0x80, 0);
+            now += 1;
+        }
+        EXPECT_EQ(read_at(machine.connector(), 0x0000), 0xFF);
+    }
+}
+
 TEST(FlashBuilder, FlashImageIsLoadedAndWrittenBackWhenChanged) {
     TempDir dir;
     const std::string image = dir.file("flash.bin");

@@ -120,6 +120,9 @@ TEST(SimOptions, RefusesUnknownOptionsAndBadValues) {
         {"--vcd-lines-only=1"},
         {"--rom", "a.gb", "--no-cart"},
         {"--flash", "AM29F040", "--nintendo-flash", "1"},
+        {"--flash", "AM29F040", "--erase-time", "4294967296"},
+        {"--flash", "AM29F040", "--erase-time", "1.5"},
+        {"--nintendo-flash", "1", "--erase-time", "5"},  // only the own cartridge's chip
         {"-a"},
         {"-ha"},
         {"--no-cart=1"},
@@ -148,6 +151,16 @@ TEST(SimOptions, ValuesMayFollowAnEqualsSign) {
     EXPECT_EQ(options.program_args, (std::vector<std::string>{"vorpelt-xc", "-d", "1"}));
 }
 
+TEST(SimOptions, EraseTimeIsInMillisecondsAndMayBeNone) {
+    for (const auto& [word, ms] :
+         {std::pair{"0", 0u}, {"0x10", 16u}, {"4294967295", 4294967295u}}) {
+        SimOptions options;
+        std::string error;
+        ASSERT_TRUE(parse({"--erase-time", word, "--flash", "AM29F040"}, options, error)) << error;
+        EXPECT_EQ(options.erase_ms, ms) << word;
+    }
+}
+
 TEST(SimOptions, ErrorsNameWhatWasWrong) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
@@ -155,6 +168,7 @@ TEST(SimOptions, ErrorsNameWhatWasWrong) {
         {{"--trace"}, "option --trace needs a value"},
         {{"--hw-time=yes"}, "option --hw-time takes no value"},
         {{"--mapper", "mbc7"}, "bad value for --mapper: 'mbc7'"},
+        {{"--erase-time", "5"}, "--erase-time is for the chip of --flash"},
     };
     for (const auto& [args, message] : cases) {
         SimOptions options;

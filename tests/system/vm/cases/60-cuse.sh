@@ -31,9 +31,9 @@ cd "$CASE_DIR" || fail "no scratch folder"
 
 # same_as_simulator NAME [SERVICE_OPTIONS] -- SIM_OPTIONS -- PROGRAM OPTIONS: runs
 # PROGRAM as the lp user through the device in folder NAME.cuse, and vorpelt-sim with
-# the same cartridge (SIM_OPTIONS, where @ stands for the folder) in NAME.sim; then
-# the status, the text, every file in the two folders and the port accesses must be the
-# same.
+# the same cartridge (SIM_OPTIONS, where @ stands for the folder) in NAME.sim, each
+# folder starting with the files of NAME.seed if there is one; then the status, the
+# text, every file in the two folders and the port accesses must be the same.
 same_as_simulator() {
     local name=$1 service_options="" sim_options="" program
     shift
@@ -51,6 +51,10 @@ same_as_simulator() {
     shift
     local cuse_dir=$CASE_DIR/$name.cuse sim_dir=$CASE_DIR/$name.sim
     mkdir "$cuse_dir" "$sim_dir"
+    if [ -d "$CASE_DIR/$name.seed" ]; then
+        cp "$CASE_DIR/$name.seed"/* "$cuse_dir" && cp "$CASE_DIR/$name.seed"/* "$sim_dir" ||
+            fail "$name: cannot copy its starting files"
+    fi
     chown 1001 "$cuse_dir"
 
     cd "$cuse_dir" || fail "no folder $cuse_dir"
@@ -95,3 +99,23 @@ expect_status 0
 cmp -s xchanger.cuse/game.gb reader.cuse/game.gb || fail "xchanger: another ROM than the reader's"
 # In EPP mode: the register numbers went out as EPP address cycles.
 grep -q '^W 037B ' xchanger.cuse.trace || fail "xchanger: no EPP address cycle"
+
+# An own flash cartridge programmed from a 2 KB image, on a chip that held the test
+# cartridge. The simulated chip erase is over at once: its data sheet's seconds would be
+# millions of status polls through the kernel, and how many of them depends on how fast
+# each side's clock runs (the simulator's clock is charged for the program's looks at its
+# own, the service's is not). Each byte is polled as the chip's program time has it.
+mkdir flash.seed
+cp cart.gb flash.seed/flash.bin
+head -c 2048 cart.gb >small.gb
+same_as_simulator flash -- --flash AM29F040 --erase-time 0 --flash-image @/flash.bin -- \
+    vorpelt-lpt -p ../small.gb
+expect_status 0
+[ "$(tail -n 1 flash.cuse.out)" = "2048 bytes programmed !" ] ||
+    fail "flash: the run ends [$(tail -n 1 flash.cuse.out)]"
+# The chip's 512 KB: the image, then what the erase left.
+{
+    cat small.gb
+    head -c $((0x80000 - 2048)) /dev/zero | tr '\0' '\377'
+} >flash.expected
+cmp -s flash.cuse/flash.bin flash.expected || fail "flash: the chip holds other than the image"
