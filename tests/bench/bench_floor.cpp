@@ -241,6 +241,11 @@ void BM_Floor(benchmark::State& state, std::size_t row) {
     prepare(folder, operation.files);
     const simhost::SimOptions options = parse(operation.args);
     const std::unique_ptr<RecordingPlatform> recording = record(options, folder);
+    // The same machine with nothing to do: the process, the building of the simulated
+    // machine (which the floor does before its clock starts) and the start-up wait.
+    std::vector<std::string> idle(operation.args.begin(),
+                                  std::find(operation.args.begin(), operation.args.end(), "--"));
+    idle.insert(idle.end(), {"--", "-w", "2000"});
     // The fastest of the runs, for both: on a shared machine it is the one least disturbed.
     double floor_best = 1e30;
     double op_best = 1e30;
@@ -249,13 +254,12 @@ void BM_Floor(benchmark::State& state, std::size_t row) {
     for ([[maybe_unused]] auto _ : state) {
         const double floor = replay_seconds(options, *recording, folder);
         const ProcessFigures figures = run_process(built("vorpelt-sim"), operation.args, folder);
-        if (figures.status != 0) {
+        const ProcessFigures startup = run_process(built("vorpelt-sim"), idle, folder);
+        if (figures.status != 0 || startup.status != 0) {
             state.SkipWithError("the program did not end with status 0");
             return;
         }
         state.SetIterationTime(figures.seconds);
-        const ProcessFigures startup =
-            run_process(built("vorpelt-sim"), {"--", "-w", "2000"}, folder);
         startup_best = std::min(startup_best, startup.seconds);
         floor_best = std::min(floor_best, floor);
         op_best = std::min(op_best, figures.seconds);
@@ -265,8 +269,8 @@ void BM_Floor(benchmark::State& state, std::size_t row) {
     state.counters["floor_ms"] = floor_best * 1e3;
     state.counters["op_ms"] = op_best * 1e3;
     state.counters["ratio"] = op_best / floor_best;
-    // The same without the fixed cost of starting the program (process start and the
-    // one-second start-up wait), which is all that a short operation's ratio shows.
+    // The same without the fixed cost of starting the program, which is all that a short
+    // operation's ratio shows.
     state.counters["ratio_net"] = (op_best - startup_best) / floor_best;
     state.counters["peak_MB"] = static_cast<double>(peak_kb) / 1024.0;
 }
