@@ -40,10 +40,6 @@ class NativePlatform : public Platform {
     // before is released (a printer job waiting on it goes on).
     uint16_t bios_word(uint16_t offset) override;
     void delay(uint32_t passes) override;
-    void port_out_paced(uint16_t port, uint8_t value, uint32_t passes) override {
-        port_out(port, value);
-        delay(passes);
-    }
     uint32_t millis() override;
     int read_key() override;
 

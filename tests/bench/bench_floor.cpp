@@ -115,10 +115,6 @@ class RecordingPlatform : public Platform {
     }
     uint16_t bios_word(uint16_t offset) override { return inner_.bios_word(offset); }
     void delay(uint32_t passes) override { inner_.delay(passes); }
-    void port_out_paced(uint16_t port, uint8_t value, uint32_t passes) override {
-        note(true, port, value);
-        inner_.port_out_paced(port, value, passes);
-    }
     uint32_t millis() override { return inner_.millis(); }
     int read_key() override { return inner_.read_key(); }
 

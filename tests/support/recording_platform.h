@@ -30,10 +30,6 @@ class RecordingPlatform : public Platform {
     uint8_t port_in(uint16_t port) override;
     uint16_t bios_word(uint16_t offset) override;
     void delay(uint32_t passes) override;
-    void port_out_paced(uint16_t port, uint8_t value, uint32_t passes) override {
-        port_out(port, value);
-        delay(passes);
-    }
     uint32_t millis() override {
         const uint32_t now = now_ms;
         now_ms += ms_per_read;

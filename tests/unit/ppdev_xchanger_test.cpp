@@ -73,9 +73,6 @@ class KernelPortPlatform : public Platform {
     }
     uint16_t bios_word(uint16_t offset) override { return offset == 0x08 ? 0x378 : 0; }
     void delay(uint32_t) override {}
-    void port_out_paced(uint16_t port, uint8_t value, uint32_t /*passes*/) override {
-        port_out(port, value);
-    }
     uint32_t millis() override { return 0; }
     int read_key() override { return -1; }
 
