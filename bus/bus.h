@@ -42,8 +42,8 @@ class Bus {
     virtual void bus_print_usage() = 0;
     virtual void bus_line_test() = 0;
 
-    // count + 1 passes (delay_passes).
-    void io_delay(uint16_t count) { platform_.delay(delay_passes(count)); }
+    // count + 1 passes, the count taken as unsigned: 0 gives one pass, 65535 gives 65536.
+    void io_delay(uint16_t count) { platform_.delay(uint32_t{count} + 1u); }
 
   protected:
     // Leaves the interface's lines released; each backend has its own.
@@ -52,7 +52,8 @@ class Bus {
     // A port write always pays the run's wait.
     void out(uint16_t port, uint8_t value) {
         check_stop();
-        platform_.port_out_paced(port, value, delay_passes(static_cast<uint16_t>(wait_count_)));
+        platform_.port_out(port, value);
+        io_delay(static_cast<uint16_t>(wait_count_));
     }
     uint8_t in(uint16_t port) {
         check_stop();
@@ -66,9 +67,6 @@ class Bus {
     bool opened_ = false;
 
   private:
-    // count + 1 passes, the count taken as unsigned: 0 gives one pass, 65535 gives 65536.
-    static uint32_t delay_passes(uint16_t count) { return uint32_t{count} + 1u; }
-
     // Every port access is where a run that must stop early stops: a signal has come, or
     // the program's text can no longer be written. The idle sequence runs as for any
     // other end, and the stack unwinds, so no temporary file is left behind.

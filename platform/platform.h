@@ -26,12 +26,6 @@ class Platform : public Clock {
     virtual uint16_t bios_word(uint16_t offset) = 0;
     // The busy loop behind io_delay: the given number of decrement passes.
     virtual void delay(uint32_t passes) = 0;
-    // A port write and the pacing loop after it, as one call: a backend pays both on
-    // every write, and a machine where the loop is only a count can take them together.
-    virtual void port_out_paced(uint16_t port, uint8_t value, uint32_t passes) {
-        port_out(port, value);
-        delay(passes);
-    }
     // One key from the console, without echo.
     virtual int read_key() = 0;
 };

@@ -67,23 +67,13 @@ void SimPc::wave_end(SignalId strobe) {
 
 // Without a waveform each access takes the short way: the recording one is apart, so
 // that the common case pays one branch and nothing else.
-void SimPc::write_access(uint16_t port, uint8_t value) {
+void SimPc::port_out(uint16_t port, uint8_t value) {
     count_access();
     if (wave_ != nullptr) [[unlikely]] {
         recorded_out(port, value);
         return;
     }
     write_device(port, value);
-}
-
-void SimPc::port_out(uint16_t port, uint8_t value) {
-    write_access(port, value);
-}
-
-// The loop is only a count here, so the write and its pacing need not be two calls.
-void SimPc::port_out_paced(uint16_t port, uint8_t value, uint32_t passes) {
-    write_access(port, value);
-    pace(passes);
 }
 
 uint8_t SimPc::port_in(uint16_t port) {
@@ -125,7 +115,7 @@ uint16_t SimPc::bios_word(uint16_t offset) {
 }
 
 void SimPc::delay(uint32_t passes) {
-    pace(passes);
+    clock_.now_ns += uint64_t{passes} * timing_.delay_pass_ns;
 }
 
 uint32_t SimPc::millis() {

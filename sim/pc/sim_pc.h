@@ -60,7 +60,6 @@ class SimPc : public Platform {
     uint8_t port_in(uint16_t port) override;
     uint16_t bios_word(uint16_t offset) override;
     void delay(uint32_t passes) override;
-    void port_out_paced(uint16_t port, uint8_t value, uint32_t passes) override;
     uint32_t millis() override;
     int read_key() override;
 
@@ -72,10 +71,8 @@ class SimPc : public Platform {
     };
     PortDevice* device_at(uint16_t port) const;
     void count_access();
-    [[gnu::always_inline]] inline void write_access(uint16_t port, uint8_t value);
     [[gnu::always_inline]] inline void write_device(uint16_t port, uint8_t value);
     [[gnu::always_inline]] inline uint8_t read_device(uint16_t port);
-    void pace(uint32_t passes) { clock_.now_ns += uint64_t{passes} * timing_.delay_pass_ns; }
     void recorded_out(uint16_t port, uint8_t value);
     uint8_t recorded_in(uint16_t port);
     void wave_begin(uint16_t port, SignalId strobe, std::optional<uint8_t> written);
