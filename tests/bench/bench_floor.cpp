@@ -277,7 +277,9 @@ const bool REGISTERED = [] {
         benchmark::RegisterBenchmark((std::string("BM_Floor/") + operations()[row].name).c_str(),
                                      BM_Floor, row)
             ->UseManualTime()
-            ->MinTime(2.0)
+            // Long enough that even a one-second operation is run several times: the
+            // figures are the fastest runs, and two runs are too few for that to be steady.
+            ->MinTime(5.0)
             ->Unit(benchmark::kMillisecond);
     }
     return true;
