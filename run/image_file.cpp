@@ -92,12 +92,7 @@ bool ImageFile::open_temporary(mode_t mode, gid_t group) {
                       (group == NEW_FILE_GROUP || made.st_gid == group ||
                        fchown(fd, static_cast<uid_t>(-1), group) == 0) &&
                       fchmod(fd, mode) == 0;
-    if (kept) {
-        // The stream writes the temporary file, starting each buffer's way to the disk as
-        // it goes, so that the commit's fsync has only the last of it to wait for.
-        sink_ = {fd, 0};
-        file_ = fopencookie(&sink_, "wb", {nullptr, sink_write, nullptr, sink_close});
-    }
+    if (kept) file_ = fdopen(fd, "wb");
     if (file_ == nullptr) {
         close(fd);
         unlink(temp_.c_str());
@@ -106,21 +101,6 @@ bool ImageFile::open_temporary(mode_t mode, gid_t group) {
     }
     way_ = Way::REPLACE;
     return true;
-}
-
-ssize_t ImageFile::sink_write(void* cookie, const char* data, std::size_t size) {
-    auto& sink = *static_cast<Sink*>(cookie);
-    if (!write_all(sink.fd, data, size)) return 0;
-    // Only a hint to start writing these bytes to the disk now, while the cartridge is
-    // still being read: the fsync of the commit reports whatever goes wrong with them.
-    [[maybe_unused]] const int started =
-        sync_file_range(sink.fd, sink.written, static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
-    sink.written += static_cast<off_t>(size);
-    return static_cast<ssize_t>(size);
-}
-
-int ImageFile::sink_close(void* cookie) {
-    return close(static_cast<Sink*>(cookie)->fd);
 }
 
 std::FILE* ImageFile::open_in_place() {
@@ -168,7 +148,7 @@ bool ImageFile::commit() {
     std::FILE* file = file_;
     file_ = nullptr;
     bool ok = std::fflush(file) == 0 && std::ferror(file) == 0;
-    if (ok && way_ == Way::REPLACE) ok = fsync(sink_.fd) == 0;
+    if (ok && way_ == Way::REPLACE) ok = fsync(fileno(file)) == 0;
     ok = std::fclose(file) == 0 && ok;
     if (way_ == Way::GATHER) {
         ok = ok && write_gathered();

@@ -38,20 +38,12 @@ class ImageFile {
 
     bool open_temporary(mode_t mode, gid_t group);
     std::FILE* open_in_place();
-    // The temporary file behind a replacement's stream, and how much of it is written.
-    struct Sink {
-        int fd;
-        off_t written;
-    };
-    static ssize_t sink_write(void* cookie, const char* data, std::size_t size);
-    static int sink_close(void* cookie);
     bool write_gathered();
 
     std::string name_;
     Way way_ = Way::REPLACE;
     std::string temp_;  // REPLACE: the image until it is renamed over the target
     int target_ = -1;   // GATHER: the target, opened without truncating it
-    Sink sink_{-1, 0};  // REPLACE
     char* gathered_ = nullptr;
     std::size_t gathered_size_ = 0;
     std::FILE* file_ = nullptr;
