@@ -231,6 +231,26 @@ double replay_seconds(const simhost::SimOptions& options, const RecordingPlatfor
     return seconds;
 }
 
+// The whole of a vorpelt-sim run (the machine built, the program run, the machine's files
+// written back) in this process, as vorpelt-sim's main makes it. Here the simulator is the
+// very code the floor runs, so the ratio shows what the program costs and not where the
+// linker happened to put the simulator in each executable, which alone moves a child's
+// time against the floor's by up to a fifth.
+double in_process_seconds(const std::vector<std::string>& args, const std::string& folder) {
+    const simhost::SimOptions options = parse(args);
+    const InFolder in_folder(folder);
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    if (sink == nullptr) throw std::runtime_error("cannot open /dev/null");
+    const auto start = std::chrono::steady_clock::now();
+    const int status = simhost::run_simulation(options, sink, sink);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::fclose(sink);
+    if (status != 0)
+        throw std::runtime_error("the run in process ended with status " + std::to_string(status));
+    return seconds;
+}
+
 void BM_Floor(benchmark::State& state, std::size_t row) {
     const Operation& operation = operations()[row];
     const std::string folder = scratch_folder(std::string("floor_") + operation.name);
@@ -242,10 +262,12 @@ void BM_Floor(benchmark::State& state, std::size_t row) {
     std::vector<std::string> idle(operation.args.begin(),
                                   std::find(operation.args.begin(), operation.args.end(), "--"));
     idle.insert(idle.end(), {"--", "-w", "2000"});
-    // The fastest of the runs, for both: on a shared machine it is the one least disturbed.
+    // The fastest of the runs, for each: on a shared machine it is the one least disturbed.
     double floor_best = 1e30;
-    double op_best = 1e30;
-    double startup_best = 1e30;  // a run that only starts and ends: what every run pays
+    double op_best = 1e30;       // as a child, as a user runs it
+    double startup_best = 1e30;  // a child that only starts and ends: what every run pays
+    double inner_best = 1e30;    // in this process
+    double inner_idle_best = 1e30;
     long peak_kb = 0;
     for ([[maybe_unused]] auto _ : state) {
         const double floor = replay_seconds(options, *recording, folder);
@@ -256,6 +278,8 @@ void BM_Floor(benchmark::State& state, std::size_t row) {
             return;
         }
         state.SetIterationTime(figures.seconds);
+        inner_best = std::min(inner_best, in_process_seconds(operation.args, folder));
+        inner_idle_best = std::min(inner_idle_best, in_process_seconds(idle, folder));
         startup_best = std::min(startup_best, startup.seconds);
         floor_best = std::min(floor_best, floor);
         op_best = std::min(op_best, figures.seconds);
@@ -264,10 +288,11 @@ void BM_Floor(benchmark::State& state, std::size_t row) {
     state.counters["accesses_M"] = static_cast<double>(recording->count()) / 1e6;
     state.counters["floor_ms"] = floor_best * 1e3;
     state.counters["op_ms"] = op_best * 1e3;
-    state.counters["ratio"] = op_best / floor_best;
-    // The same without the fixed cost of starting the program, which is all that a short
-    // operation's ratio shows.
-    state.counters["ratio_net"] = (op_best - startup_best) / floor_best;
+    // Both without the fixed cost of starting the program, which is all that a short
+    // operation's ratio would show otherwise: the operation in this process (the figure
+    // to hold against the floor) and as a child.
+    state.counters["ratio"] = (inner_best - inner_idle_best) / floor_best;
+    state.counters["ratio_child"] = (op_best - startup_best) / floor_best;
     state.counters["peak_MB"] = static_cast<double>(peak_kb) / 1024.0;
 }
 
