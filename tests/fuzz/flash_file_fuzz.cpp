@@ -24,11 +24,13 @@ const std::vector<std::vector<std::string>>& rows() {
     return table;
 }
 
-// Around the size checks: images of up to 8 KB are erased for but not written, 16 KB is
-// one bank. A programmed byte costs some sixty to a hundred port accesses, so a run is
-// cut a couple of thousand bytes in: far enough to meet what the first bytes do.
+// Around the size checks: an image below 16 KB goes into bank 0 as far as it reaches (at
+// least 2 KB), 16 KB is one bank. A programmed byte costs some sixty to a hundred port
+// accesses, so a run is cut some six hundred to a thousand bytes in: far enough to meet
+// what the first bytes do, and short enough that every length, each of them programmed,
+// keeps the target at a few hundred runs a second.
 const std::vector<std::size_t> LENGTHS{0, 0x150, 2048, 2049, 8193, 16385};
-constexpr uint64_t PROGRAMMING_BUDGET = 150000;
+constexpr uint64_t PROGRAMMING_BUDGET = 60000;
 
 }  // namespace
 
