@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: MIT
 // The floor of each operation: the very port accesses the operation makes, issued into
-// a fresh simulated machine (same interface, same cartridge) by a bare loop. No program
-// can be faster than that on the simulator, so each operation's wall time as a child
-// process is reported as a ratio to it. The accesses are recorded once, in process, from
+// a fresh simulated machine (same interface, same cartridge) by a bare loop, and the file
+// it writes (if any) put on the disk as any program that keeps a file safe must. No
+// program can be faster than that on the simulator, so each operation's wall time is
+// reported as a ratio to it. The accesses are recorded once, in process, from
 // a run of the real program; the operation is then timed as vorpelt-sim, as a user runs it.
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -33,23 +37,24 @@ struct Operation {
     const char* name;
     Files files;
     std::vector<std::string> args;  // vorpelt-sim's line: simulator options, "--", program's
+    const char* output = nullptr;   // the file the program writes, in the scratch folder
 };
 
 // clang-format off
 const std::vector<Operation>& operations() {
     static const std::vector<Operation> table{
-        {"save_rom_4mb_mbc5",        Files::ROM_4MB,    {"--rom", "big.gb", "--", "-s", "out"}},
+        {"save_rom_4mb_mbc5",        Files::ROM_4MB,    {"--rom", "big.gb", "--", "-s", "out"}, "out.gb"},
         {"verify_rom_4mb_mbc5",      Files::ROM_4MB,    {"--rom", "big.gb", "--", "-v", "big.gb"}},
-        {"save_rom_4mb_lptb",        Files::ROM_4MB,    {"--interface", "lptb", "--rom", "big.gb", "--", "-s", "out"}},
-        {"save_rom_4mb_io48",        Files::ROM_4MB,    {"--interface", "io48", "--rom", "big.gb", "--", "-s", "out"}},
-        {"save_rom_4mb_io56",        Files::ROM_4MB,    {"--interface", "io56", "--rom", "big.gb", "--", "-s", "out"}},
-        {"save_rom_4mb_xc_epp",      Files::ROM_4MB,    {"--interface", "xc", "--rom", "big.gb", "--", "-s", "out"}},
-        {"save_rom_4mb_xc_spp",      Files::ROM_4MB,    {"--interface", "xc", "--xc-mode", "spp", "--rom", "big.gb", "--", "-s", "out"}},
-        {"sram_backup_128kb",        Files::RAM_128KB,  {"--rom", "ram.gb", "--", "-b", "out"}},
+        {"save_rom_4mb_lptb",        Files::ROM_4MB,    {"--interface", "lptb", "--rom", "big.gb", "--", "-s", "out"}, "out.gb"},
+        {"save_rom_4mb_io48",        Files::ROM_4MB,    {"--interface", "io48", "--rom", "big.gb", "--", "-s", "out"}, "out.gb"},
+        {"save_rom_4mb_io56",        Files::ROM_4MB,    {"--interface", "io56", "--rom", "big.gb", "--", "-s", "out"}, "out.gb"},
+        {"save_rom_4mb_xc_epp",      Files::ROM_4MB,    {"--interface", "xc", "--rom", "big.gb", "--", "-s", "out"}, "out.gb"},
+        {"save_rom_4mb_xc_spp",      Files::ROM_4MB,    {"--interface", "xc", "--xc-mode", "spp", "--rom", "big.gb", "--", "-s", "out"}, "out.gb"},
+        {"sram_backup_128kb",        Files::RAM_128KB,  {"--rom", "ram.gb", "--", "-b", "out"}, "out.sav"},
         {"sram_restore_128kb",       Files::RAM_128KB,  {"--rom", "ram.gb", "--", "-r", "ram.sav"}},
         {"sram_compare_128kb",       Files::RAM_128KB,  {"--rom", "ram.gb", "--sram", "ram.sav", "--", "-f", "ram.sav"}},
         {"sram_fill_128kb",          Files::RAM_128KB,  {"--rom", "ram.gb", "--", "-o", "255"}},
-        {"module64_save_2mb",        Files::MODULE_2MB, {"--module64", "module.gb", "--", "-c", "out"}},
+        {"module64_save_2mb",        Files::MODULE_2MB, {"--module64", "module.gb", "--", "-c", "out"}, "out.gb"},
         {"header_analysis",          Files::NONE,       {"--", "-a"}},
         {"page_dump",                Files::NONE,       {"--", "-d", "1"}},
         {"flash_erase_am29f032b",    Files::NONE,       {"--flash", "AM29F032B", "--we", "wr", "--", "-e", "1"}},
@@ -199,9 +204,40 @@ std::unique_ptr<RecordingPlatform> record(const simhost::SimOptions& options,
     return recorder;
 }
 
-// The bare loop: the recorded accesses into a machine built afresh, nothing else.
-double replay_seconds(const simhost::SimOptions& options, const RecordingPlatform& recording,
-                      const std::string& folder) {
+std::vector<uint8_t> read_whole(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) throw std::runtime_error("cannot read " + name);
+    return bytes;
+}
+
+// The least a program that keeps a file safe can do with it: the bytes in a new file
+// beside the old one, on the disk, then renamed over the old one.
+void write_durably(const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::string temp = name + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) throw std::runtime_error("cannot make a file beside " + name);
+    bool ok = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+              fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (!ok || std::rename(temp.c_str(), name.c_str()) != 0) {
+        unlink(temp.c_str());
+        throw std::runtime_error("cannot write " + name);
+    }
+}
+
+// What the floor did, in seconds: all of it, and the file's part of it.
+struct FloorSeconds {
+    double total = 0;
+    double file = 0;
+};
+
+// The bare loop: the recorded accesses into a machine built afresh, then the file the
+// operation wrote (output, written as bytes), nothing else.
+FloorSeconds replay_seconds(const simhost::SimOptions& options, const RecordingPlatform& recording,
+                            const std::string& folder, const char* output,
+                            const std::vector<uint8_t>& bytes) {
     std::unique_ptr<simhost::SimMachine> fresh;
     {
         const InFolder in_folder(folder);
@@ -225,10 +261,12 @@ double replay_seconds(const simhost::SimOptions& options, const RecordingPlatfor
         }
         left -= stretch;
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto accessed = std::chrono::steady_clock::now();
+    if (output != nullptr) write_durably(folder + "/" + output, bytes);
+    const auto end = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(sink);
-    return seconds;
+    return {std::chrono::duration<double>(end - start).count(),
+            std::chrono::duration<double>(end - accessed).count()};
 }
 
 // The whole of a vorpelt-sim run (the machine built, the program run, the machine's files
@@ -257,6 +295,9 @@ void BM_Floor(benchmark::State& state, std::size_t row) {
     prepare(folder, operation.files);
     const simhost::SimOptions options = parse(operation.args);
     const std::unique_ptr<RecordingPlatform> recording = record(options, folder);
+    const std::vector<uint8_t> written = operation.output != nullptr
+                                             ? read_whole(folder + "/" + operation.output)
+                                             : std::vector<uint8_t>{};
     // The same machine with nothing to do: the process, the building of the simulated
     // machine (which the floor does before its clock starts) and the start-up wait.
     std::vector<std::string> idle(operation.args.begin(),
@@ -264,13 +305,15 @@ void BM_Floor(benchmark::State& state, std::size_t row) {
     idle.insert(idle.end(), {"--", "-w", "2000"});
     // The fastest of the runs, for each: on a shared machine it is the one least disturbed.
     double floor_best = 1e30;
+    double file_best = 1e30;     // 0 for an operation that writes no file
     double op_best = 1e30;       // as a child, as a user runs it
     double startup_best = 1e30;  // a child that only starts and ends: what every run pays
     double inner_best = 1e30;    // in this process
     double inner_idle_best = 1e30;
     long peak_kb = 0;
     for ([[maybe_unused]] auto _ : state) {
-        const double floor = replay_seconds(options, *recording, folder);
+        const FloorSeconds floor =
+            replay_seconds(options, *recording, folder, operation.output, written);
         const ProcessFigures figures = run_process(built("vorpelt-sim"), operation.args, folder);
         const ProcessFigures startup = run_process(built("vorpelt-sim"), idle, folder);
         if (figures.status != 0 || startup.status != 0) {
@@ -281,12 +324,15 @@ void BM_Floor(benchmark::State& state, std::size_t row) {
         inner_best = std::min(inner_best, in_process_seconds(operation.args, folder));
         inner_idle_best = std::min(inner_idle_best, in_process_seconds(idle, folder));
         startup_best = std::min(startup_best, startup.seconds);
-        floor_best = std::min(floor_best, floor);
+        floor_best = std::min(floor_best, floor.total);
+        file_best = std::min(file_best, floor.file);
         op_best = std::min(op_best, figures.seconds);
         peak_kb = std::max(peak_kb, figures.peak_kb);
     }
     state.counters["accesses_M"] = static_cast<double>(recording->count()) / 1e6;
     state.counters["floor_ms"] = floor_best * 1e3;
+    // The floor's durable write of the file (0 where the operation writes none).
+    state.counters["file_ms"] = file_best * 1e3;
     state.counters["op_ms"] = op_best * 1e3;
     // Both without the fixed cost of starting the program, which is all that a short
     // operation's ratio would show otherwise: the operation in this process (the figure
