@@ -261,12 +261,16 @@ FloorSeconds replay_seconds(const simhost::SimOptions& options, const RecordingP
         }
         left -= stretch;
     }
-    const auto accessed = std::chrono::steady_clock::now();
-    if (output != nullptr) write_durably(folder + "/" + output, bytes);
-    const auto end = std::chrono::steady_clock::now();
+    FloorSeconds seconds;
+    if (output != nullptr) {
+        const auto accessed = std::chrono::steady_clock::now();
+        write_durably(folder + "/" + output, bytes);
+        seconds.file =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - accessed).count();
+    }
+    seconds.total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     benchmark::DoNotOptimize(sink);
-    return {std::chrono::duration<double>(end - start).count(),
-            std::chrono::duration<double>(end - accessed).count()};
+    return seconds;
 }
 
 // The whole of a vorpelt-sim run (the machine built, the program run, the machine's files
