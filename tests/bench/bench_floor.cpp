@@ -3,8 +3,9 @@
 // a fresh simulated machine (same interface, same cartridge) by a bare loop, and the file
 // it writes (if any) put on the disk as any program that keeps a file safe must. No
 // program can be faster than that on the simulator, so each operation's wall time is
-// reported as a ratio to it. The accesses are recorded once, in process, from
-// a run of the real program; the operation is then timed as vorpelt-sim, as a user runs it.
+// reported as a ratio to it. The accesses are recorded once, in process, from a run of
+// the real program; the operation is then timed as vorpelt-sim runs it, in this process
+// and as a child.
 #include <unistd.h>
 
 #include <algorithm>
