@@ -39,6 +39,9 @@ struct Operation {
     Files files;
     std::vector<std::string> args;  // vorpelt-sim's line: simulator options, "--", program's
     const char* output = nullptr;   // the file the program writes, in the scratch folder
+    // Runs for an operation longer than the five seconds below, which would get only one
+    // run, and so a best of one; 0 for as many as fill the five seconds.
+    int runs = 0;
 };
 
 // clang-format off
@@ -59,7 +62,7 @@ const std::vector<Operation>& operations() {
         {"header_analysis",          Files::NONE,       {"--", "-a"}},
         {"page_dump",                Files::NONE,       {"--", "-d", "1"}},
         {"flash_erase_am29f032b",    Files::NONE,       {"--flash", "AM29F032B", "--we", "wr", "--", "-e", "1"}},
-        {"flash_program_am29f032b",  Files::ROM_4MB,    {"--flash", "AM29F032B", "--we", "wr", "--", "-e", "1", "-p", "big.gb"}},
+        {"flash_program_am29f032b",  Files::ROM_4MB,    {"--flash", "AM29F032B", "--we", "wr", "--", "-e", "1", "-p", "big.gb"}, nullptr, 3},
         {"flash_program_am29f040",   Files::NONE,       {"--flash", "AM29F040", "--", "-p", "half.gb"}},
         {"nintendo1_program_4mb",    Files::ROM_4MB,    {"--nintendo-flash", "1", "--", "-n", "big.gb"}},
         {"nintendo2_program_4mb",    Files::ROM_4MB,    {"--nintendo-flash", "2", "--", "-p", "big.gb"}},
@@ -350,13 +353,18 @@ void BM_Floor(benchmark::State& state, std::size_t row) {
 // One benchmark per operation, registered from the table.
 const bool REGISTERED = [] {
     for (std::size_t row = 0; row < operations().size(); ++row) {
-        benchmark::RegisterBenchmark((std::string("BM_Floor/") + operations()[row].name).c_str(),
-                                     BM_Floor, row)
-            ->UseManualTime()
-            // Long enough that even a one-second operation is run several times: the
-            // figures are the fastest runs, and two runs are too few for that to be steady.
-            ->MinTime(5.0)
-            ->Unit(benchmark::kMillisecond);
+        const Operation& operation = operations()[row];
+        auto* registered = benchmark::RegisterBenchmark(
+                               (std::string("BM_Floor/") + operation.name).c_str(), BM_Floor, row)
+                               ->UseManualTime()
+                               ->Unit(benchmark::kMillisecond);
+        // Long enough that even a one-second operation is run several times: the figures
+        // are the fastest runs, and two runs are too few for that to be steady.
+        if (operation.runs > 0) {
+            registered->Iterations(operation.runs);
+        } else {
+            registered->MinTime(5.0);
+        }
     }
     return true;
 }();
