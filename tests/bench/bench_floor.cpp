@@ -13,8 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -28,6 +26,7 @@
 #include "run/run_state.h"
 #include "sim/carts/rom_image.h"
 #include "tests/bench/bench_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace vorpelt::bench {
 namespace {
@@ -208,14 +207,6 @@ std::unique_ptr<RecordingPlatform> record(const simhost::SimOptions& options,
     return recorder;
 }
 
-std::vector<uint8_t> read_whole(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) throw std::runtime_error("cannot read " + name);
-    return bytes;
-}
-
 // The least a program that keeps a file safe can do with it: the bytes in a new file
 // beside the old one, on the disk, then renamed over the old one.
 void write_durably(const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -304,7 +295,7 @@ void BM_Floor(benchmark::State& state, std::size_t row) {
     const simhost::SimOptions options = parse(operation.args);
     const std::unique_ptr<RecordingPlatform> recording = record(options, folder);
     const std::vector<uint8_t> written = operation.output != nullptr
-                                             ? read_whole(folder + "/" + operation.output)
+                                             ? testing::read_bytes(folder + "/" + operation.output)
                                              : std::vector<uint8_t>{};
     // The same machine with nothing to do: the process, the building of the simulated
     // machine (which the floor does before its clock starts) and the start-up wait.
