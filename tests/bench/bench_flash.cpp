@@ -12,7 +12,7 @@ namespace {
 
 std::string folder_with_image(const std::string& name) {
     std::string folder = scratch_folder(name);
-    write_image(
+    testing::write_bytes(
         folder + "/img.gb",
         sim::make_rom({.title = "BENCH FLASH", .cart_type = 0x19, .rom_code = 7, .seed = 9}));
     return folder;

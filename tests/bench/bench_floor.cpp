@@ -26,7 +26,6 @@
 #include "run/run_state.h"
 #include "sim/carts/rom_image.h"
 #include "tests/bench/bench_support.h"
-#include "tests/support/temp_dir.h"
 
 namespace vorpelt::bench {
 namespace {
@@ -73,33 +72,34 @@ const std::vector<Operation>& operations() {
 void prepare(const std::string& folder, Files files) {
     switch (files) {
         case Files::ROM_4MB:
-            write_image(
+            testing::write_bytes(
                 folder + "/big.gb",
                 sim::make_rom({.title = "FLOOR 4MB", .cart_type = 0x19, .rom_code = 7, .seed = 4}));
             break;
         case Files::RAM_128KB: {
             // MBC5 with 128 KB of battery RAM: the largest save there is.
-            write_image(folder + "/ram.gb", sim::make_rom({.title = "FLOOR RAM",
-                                                           .cart_type = 0x1B,
-                                                           .rom_code = 1,
-                                                           .ram_code = 4,
-                                                           .seed = 5}));
+            testing::write_bytes(folder + "/ram.gb", sim::make_rom({.title = "FLOOR RAM",
+                                                                    .cart_type = 0x1B,
+                                                                    .rom_code = 1,
+                                                                    .ram_code = 4,
+                                                                    .seed = 5}));
             std::vector<uint8_t> save(128 * 1024);
             for (std::size_t i = 0; i < save.size(); ++i)
                 save[i] = static_cast<uint8_t>(i * 13 + 1);
-            write_image(folder + "/ram.sav", save);
+            testing::write_bytes(folder + "/ram.sav", save);
             break;
         }
         case Files::MODULE_2MB:
-            write_image(folder + "/module.gb",
-                        sim::make_rom(
-                            {.title = "FLOOR 64IN1", .cart_type = 0x01, .rom_code = 6, .seed = 6}));
+            testing::write_bytes(
+                folder + "/module.gb",
+                sim::make_rom(
+                    {.title = "FLOOR 64IN1", .cart_type = 0x01, .rom_code = 6, .seed = 6}));
             break;
         case Files::NONE:
             break;
     }
     // A 512 KB image for the 4-Mbit chip.
-    write_image(
+    testing::write_bytes(
         folder + "/half.gb",
         sim::make_rom({.title = "FLOOR 512K", .cart_type = 0x01, .rom_code = 4, .seed = 8}));
 }

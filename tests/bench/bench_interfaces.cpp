@@ -15,7 +15,7 @@ void BM_SaveRom4MbMbc5On(benchmark::State& state, const char* scratch,
     const std::string folder = scratch_folder(scratch);
     const std::vector<uint8_t> rom =
         sim::make_rom({.title = "BENCH 4MB", .cart_type = 0x19, .rom_code = 7, .seed = 4});
-    write_image(folder + "/big.gb", rom);
+    testing::write_bytes(folder + "/big.gb", rom);
     std::vector<std::string> args{"--interface"};
     args.insert(args.end(), interface.begin(), interface.end());
     for (const char* arg : {"--rom", "big.gb", "--", "-s", "out"})

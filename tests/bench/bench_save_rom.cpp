@@ -13,7 +13,7 @@ void BM_SaveRom4MbMbc5(benchmark::State& state) {
     const std::string folder = scratch_folder("save_rom");
     const std::vector<uint8_t> rom =
         sim::make_rom({.title = "BENCH 4MB", .cart_type = 0x19, .rom_code = 7, .seed = 4});
-    write_image(folder + "/big.gb", rom);
+    testing::write_bytes(folder + "/big.gb", rom);
     measure(state, built("vorpelt-sim"), {"--rom", "big.gb", "--", "-s", "out"}, folder);
 }
 BENCHMARK(BM_SaveRom4MbMbc5)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -18,13 +18,6 @@ std::string built(const std::string& program) {
     return std::string(VORPELT_BINARY_DIR) + "/" + program;
 }
 
-void write_image(const std::string& name, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + name);
-}
-
 std::string scratch_folder(const std::string& name) {
     const std::filesystem::path folder = std::filesystem::path(VORPELT_BINARY_DIR) / "bench" / name;
     std::filesystem::remove_all(folder);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace vorpelt::bench {
 
 struct ProcessFigures {
@@ -28,9 +30,6 @@ void measure(benchmark::State& state, const std::string& program,
 
 // A scratch folder under the build tree, made fresh for each benchmark.
 std::string scratch_folder(const std::string& name);
-
-// Writes an input file for a benchmark; a failure ends it.
-void write_image(const std::string& name, const std::vector<uint8_t>& bytes);
 
 // Absolute path of a built program.
 std::string built(const std::string& program);

@@ -37,7 +37,7 @@ void measure_waveform(benchmark::State& state, std::vector<std::string> args,
 
 void BM_WaveformRomSave32Kb(benchmark::State& state) {
     const std::string folder = scratch_folder("waveform_rom");
-    write_image(folder + "/small.gb", sim::make_rom({.title = "BENCH 32KB", .seed = 5}));
+    testing::write_bytes(folder + "/small.gb", sim::make_rom({.title = "BENCH 32KB", .seed = 5}));
     measure_waveform(state, {"--rom", "small.gb", "--", "-s", "out"}, folder);
 }
 BENCHMARK(BM_WaveformRomSave32Kb)->DenseRange(0, 4)->UseManualTime()->Unit(benchmark::kMillisecond);
