@@ -104,14 +104,32 @@ void prepare(const std::string& folder, Files files) {
         sim::make_rom({.title = "FLOOR 512K", .cart_type = 0x01, .rom_code = 4, .seed = 8}));
 }
 
-// The machine's Platform, with every port access counted on its way through and the first
-// RECORDED of them kept, as indices into the list of distinct (direction, port, value)
-// triples. The floor replays the kept ones over and over until it has made as many
-// accesses as the operation did: a flash programming makes half a billion, too many to
-// keep, and the kept stretch of any long operation is already its steady pattern.
+// Which of a run's port accesses are kept: the first `window` of every `stretch`. A run
+// too long to keep whole is cut into WINDOWS stretches and the start of each is kept, so
+// that a flash programming, whose first millions of accesses are only the erase's polls,
+// is replayed with its programming too, in the proportions the run made them.
+struct Keep {
+    uint64_t stretch = 1;
+    uint64_t window = 0;  // 0: keep none, only count
+
+    static constexpr std::size_t RECORDED = std::size_t{8} << 20;
+    static constexpr uint64_t WINDOWS = 64;
+
+    // What to keep of a run of total accesses.
+    static Keep spread(uint64_t total) {
+        if (total <= RECORDED) return {std::max<uint64_t>(total, 1), total};
+        return {(total + WINDOWS - 1) / WINDOWS, RECORDED / WINDOWS};
+    }
+};
+
+// The machine's Platform, with every port access counted on its way through and those
+// that keep says kept, as indices into the list of distinct (direction, port, value)
+// triples. The floor replays each kept window over and over until it has made as many
+// accesses as the run made in the window's stretch: a flash programming makes half a
+// billion, too many to keep, and a window of any stretch is already its steady pattern.
 class RecordingPlatform : public Platform {
   public:
-    explicit RecordingPlatform(Platform& inner) : inner_(inner) {}
+    RecordingPlatform(Platform& inner, Keep keep) : inner_(inner), keep_(keep) {}
 
     void port_out(uint16_t port, uint8_t value) override {
         note(true, port, value);
@@ -126,21 +144,21 @@ class RecordingPlatform : public Platform {
     uint32_t millis() override { return inner_.millis(); }
     int read_key() override { return inner_.read_key(); }
 
-    static constexpr std::size_t RECORDED = std::size_t{8} << 20;
-
     struct Access {
         bool write;
         uint16_t port;
         uint8_t value;
     };
     const std::vector<Access>& kinds() const { return kinds_; }
+    // The kept windows one after another, each keep().window long but the last.
     const std::vector<uint16_t>& sequence() const { return sequence_; }
     uint64_t count() const { return count_; }
+    const Keep& keep() const { return keep_; }
 
   private:
     void note(bool write, uint16_t port, uint8_t value) {
-        ++count_;
-        if (sequence_.size() == RECORDED) return;
+        const uint64_t position = count_++;
+        if (position % keep_.stretch >= keep_.window) return;
         const auto key = std::make_tuple(write, port, value);
         auto found = index_.find(key);
         if (found == index_.end()) {
@@ -152,6 +170,7 @@ class RecordingPlatform : public Platform {
     }
 
     Platform& inner_;
+    Keep keep_;
     std::map<std::tuple<bool, uint16_t, uint8_t>, uint16_t> index_;
     std::vector<Access> kinds_;
     std::vector<uint16_t> sequence_;
@@ -185,12 +204,12 @@ simhost::SimOptions parse(const std::vector<std::string>& args) {
     return options;
 }
 
-// Runs the operation in process, in folder, and keeps every port access it made.
-std::unique_ptr<RecordingPlatform> record(const simhost::SimOptions& options,
-                                          const std::string& folder) {
+// Runs the operation in process, in folder, and keeps the port accesses that keep says.
+std::unique_ptr<RecordingPlatform> record_run(const simhost::SimOptions& options,
+                                              const std::string& folder, Keep keep) {
     const InFolder in_folder(folder);
     simhost::SimMachine machine(options);
-    auto recorder = std::make_unique<RecordingPlatform>(machine.pc());
+    auto recorder = std::make_unique<RecordingPlatform>(machine.pc(), keep);
     std::FILE* sink = std::fopen("/dev/null", "w");
     if (sink == nullptr) throw std::runtime_error("cannot open /dev/null");
     Console console(sink);
@@ -205,6 +224,23 @@ std::unique_ptr<RecordingPlatform> record(const simhost::SimOptions& options,
     if (status != 0)
         throw std::runtime_error("the recorded run ended with status " + std::to_string(status));
     return recorder;
+}
+
+// The operation's port accesses: a first run tells how many it makes, and so which to keep
+// of the second.
+std::unique_ptr<RecordingPlatform> record(const simhost::SimOptions& options,
+                                          const std::string& folder) {
+    const uint64_t total = record_run(options, folder, Keep{})->count();
+    std::unique_ptr<RecordingPlatform> recording = record_run(options, folder, Keep::spread(total));
+    if (recording->count() != total)
+        throw std::runtime_error(
+            "the operation made a different number of accesses when run again");
+    // The replay takes every window but the last as keep.window long.
+    const Keep& keep = recording->keep();
+    if (recording->sequence().size() !=
+        total / keep.stretch * keep.window + std::min(keep.window, total % keep.stretch))
+        throw std::runtime_error("the kept windows are not as long as the replay takes them");
+    return recording;
 }
 
 // The least a program that keeps a file safe can do with it: the bytes in a new file
@@ -228,8 +264,9 @@ struct FloorSeconds {
     double file = 0;
 };
 
-// The bare loop: the recorded accesses into a machine built afresh, then the file the
-// operation wrote (output, written as bytes), nothing else.
+// The bare loop: the recorded accesses into a machine built afresh, each window for as many
+// accesses as its stretch of the run had, then the file the operation wrote (output,
+// written as bytes), nothing else.
 FloorSeconds replay_seconds(const simhost::SimOptions& options, const RecordingPlatform& recording,
                             const std::string& folder, const char* output,
                             const std::vector<uint8_t>& bytes) {
@@ -242,19 +279,26 @@ FloorSeconds replay_seconds(const simhost::SimOptions& options, const RecordingP
     sim::SimPc& pc = machine.pc();
     const auto& kinds = recording.kinds();
     const std::vector<uint16_t>& sequence = recording.sequence();
+    const Keep& keep = recording.keep();
     unsigned sink = 0;
     const auto start = std::chrono::steady_clock::now();
-    for (uint64_t left = recording.count(); left > 0;) {
-        const std::size_t stretch = std::min<uint64_t>(left, sequence.size());
-        for (std::size_t i = 0; i < stretch; ++i) {
-            const RecordingPlatform::Access& access = kinds[sequence[i]];
-            if (access.write) {
-                pc.port_out(access.port, access.value);
-            } else {
-                sink += pc.port_in(access.port);
+    std::size_t window = 0;  // where the stretch's window starts in the sequence
+    for (uint64_t done = 0; done < recording.count(); window += keep.window) {
+        const uint64_t stretch = std::min(keep.stretch, recording.count() - done);
+        const auto kept = static_cast<std::size_t>(std::min(keep.window, stretch));
+        for (uint64_t left = stretch; left > 0;) {
+            const std::size_t run = std::min<uint64_t>(left, kept);
+            for (std::size_t i = 0; i < run; ++i) {
+                const RecordingPlatform::Access& access = kinds[sequence[window + i]];
+                if (access.write) {
+                    pc.port_out(access.port, access.value);
+                } else {
+                    sink += pc.port_in(access.port);
+                }
             }
+            left -= run;
         }
-        left -= stretch;
+        done += stretch;
     }
     FloorSeconds seconds;
     if (output != nullptr) {
