@@ -18,19 +18,30 @@ void dump_page(Context& ctx, uint8_t page) {
         bus.cart_write_byte(1, 0x2100);
     }
     bus.cart_set_addr_high(page);
-    std::array<char, 17> text{};
-    for (unsigned i = 0; i < 256; ++i) {
-        // The label is the low address byte only.
-        if (i % 16 == 0) {
-            if (i < 16) ctx.console.print("0");
-            ctx.console.print("%hx - ", static_cast<unsigned short>(i));
+    // Each line is put together here and printed whole: a print for every byte cost more
+    // than reading the byte. The label is the low address byte only; every number is two
+    // lower-case hex digits, as "%hx" with a "0" before any value under 0x10 gives.
+    static constexpr char HEX[] = "0123456789abcdef";
+    auto put_hex = [](char* at, unsigned value) {
+        at[0] = HEX[(value >> 4) & 0xF];
+        at[1] = HEX[value & 0xF];
+    };
+    // "ll - ", sixteen "hh ", three blanks, sixteen characters, the line feed.
+    constexpr std::size_t TEXT_AT = 5 + 16 * 3 + 3;
+    std::array<char, TEXT_AT + 16 + 2> line{};
+    line.fill(' ');
+    line[3] = '-';
+    line[TEXT_AT + 16] = '\n';
+    line[TEXT_AT + 17] = '\0';
+    for (unsigned row = 0; row < 256; row += 16) {
+        put_hex(line.data(), row);
+        for (unsigned column = 0; column < 16; ++column) {
+            bus.cart_set_addr_low(static_cast<uint8_t>(row + column));
+            const uint8_t b = bus.cart_read_byte(ram);
+            put_hex(line.data() + 5 + column * 3, b);
+            line[TEXT_AT + column] = b >= 0x20 && b <= 0x7E ? static_cast<char>(b) : '.';
         }
-        bus.cart_set_addr_low(static_cast<uint8_t>(i));
-        const uint8_t b = bus.cart_read_byte(ram);
-        text[i % 16] = b >= 0x20 && b <= 0x7E ? static_cast<char>(b) : '.';
-        if (b < 0x10) ctx.console.print("0");
-        ctx.console.print("%hx ", static_cast<unsigned short>(b));
-        if (i % 16 == 15) ctx.console.print("   %3s\n", text.data());
+        ctx.console.print("%s", line.data());
     }
     if (ram != 0) bus.cart_write_byte(0, 0x0000);
 }
