@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The floor of each operation: the very port accesses the operation makes, issued into
-// a fresh simulated machine (same interface, same cartridge) by a bare loop, and the file
-// it writes (if any) put on the disk as any program that keeps a file safe must. No
-// program can be faster than that on the simulator, so each operation's wall time is
-// reported as a ratio to it. The accesses are recorded once, in process, from a run of
-// the real program; the operation is then timed as vorpelt-sim runs it, in this process
-// and as a child.
+// a fresh simulated machine (same interface, same cartridge) by a bare loop, the text it
+// prints put out, and the file it writes (if any) put on the disk as any program that
+// keeps a file safe must. No program can be faster than that on the simulator, so each
+// operation's wall time is reported as a ratio to it. The accesses are recorded in
+// process, from runs of the real program; the operation is then timed as vorpelt-sim
+// runs it, in this process and as a child.
 #include <unistd.h>
 
 #include <algorithm>
@@ -59,6 +59,10 @@ const std::vector<Operation>& operations() {
         {"module64_save_2mb",        Files::MODULE_2MB, {"--module64", "module.gb", "--", "-c", "out"}, "out.gb"},
         {"header_analysis",          Files::NONE,       {"--", "-a"}},
         {"page_dump",                Files::NONE,       {"--", "-d", "1"}},
+        // Sixteen pages in one run: a single page's 2,400 accesses take 20 us, and running
+        // the dump's code for the first time adds half as much again.
+        {"page_dump_16_pages",       Files::NONE,       {"--", "-d", "1", "-d", "2", "-d", "3", "-d", "4", "-d", "5", "-d", "6", "-d", "7", "-d", "8",
+                                                       "-d", "9", "-d", "10", "-d", "11", "-d", "12", "-d", "13", "-d", "14", "-d", "15", "-d", "16"}},
         {"flash_erase_am29f032b",    Files::NONE,       {"--flash", "AM29F032B", "--we", "wr", "--", "-e", "1"}},
         {"flash_program_am29f032b",  Files::ROM_4MB,    {"--flash", "AM29F032B", "--we", "wr", "--", "-e", "1", "-p", "big.gb"}, nullptr, 3},
         {"flash_program_am29f040",   Files::NONE,       {"--flash", "AM29F040", "--", "-p", "half.gb"}},
@@ -204,43 +208,55 @@ simhost::SimOptions parse(const std::vector<std::string>& args) {
     return options;
 }
 
-// Runs the operation in process, in folder, and keeps the port accesses that keep says.
-std::unique_ptr<RecordingPlatform> record_run(const simhost::SimOptions& options,
-                                              const std::string& folder, Keep keep) {
+// What a run of the operation made: its port accesses (those kept as keep says) and the
+// text it printed.
+struct Recorded {
+    std::unique_ptr<RecordingPlatform> accesses;
+    std::string text;
+};
+
+// Runs the operation in process, in folder.
+Recorded record_run(const simhost::SimOptions& options, const std::string& folder, Keep keep) {
     const InFolder in_folder(folder);
     simhost::SimMachine machine(options);
-    auto recorder = std::make_unique<RecordingPlatform>(machine.pc(), keep);
-    std::FILE* sink = std::fopen("/dev/null", "w");
-    if (sink == nullptr) throw std::runtime_error("cannot open /dev/null");
+    Recorded recorded{std::make_unique<RecordingPlatform>(machine.pc(), keep), {}};
+    char* text = nullptr;
+    std::size_t length = 0;
+    std::FILE* sink = open_memstream(&text, &length);
+    if (sink == nullptr) throw std::runtime_error("cannot keep the program's text");
     Console console(sink);
     RunState run;
-    std::unique_ptr<Bus> bus = simhost::build_bus(options, *recorder, console, run.wait_count);
-    Context ctx{*bus, console, run, *recorder};
+    std::unique_ptr<Bus> bus =
+        simhost::build_bus(options, *recorded.accesses, console, run.wait_count);
+    Context ctx{*bus, console, run, *recorded.accesses};
     std::vector<const char*> argv;
     for (const std::string& arg : options.program_args)
         argv.push_back(arg.c_str());
     const int status = run_to_status(ctx, static_cast<int>(argv.size()), argv.data());
-    std::fclose(sink);
+    const bool closed = std::fclose(sink) == 0;
+    if (text != nullptr) recorded.text.assign(text, length);
+    std::free(text);
     if (status != 0)
         throw std::runtime_error("the recorded run ended with status " + std::to_string(status));
-    return recorder;
+    if (!closed) throw std::runtime_error("cannot keep the program's text");
+    return recorded;
 }
 
-// The operation's port accesses: a first run tells how many it makes, and so which to keep
-// of the second.
-std::unique_ptr<RecordingPlatform> record(const simhost::SimOptions& options,
-                                          const std::string& folder) {
-    const uint64_t total = record_run(options, folder, Keep{})->count();
-    std::unique_ptr<RecordingPlatform> recording = record_run(options, folder, Keep::spread(total));
-    if (recording->count() != total)
+// The operation's port accesses and text: a first run tells how many accesses it makes,
+// and so which to keep of the second.
+Recorded record(const simhost::SimOptions& options, const std::string& folder) {
+    const uint64_t total = record_run(options, folder, Keep{}).accesses->count();
+    Recorded recorded = record_run(options, folder, Keep::spread(total));
+    const RecordingPlatform& recording = *recorded.accesses;
+    if (recording.count() != total)
         throw std::runtime_error(
             "the operation made a different number of accesses when run again");
     // The replay takes every window but the last as keep.window long.
-    const Keep& keep = recording->keep();
-    if (recording->sequence().size() !=
+    const Keep& keep = recording.keep();
+    if (recording.sequence().size() !=
         total / keep.stretch * keep.window + std::min(keep.window, total % keep.stretch))
         throw std::runtime_error("the kept windows are not as long as the replay takes them");
-    return recording;
+    return recorded;
 }
 
 // The least a program that keeps a file safe can do with it: the bytes in a new file
@@ -265,9 +281,9 @@ struct FloorSeconds {
 };
 
 // The bare loop: the recorded accesses into a machine built afresh, each window for as many
-// accesses as its stretch of the run had, then the file the operation wrote (output,
-// written as bytes), nothing else.
-FloorSeconds replay_seconds(const simhost::SimOptions& options, const RecordingPlatform& recording,
+// accesses as its stretch of the run had, then the operation's text and the file it wrote
+// (output, written as bytes), nothing else.
+FloorSeconds replay_seconds(const simhost::SimOptions& options, const Recorded& recorded,
                             const std::string& folder, const char* output,
                             const std::vector<uint8_t>& bytes) {
     std::unique_ptr<simhost::SimMachine> fresh;
@@ -277,10 +293,13 @@ FloorSeconds replay_seconds(const simhost::SimOptions& options, const RecordingP
     }
     simhost::SimMachine& machine = *fresh;
     sim::SimPc& pc = machine.pc();
+    const RecordingPlatform& recording = *recorded.accesses;
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    if (sink == nullptr) throw std::runtime_error("cannot open /dev/null");
     const auto& kinds = recording.kinds();
     const std::vector<uint16_t>& sequence = recording.sequence();
     const Keep& keep = recording.keep();
-    unsigned sink = 0;
+    unsigned read = 0;
     const auto start = std::chrono::steady_clock::now();
     std::size_t window = 0;  // where the stretch's window starts in the sequence
     for (uint64_t done = 0; done < recording.count(); window += keep.window) {
@@ -293,13 +312,18 @@ FloorSeconds replay_seconds(const simhost::SimOptions& options, const RecordingP
                 if (access.write) {
                     pc.port_out(access.port, access.value);
                 } else {
-                    sink += pc.port_in(access.port);
+                    read += pc.port_in(access.port);
                 }
             }
             left -= run;
         }
         done += stretch;
     }
+    // The operation's text, put out as the program's console puts it: where the run in
+    // this process sends it.
+    const bool printed =
+        std::fwrite(recorded.text.data(), 1, recorded.text.size(), sink) == recorded.text.size() &&
+        std::fflush(sink) == 0;
     FloorSeconds seconds;
     if (output != nullptr) {
         const auto accessed = std::chrono::steady_clock::now();
@@ -308,7 +332,8 @@ FloorSeconds replay_seconds(const simhost::SimOptions& options, const RecordingP
             std::chrono::duration<double>(std::chrono::steady_clock::now() - accessed).count();
     }
     seconds.total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    benchmark::DoNotOptimize(sink);
+    if (std::fclose(sink) != 0 || !printed) throw std::runtime_error("cannot write /dev/null");
+    benchmark::DoNotOptimize(read);
     return seconds;
 }
 
@@ -337,7 +362,8 @@ void BM_Floor(benchmark::State& state, std::size_t row) {
     const std::string folder = scratch_folder(std::string("floor_") + operation.name);
     prepare(folder, operation.files);
     const simhost::SimOptions options = parse(operation.args);
-    const std::unique_ptr<RecordingPlatform> recording = record(options, folder);
+    const Recorded recorded = record(options, folder);
+    const RecordingPlatform& recording = *recorded.accesses;
     const std::vector<uint8_t> written = operation.output != nullptr
                                              ? testing::read_bytes(folder + "/" + operation.output)
                                              : std::vector<uint8_t>{};
@@ -356,7 +382,7 @@ void BM_Floor(benchmark::State& state, std::size_t row) {
     long peak_kb = 0;
     for ([[maybe_unused]] auto _ : state) {
         const FloorSeconds floor =
-            replay_seconds(options, *recording, folder, operation.output, written);
+            replay_seconds(options, recorded, folder, operation.output, written);
         const ProcessFigures figures = run_process(built("vorpelt-sim"), operation.args, folder);
         const ProcessFigures startup = run_process(built("vorpelt-sim"), idle, folder);
         if (figures.status != 0 || startup.status != 0) {
@@ -372,7 +398,7 @@ void BM_Floor(benchmark::State& state, std::size_t row) {
         op_best = std::min(op_best, figures.seconds);
         peak_kb = std::max(peak_kb, figures.peak_kb);
     }
-    state.counters["accesses_M"] = static_cast<double>(recording->count()) / 1e6;
+    state.counters["accesses_M"] = static_cast<double>(recording.count()) / 1e6;
     state.counters["floor_ms"] = floor_best * 1e3;
     // The floor's durable write of the file (0 where the operation writes none).
     state.counters["file_ms"] = file_best * 1e3;
