@@ -383,15 +383,18 @@ void BM_Floor(benchmark::State& state, std::size_t row) {
     for ([[maybe_unused]] auto _ : state) {
         const FloorSeconds floor =
             replay_seconds(options, recorded, folder, operation.output, written);
+        // Each run in this process comes after a child's, which leaves the caches as cold
+        // for the one as for the other. Run straight after the operation, the idle run
+        // would find the code they share warm, and the operation would be charged for it.
         const ProcessFigures figures = run_process(built("vorpelt-sim"), operation.args, folder);
+        inner_best = std::min(inner_best, in_process_seconds(operation.args, folder));
         const ProcessFigures startup = run_process(built("vorpelt-sim"), idle, folder);
+        inner_idle_best = std::min(inner_idle_best, in_process_seconds(idle, folder));
         if (figures.status != 0 || startup.status != 0) {
             state.SkipWithError("the program did not end with status 0");
             return;
         }
         state.SetIterationTime(figures.seconds);
-        inner_best = std::min(inner_best, in_process_seconds(operation.args, folder));
-        inner_idle_best = std::min(inner_idle_best, in_process_seconds(idle, folder));
         startup_best = std::min(startup_best, startup.seconds);
         floor_best = std::min(floor_best, floor.total);
         file_best = std::min(file_best, floor.file);
