@@ -59,8 +59,8 @@ const std::vector<Operation>& operations() {
         {"module64_save_2mb",        Files::MODULE_2MB, {"--module64", "module.gb", "--", "-c", "out"}, "out.gb"},
         {"header_analysis",          Files::NONE,       {"--", "-a"}},
         {"page_dump",                Files::NONE,       {"--", "-d", "1"}},
-        // Sixteen pages in one run: a single page's 2,400 accesses take 20 us, and running
-        // the dump's code for the first time adds half as much again.
+        // Sixteen pages in one run: a single page is 2,400 accesses, 20 us, which a few
+        // microseconds either way move by a tenth or more.
         {"page_dump_16_pages",       Files::NONE,       {"--", "-d", "1", "-d", "2", "-d", "3", "-d", "4", "-d", "5", "-d", "6", "-d", "7", "-d", "8",
                                                        "-d", "9", "-d", "10", "-d", "11", "-d", "12", "-d", "13", "-d", "14", "-d", "15", "-d", "16"}},
         {"flash_erase_am29f032b",    Files::NONE,       {"--flash", "AM29F032B", "--we", "wr", "--", "-e", "1"}},
