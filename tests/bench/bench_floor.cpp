@@ -299,7 +299,7 @@ FloorSeconds replay_seconds(const simhost::SimOptions& options, const Recorded& 
     const auto& kinds = recording.kinds();
     const std::vector<uint16_t>& sequence = recording.sequence();
     const Keep& keep = recording.keep();
-    unsigned read = 0;
+    unsigned read_sum = 0;
     const auto start = std::chrono::steady_clock::now();
     std::size_t window = 0;  // where the stretch's window starts in the sequence
     for (uint64_t done = 0; done < recording.count(); window += keep.window) {
@@ -312,7 +312,7 @@ FloorSeconds replay_seconds(const simhost::SimOptions& options, const Recorded& 
                 if (access.write) {
                     pc.port_out(access.port, access.value);
                 } else {
-                    read += pc.port_in(access.port);
+                    read_sum += pc.port_in(access.port);
                 }
             }
             left -= run;
@@ -333,7 +333,7 @@ FloorSeconds replay_seconds(const simhost::SimOptions& options, const Recorded& 
     }
     seconds.total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (std::fclose(sink) != 0 || !printed) throw std::runtime_error("cannot write /dev/null");
-    benchmark::DoNotOptimize(read);
+    benchmark::DoNotOptimize(read_sum);
     return seconds;
 }
 
