@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // All program text goes through one console, with printf formats so that the messages
-// stand in the code exactly as the program prints them.
+// stand in the code exactly as the program prints them. On a terminal each text is shown
+// as it is printed (a bank's dots, a counter, a line waiting for its outcome); to a file
+// or a pipe it stays buffered.
 #pragma once
 
 #include <cstdio>
@@ -9,7 +11,7 @@ namespace vorpelt {
 
 class Console {
   public:
-    explicit Console(std::FILE* out) : out_(out) {}
+    explicit Console(std::FILE* out);
 
     void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // False once any text could not be written (a full disk behind a redirect, a reader
@@ -19,6 +21,7 @@ class Console {
 
   private:
     std::FILE* out_;
+    bool to_terminal_;
     bool failed_ = false;
 };
 

@@ -24,8 +24,14 @@ void install_stop_signals() {
     // No SA_RESTART: a read waiting for a key returns, so the run reaches its next port
     // access and ends there.
     action.sa_flags = 0;
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
-        sigaction(signal, &action, nullptr);
+    for (const int signal :
+         {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM}) {
+        // A signal the caller ignores (nohup, a shell's trap '', a service manager) stays
+        // ignored: the run is not the caller's to end by it.
+        struct sigaction before {};
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_DFL)
+            sigaction(signal, &action, nullptr);
+    }
     std::signal(SIGXFSZ, SIG_IGN);
 }
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The signals that end a run early (an interrupt, a hang-up, a terminate, a reader that
-// went away). The handler only notes the signal; the bus acts on it at its next port
-// access, so that the temporary file goes and the interface is left idle, as at any
-// other end of the run.
+// The signals that end a run early (an interrupt, a quit, a hang-up, a terminate, a
+// reader that went away, an alarm or a user signal: each whose default would end it). The handler
+// only notes the signal; the bus acts on it at its next port access, so that the temporary file
+// goes and the interface is left idle, as at any other end of the run.
 #pragma once
 
 #include <csignal>
@@ -14,8 +14,9 @@ namespace stop_detail {
 extern volatile std::sig_atomic_t noted_signal;
 }  // namespace stop_detail
 
-// Installs the handler for SIGINT, SIGTERM, SIGHUP and SIGPIPE, and ignores SIGXFSZ so
-// that a write past a file-size limit fails and is reported like a full disk.
+// Installs the handler for SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGUSR1, SIGUSR2
+// and SIGALRM, each only where the program started with its default action, and ignores
+// SIGXFSZ so that a write past a file-size limit fails and is reported like a full disk.
 void install_stop_signals();
 
 // The signal noted since the start, 0 for none.

@@ -23,6 +23,7 @@ void send_wr_erase(Bus& bus) {
 
 uint8_t erase_flash_cart(Context& ctx) {
     Bus& bus = ctx.bus;
+    ctx.run.flash_unfinished = true;
     if (ctx.run.new_programming_mode == 0) {
         send_audio_in_erase(bus);
     } else {

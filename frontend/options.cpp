@@ -114,6 +114,7 @@ void option_e(Context& ctx, ArgCursor& args) {
             return;
     }
     if (result == 0) ctx.bus.bus_abort();
+    ctx.run.flash_unfinished = false;
 }
 
 void sram_from_file(Context& ctx, ArgCursor& args,
@@ -145,6 +146,7 @@ void option_p(Context& ctx, ArgCursor& args) {
     ctx.run.wait_count = static_cast<int16_t>(ctx.run.wait_count / 20);
     take_file_name(ctx, args, ".gb");
     program_current_file(ctx);
+    ctx.run.flash_unfinished = false;
 }
 
 void option_n(Context& ctx, ArgCursor& args) {
@@ -162,6 +164,7 @@ void option_m(Context& ctx, ArgCursor& args) {
         take_file_name(ctx, args, ".gb");
         ++ctx.run.multicart_slot;
     } while (ctx.run.file_name.size() > 3 && ctx.run.multicart_slot < 4);
+    ctx.run.flash_unfinished = false;
 }
 
 void option_o(Context& ctx, ArgCursor& args) {

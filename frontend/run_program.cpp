@@ -2,6 +2,7 @@
 #include "frontend/run_program.h"
 
 #include <cctype>
+#include <cstdio>
 
 #include "console/stop_signal.h"
 #include "frontend/options.h"
@@ -48,6 +49,9 @@ int run_to_status(Context& ctx, int argc, const char* const* argv) {
     if (!ctx.console.flush()) status = report_console_failure(status);
     // A signal that came after the last port access still ends the run as the signal's.
     if (const int signal = stop_signal(); signal != 0) status = signal_status(signal);
+    // Whoever stopped it must not take the cartridge for one that still holds its game.
+    if (ctx.run.flash_unfinished)
+        std::fputs("The cartridge is now erased or partly programmed: program it again\n", stderr);
     return status;
 }
 

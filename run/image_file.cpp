@@ -7,16 +7,12 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <vector>
+
+#include "run/in_place_write.h"
 
 namespace vorpelt {
 namespace {
-
-std::string folder_of(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
 
 // The group a new file gets from its folder, as an ordinary create would give it.
 constexpr auto NEW_FILE_GROUP = static_cast<gid_t>(-1);
@@ -33,15 +29,45 @@ bool replaceable(const struct stat& entry) {
     return S_ISREG(entry.st_mode) && entry.st_nlink == 1 && entry.st_uid == geteuid();
 }
 
-bool write_all(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = write(fd, data, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        data += written;
-        size -= static_cast<std::size_t>(written);
+// The program's own standard output as the target would mix the image with its text.
+// /dev/null is the one such file where nothing would be mixed.
+bool is_standard_output(const std::string& name) {
+    struct stat target {};
+    struct stat out {};
+    return stat(name.c_str(), &target) == 0 && fstat(STDOUT_FILENO, &out) == 0 &&
+           target.st_dev == out.st_dev && target.st_ino == out.st_ino && !S_ISCHR(target.st_mode);
+}
+
+// The same file opened again, for reading too: the old contents are copied aside before
+// they are overwritten. -1 where the user may not read it or the name now leads elsewhere.
+int reopen_for_reading(const std::string& name, const struct stat& opened) {
+    const int fd = ::open(name.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    struct stat info {};
+    if (fd >= 0 && fstat(fd, &info) == 0 && info.st_dev == opened.st_dev &&
+        info.st_ino == opened.st_ino)
+        return fd;
+    if (fd >= 0) close(fd);
+    return -1;
+}
+
+// The finished image of a temporary file, for a target that could not be renamed over.
+bool read_whole(const std::string& name, std::vector<char>& bytes) {
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    bool ok = fd >= 0 && fstat(fd, &info) == 0;
+    if (ok) {
+        bytes.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t done = 0;
+        while (ok && done < bytes.size()) {
+            const ssize_t got =
+                pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+            if (got < 0 && errno == EINTR) continue;
+            ok = got > 0;
+            if (ok) done += static_cast<std::size_t>(got);
+        }
     }
-    return true;
+    if (fd >= 0) close(fd);
+    return ok;
 }
 
 }  // namespace
@@ -64,6 +90,7 @@ void ImageFile::discard() {
 std::FILE* ImageFile::open(const std::string& name) {
     discard();
     name_ = name;
+    if (is_standard_output(name_)) return nullptr;
     struct stat entry {};
     if (lstat(name_.c_str(), &entry) != 0) {
         if (errno == ENOENT && open_temporary(creation_mode(), NEW_FILE_GROUP)) return file_;
@@ -114,7 +141,9 @@ std::FILE* ImageFile::open_in_place() {
     if (S_ISREG(info.st_mode)) {
         // The old contents stay until the whole image is there to take their place.
         way_ = Way::GATHER;
-        target_ = fd;
+        target_ = reopen_for_reading(name_, info);
+        close(fd);
+        if (target_ < 0) return nullptr;
         file_ = open_memstream(&gathered_, &gathered_size_);
     } else {
         way_ = Way::DIRECT;
@@ -125,42 +154,40 @@ std::FILE* ImageFile::open_in_place() {
     return file_;
 }
 
-bool ImageFile::write_gathered() {
+// A target that is a mount point (a file bound over its name) cannot be renamed over; a
+// plain open would have written it, so it is written in place from the finished image.
+SaveOutcome ImageFile::replace_in_place() {
+    std::vector<char> image;
+    if (!read_whole(temp_, image)) return {};
+    target_ = ::open(name_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     struct stat info {};
-    if (fstat(target_, &info) != 0) return false;
-    const auto size = static_cast<off_t>(gathered_size_);
-    // The space (and any file-size limit) is claimed before a byte of the old file is
-    // overwritten; where it cannot be, the old file is left at its length and contents.
-    if (size > info.st_size) {
-        const int claimed = posix_fallocate(target_, 0, size);
-        if (claimed != 0 && claimed != EOPNOTSUPP && claimed != EINVAL) {
-            // Whatever the claim added goes again; the failure is reported either way.
-            [[maybe_unused]] const int shrunk = ftruncate(target_, info.st_size);
-            return false;
-        }
-    }
-    return lseek(target_, 0, SEEK_SET) == 0 && write_all(target_, gathered_, gathered_size_) &&
-           ftruncate(target_, size) == 0 && fsync(target_) == 0;
+    if (target_ < 0 || fstat(target_, &info) != 0 || !S_ISREG(info.st_mode)) return {};
+    return write_in_place(target_, name_, image.data(), image.size());
 }
 
-bool ImageFile::commit() {
-    if (file_ == nullptr) return false;
+SaveOutcome ImageFile::commit() {
+    using State = SaveOutcome::State;
+    if (file_ == nullptr) return {};
     std::FILE* file = file_;
     file_ = nullptr;
-    bool ok = std::fflush(file) == 0 && std::ferror(file) == 0;
-    if (ok && way_ == Way::REPLACE) ok = fsync(fileno(file)) == 0;
-    ok = std::fclose(file) == 0 && ok;
-    if (way_ == Way::GATHER) {
-        ok = ok && write_gathered();
-        ok = close(target_) == 0 && ok;
-        target_ = -1;
+    bool flushed = std::fflush(file) == 0 && std::ferror(file) == 0;
+    if (flushed && way_ == Way::REPLACE) flushed = fsync(fileno(file)) == 0;
+    flushed = std::fclose(file) == 0 && flushed;
+    SaveOutcome outcome{way_ == Way::DIRECT ? State::FAILED : State::UNCHANGED, {}};
+    if (flushed && way_ == Way::DIRECT) outcome.state = State::SAVED;
+    if (flushed && way_ == Way::GATHER)
+        outcome = write_in_place(target_, name_, gathered_, gathered_size_);
+    if (flushed && way_ == Way::REPLACE) {
+        if (std::rename(temp_.c_str(), name_.c_str()) == 0) {
+            temp_.clear();
+            outcome.state = State::SAVED;
+        } else if (errno == EBUSY) {
+            outcome = replace_in_place();
+        }
     }
-    if (ok && way_ == Way::REPLACE) {
-        ok = std::rename(temp_.c_str(), name_.c_str()) == 0;
-        if (ok) temp_.clear();
-    }
-    if (!ok) discard();
-    return ok;
+    // The target was synced: closing it cannot lose what was written.
+    discard();
+    return outcome;
 }
 
 }  // namespace vorpelt

@@ -5,14 +5,17 @@
 // truncated file where a good one stood. Anything else (a symbolic link, a file with
 // more hard links or of another owner) is opened as a plain open would open it, so the
 // kernel's own checks apply and owner, group, mode and links stay as they were; its
-// image is gathered in memory and written over it only once complete. Devices and pipes
-// are written in place as the bytes come.
+// image is gathered in memory and written over it only once complete, with its old
+// contents kept safe meanwhile (in_place_write.h). Devices and pipes are written in place
+// as the bytes come.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstdio>
 #include <string>
+
+#include "run/in_place_write.h"
 
 namespace vorpelt {
 
@@ -25,11 +28,12 @@ class ImageFile {
 
     // The stream the image is written to, or nullptr when the name cannot be opened for
     // writing (a folder, a missing or unwritable folder, a dangling link, a file the user
-    // may not write, a name too long).
+    // may not write or, where its old contents must be kept safe, read; a name too long;
+    // the program's own standard output).
     std::FILE* open(const std::string& name);
-    // Puts the finished image in place; false on any write error, with the target as it
-    // was. The stream is gone afterwards either way.
-    bool commit();
+    // Puts the finished image in place and says where that left the target. The stream
+    // is gone afterwards either way.
+    SaveOutcome commit();
     // Drops an unfinished image; the target stays as it was.
     void discard();
 
@@ -38,12 +42,12 @@ class ImageFile {
 
     bool open_temporary(mode_t mode, gid_t group);
     std::FILE* open_in_place();
-    bool write_gathered();
+    SaveOutcome replace_in_place();
 
     std::string name_;
     Way way_ = Way::REPLACE;
     std::string temp_;  // REPLACE: the image until it is renamed over the target
-    int target_ = -1;   // GATHER: the target, opened without truncating it
+    int target_ = -1;   // the target written in place, opened without truncating it
     char* gathered_ = nullptr;
     std::size_t gathered_size_ = 0;
     std::FILE* file_ = nullptr;

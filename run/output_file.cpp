@@ -17,9 +17,20 @@ std::FILE* OutputFile::stream() {
 }
 
 void OutputFile::commit() {
+    using State = SaveOutcome::State;
     if (file_ == nullptr) return;
     file_ = nullptr;
-    if (!image_.commit()) fail("Error writing file %s\n");
+    const SaveOutcome outcome = image_.commit();
+    if (outcome.saved()) return;
+    ctx_.console.print("Error writing file %s\n", name_.c_str());
+    // Which of its contents the file holds now, so that nobody has to guess.
+    if (outcome.state == State::UNCHANGED)
+        ctx_.console.print("%s is as it was before the save\n", name_.c_str());
+    if (outcome.state == State::KEPT_ASIDE) {
+        ctx_.console.print("%s may be damaged: its old contents are in %s\n", name_.c_str(),
+                           outcome.aside.c_str());
+    }
+    ctx_.bus.bus_abort();
 }
 
 }  // namespace vorpelt

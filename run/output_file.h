@@ -21,7 +21,8 @@ class OutputFile {
     // bus_abort, before anything is read from the cartridge.
     std::FILE* stream();
     // Flushes, closes and puts the image in place; a write error prints
-    // "Error writing file" and ends through bus_abort, leaving the target as it was.
+    // "Error writing file", then which contents the target holds now (its old ones, or
+    // where they were kept when even putting them back failed), and ends through bus_abort.
     // Without a stream opened it does nothing: no file is created or truncated. An image
     // that is never committed is dropped when the OutputFile goes.
     void commit();

@@ -22,6 +22,9 @@ struct RunState {
     uint16_t expected_checksum = 0;
     // An operation left an MBC1's upper bank bits other than 0 (see mbc_back_to_bank_zero).
     bool mbc_outer_left = false;
+    // A flash erase has begun and the option that began it has not finished: a run that
+    // ends now leaves the cartridge erased or partly programmed.
+    bool flash_unfinished = false;
 };
 
 }  // namespace vorpelt

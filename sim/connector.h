@@ -34,6 +34,9 @@ class Cartridge {
     virtual void write(uint16_t address, uint8_t data, Strobe strobe, bool cs) = 0;
     // The memory that outlives a run (battery RAM, flash), for loading and saving it.
     virtual std::vector<uint8_t>* persistent_memory() { return nullptr; }
+    // The run is over, the cartridge still powered: what it would finish by itself (a
+    // flash chip's erase) is finished before its memory is saved.
+    virtual void power_down() {}
 };
 
 class Connector {

@@ -37,6 +37,7 @@ uint8_t nintendo_erase_type1(Context& ctx, int16_t count) {
 }
 
 uint8_t nintendo_erase(Context& ctx, bool type2, int16_t count) {
+    ctx.run.flash_unfinished = true;
     const uint8_t erased =
         type2 ? nintendo_erase_type2(ctx, count) : nintendo_erase_type1(ctx, count);
     // The erase has left its message line open for the outcome.

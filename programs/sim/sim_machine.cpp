@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "programs/sim/sim_machine.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 #include <utility>
@@ -52,16 +54,18 @@ void load_memory(const std::string& name, std::size_t limit, const char* option,
 }
 
 // Through the programs' own rule for saved files, so that a failed or cut write never
-// leaves half a save where the whole one was.
-bool save_memory(const std::string& name, const std::vector<uint8_t>& memory) {
+// leaves half a save where the whole one was. Empty when saved, else the message.
+std::string save_memory(const std::string& name, const std::vector<uint8_t>& memory) {
+    const std::string refused = "cannot write '" + name + "'";
     ImageFile image;
     std::FILE* file = image.open(name);
-    if (file == nullptr) return false;
-    if (std::fwrite(memory.data(), 1, memory.size(), file) != memory.size()) {
-        image.discard();
-        return false;
-    }
-    return image.commit();
+    if (file == nullptr) return refused;
+    if (std::fwrite(memory.data(), 1, memory.size(), file) != memory.size()) return refused;
+    const SaveOutcome outcome = image.commit();
+    if (outcome.saved()) return "";
+    if (outcome.state == SaveOutcome::State::KEPT_ASIDE)
+        return refused + ": its old contents are in '" + outcome.aside + "'";
+    return refused;
 }
 
 }  // namespace
@@ -106,18 +110,41 @@ void SimMachine::record_waveform(std::FILE* out, sim::WaveWindow window) {
 
 bool SimMachine::write_back(std::string& error) {
     if (cartridge_ == nullptr || memory_file_.empty()) return true;
+    cartridge_->power_down();
     const std::vector<uint8_t>* memory = cartridge_->persistent_memory();
     // Unchanged memory leaves its file alone: a run that only read the cartridge must not
     // rewrite (or, under a file-size limit, cut) the save it came from.
     if (memory == nullptr || memory->empty() || *memory == loaded_memory_) return true;
-    if (!save_memory(memory_file_, *memory)) {
-        error = "cannot write '" + memory_file_ + "'";
-        return false;
-    }
-    return true;
+    error = save_memory(memory_file_, *memory);
+    return error.empty();
 }
 
 namespace {
+
+bool same_file(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    struct stat first {};
+    struct stat second {};
+    if (stat(a.c_str(), &first) != 0 || stat(b.c_str(), &second) != 0) return a == b;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// A trace or waveform written over the run's own memory file would replace the save with
+// it: refused before that file is read, by what the names lead to (links included).
+void refuse_output_over_memory(const SimOptions& options) {
+    const std::pair<const char*, const std::string*> outputs[] = {{"--trace", &options.trace},
+                                                                  {"--vcd", &options.vcd}};
+    const std::pair<const char*, const std::string*> memories[] = {
+        {"--sram", &options.sram}, {"--flash-image", &options.flash_image}};
+    for (const auto& [output, output_name] : outputs) {
+        for (const auto& [memory, memory_name] : memories) {
+            if (same_file(*output_name, *memory_name)) {
+                throw SimError(std::string(output) + " '" + *output_name + "' is the file of " +
+                               memory + ": choose another");
+            }
+        }
+    }
+}
 
 // A file the run writes as it goes (the trace, the waveform), closed however the run ends.
 class RunOutput {
@@ -151,6 +178,7 @@ class RunOutput {
 
 int run_simulation(const SimOptions& options, std::FILE* out, std::FILE* err) {
     try {
+        refuse_output_over_memory(options);
         SimMachine machine(options);
         RunOutput trace(options.trace);
         if (trace.file() != nullptr) machine.pc().set_trace(trace.file());

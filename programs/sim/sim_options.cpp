@@ -387,6 +387,14 @@ bool parse_sim_options(int argc, const char* const* argv, SimOptions& options, s
         error = "--erase-time is for the chip of --flash";
         return false;
     }
+    // Two erase times for one chip: the run would not take the one the user gave.
+    const bool slow_erase =
+        std::any_of(options.faults.begin(), options.faults.end(),
+                    [](const Fault& fault) { return fault.kind == FaultKind::SLOW_ERASE; });
+    if (options.erase_ms && slow_erase) {
+        error = "--erase-time and --fault slow-erase both set the erase time: choose one";
+        return false;
+    }
     options.program_args.assign(1, "vorpelt-" + std::string(interface_word(options.interface)));
     // Without "--" the program runs with no options and shows its usage.
     for (; i < argc; ++i)

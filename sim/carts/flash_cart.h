@@ -18,6 +18,7 @@ class FlashCart : public Cartridge {
         return address < 0x8000 ? chip_->read(chip_offset(address)) : 0xFF;
     }
     std::vector<uint8_t>* persistent_memory() final { return &chip_->array(); }
+    void power_down() final { chip_->complete_erase(); }
 
     // The chip offset that address 0000-7FFF reaches with the registers as they stand.
     virtual uint32_t chip_offset(uint16_t address) const = 0;

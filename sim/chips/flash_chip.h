@@ -50,6 +50,9 @@ class FlashChip {
     virtual void write(uint32_t offset, uint8_t data) = 0;
 
     void set_readings(const OpenReadings& readings) { readings_ = readings; }
+    // A started erase runs to its end (or to its failure) without any more cycles, as
+    // it does on a chip that stays powered; one that never ends stays unfinished.
+    virtual void complete_erase() = 0;
 
     // The cells, for loading and saving a flash image.
     std::vector<uint8_t>& array() { return array_; }

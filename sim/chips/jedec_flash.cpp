@@ -31,6 +31,10 @@ void JedecFlash::settle() {
     if (algorithm_ != Algorithm::NONE && !timed_out_ && now() >= busy_until_) finish();
 }
 
+void JedecFlash::complete_erase() {
+    if (algorithm_ == Algorithm::ERASE && !timed_out_ && busy_until_ != NEVER) finish();
+}
+
 void JedecFlash::finish() {
     if (fails_) {
         // Without a time-limit flag the chip simply stops, leaving the cells as they were.

@@ -23,6 +23,7 @@ class JedecFlash : public FlashChip {
 
     uint8_t read(uint32_t offset) override;
     void write(uint32_t offset, uint8_t data) override;
+    void complete_erase() override;
 
     const JedecChip& chip() const { return chip_; }
     // A chip erase takes ns instead of the row's typical time, so that a machine whose

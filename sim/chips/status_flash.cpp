@@ -22,6 +22,12 @@ void StatusRegisterFlash::settle() {
     algorithm_ = Algorithm::NONE;
 }
 
+void StatusRegisterFlash::complete_erase() {
+    if (algorithm_ != Algorithm::ERASE || busy_until_ == NEVER) return;
+    busy_until_ = now();
+    settle();
+}
+
 void StatusRegisterFlash::start(Algorithm algorithm, uint64_t duration) {
     algorithm_ = algorithm;
     busy_until_ = end_of(now(), duration);

@@ -15,6 +15,7 @@ class StatusRegisterFlash : public FlashChip {
   public:
     uint8_t read(uint32_t offset) final;
     void write(uint32_t offset, uint8_t data) final;
+    void complete_erase() final;
 
   protected:
     enum class ReadMode { ARRAY, STATUS, EXTENDED, IDENTIFIER };

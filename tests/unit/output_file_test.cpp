@@ -106,7 +106,8 @@ TEST(OutputFile, AWriteErrorLeavesTheExistingFileAsItWas) {
         const int status = save(bench, dir.file(name), 20000);
         setrlimit(RLIMIT_FSIZE, &saved);
         EXPECT_EQ(status, 1);
-        EXPECT_EQ(bench.out(), "Error writing file " + dir.file(name) + "\n");
+        EXPECT_EQ(bench.out(), "Error writing file " + dir.file(name) + "\n" + dir.file(name) +
+                                   " is as it was before the save\n");
         EXPECT_EQ(read_bytes(dir.file(name)), OLD);
     }
     std::signal(SIGXFSZ, previous);

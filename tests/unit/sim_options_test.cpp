@@ -169,6 +169,8 @@ TEST(SimOptions, ErrorsNameWhatWasWrong) {
         {{"--hw-time=yes"}, "option --hw-time takes no value"},
         {{"--mapper", "mbc7"}, "bad value for --mapper: 'mbc7'"},
         {{"--erase-time", "5"}, "--erase-time is for the chip of --flash"},
+        {{"--flash", "AM29F040", "--erase-time", "5", "--fault", "slow-erase"},
+         "--erase-time and --fault slow-erase both set the erase time: choose one"},
     };
     for (const auto& [args, message] : cases) {
         SimOptions options;
