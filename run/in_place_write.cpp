@@ -123,8 +123,8 @@ SaveOutcome write_in_place(int fd, const std::string& name, const char* data, st
     const bool written =
         write_all_at(fd, data, size, 0) && ftruncate(fd, new_size) == 0 && fsync(fd) == 0;
     if (!written) {
-        const bool restored = copy_start(aside.fd, fd, old_size) &&
-                              ftruncate(fd, old_size) == 0 && fsync(fd) == 0;
+        const bool restored =
+            copy_start(aside.fd, fd, old_size) && ftruncate(fd, old_size) == 0 && fsync(fd) == 0;
         outcome = restored ? SaveOutcome{State::UNCHANGED, {}}
                            : SaveOutcome{State::KEPT_ASIDE, aside.path};
     }

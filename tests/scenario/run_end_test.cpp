@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "sim/carts/rom_image.h"
+#include "tests/scenario/flash_scenario.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_dir.h"
 
@@ -42,16 +43,19 @@ std::vector<std::string> temporaries(const std::string& folder) {
     return found;
 }
 
-// A save of a 256 KB cartridge over keep.gb, with its port trace, started as a child.
+// A save of a 256 KB cartridge over keep.gb, with its port trace, started as a child
+// whose caller ignores the signals named.
 class SaveInProgress {
   public:
-    SaveInProgress() {
+    explicit SaveInProgress(std::initializer_list<int> ignored = {}) {
         write_bytes(
             dir.file("cart.gb"),
             sim::make_rom({.title = "SIGNALS", .cart_type = 0x19, .rom_code = 3, .seed = 8}));
         write_bytes(dir.file("keep.gb"), OLD);
         pid_ = fork();
         if (pid_ == 0) {
+            for (const int signal : ignored)
+                std::signal(signal, SIG_IGN);
             if (chdir(dir.path().c_str()) != 0) _exit(120);
             const int out = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (out < 0 || dup2(out, STDOUT_FILENO) < 0) _exit(121);
@@ -98,7 +102,8 @@ class SaveInProgress {
 };
 
 TEST(RunEnd, ASignalInTheMiddleOfASaveKeepsTheOldFileAndLeavesTheInterfaceIdle) {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+    for (const int signal :
+         {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM}) {
         SCOPED_TRACE(strsignal(signal));
         SaveInProgress save;
         ASSERT_TRUE(save.wait_until_writing());
@@ -112,6 +117,20 @@ TEST(RunEnd, ASignalInTheMiddleOfASaveKeepsTheOldFileAndLeavesTheInterfaceIdle) 
         EXPECT_EQ(trace.substr(trace.size() - LPT_IDLE.size()), LPT_IDLE);
         // The run stopped inside the walk: it never got to its checksum line.
         EXPECT_EQ(text_of(save.dir.file("out.txt")).find("Checksum"), std::string::npos);
+    }
+}
+
+// nohup, a shell's trap '' or a service manager: what the caller ignores, the run does.
+TEST(RunEnd, ASignalIgnoredAtTheStartStaysIgnored) {
+    for (const int signal : {SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        SaveInProgress save({SIGHUP, SIGINT});
+        ASSERT_TRUE(save.wait_until_writing());
+        const int status = save.stop_with(signal);
+        ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_TRUE(read_bytes(save.dir.file("keep.gb")) == read_bytes(save.dir.file("cart.gb")));
+        EXPECT_TRUE(temporaries(save.dir.path()).empty());
     }
 }
 
@@ -212,6 +231,145 @@ TEST(RunEnd, TheLineTestTakesSingleKeysWithoutEchoOnATerminal) {
     EXPECT_NE(seen.find(end), std::string::npos) << seen;
     EXPECT_EQ(seen.find('#'), std::string::npos) << seen;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// What a program showed on a terminal, when each byte came, and how it ended.
+struct TimedText {
+    std::string text;
+    std::vector<double> seconds;  // per byte, since the start
+    int status = -1;              // the raw wait status
+
+    double when(const std::string& part) const {
+        const std::size_t at = text.find(part);
+        return at == std::string::npos ? -1 : seconds[at + part.size() - 1];
+    }
+};
+
+// Runs vorpelt-sim with args on a terminal of its own; once stop_at has shown, it is sent
+// signal.
+TimedText run_on_terminal(const std::vector<std::string>& args, const std::string& cwd,
+                          const std::string& stop_at = "", int signal = 0) {
+    TimedText seen;
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return seen;
+    const std::string slave_name = ptsname(master);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        setsid();
+        const int slave = open(slave_name.c_str(), O_RDWR);
+        if (slave < 0 || chdir(cwd.c_str()) != 0) _exit(120);
+        for (int fd = 0; fd <= 2; ++fd)
+            dup2(slave, fd);
+        std::vector<const char*> argv{SIM.c_str()};
+        for (const std::string& arg : args)
+            argv.push_back(arg.c_str());
+        argv.push_back(nullptr);
+        execv(SIM.c_str(), const_cast<char* const*>(argv.data()));
+        _exit(121);
+    }
+    char buffer[4096];
+    // The terminal's reads end with an error once the program has ended.
+    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) {
+        const std::chrono::duration<double> now = std::chrono::steady_clock::now() - start;
+        seen.text.append(buffer, static_cast<std::size_t>(n));
+        seen.seconds.resize(seen.text.size(), now.count());
+        if (signal != 0 && seen.text.find(stop_at) != std::string::npos) {
+            kill(child, signal);
+            signal = 0;
+        }
+    }
+    waitpid(child, &seen.status, 0);
+    close(master);
+    return seen;
+}
+
+// Progress without a line end (the erase's line before its outcome, the bank counter)
+// reaches a terminal as it is printed, not all at once when the run ends.
+TEST(RunEnd, ProgressShowsOnATerminalAsItIsPrinted) {
+    TempDir dir;
+    write_bytes(dir.file("game.gb"), flash_test_rom(4, 24));
+    const TimedText shown =
+        run_on_terminal({"--flash", "AM29F040", "--", "-p", "game.gb"}, dir.path());
+    ASSERT_NE(shown.text.find("524288 bytes programmed"), std::string::npos) << shown.text;
+    const double run = shown.seconds.back();
+    const double erasing = shown.when("Erasing GameBoy cartridge...");
+    const double erased = shown.when("Erasing GameBoy cartridge...ok");
+    const double first_bank = shown.when("\b\b\b  0");
+    const double last_bank = shown.when("\b\b\b 31");
+    ASSERT_GE(erasing, 0);
+    // The simulated erase and walk take wall time in proportion to the whole run.
+    EXPECT_GT(erased - erasing, run / 50) << erasing << " " << erased << " of " << run;
+    EXPECT_GT(last_bank - first_bank, run / 3) << first_bank << " " << last_bank << " of " << run;
+}
+
+const char* const FLASH_UNFINISHED =
+    "The cartridge is now erased or partly programmed: program it again\n";
+
+// A chip erase stopped by a signal: the chip finishes it on its own, the flash image says
+// so, and the user is told that the cartridge no longer holds its game.
+TEST(RunEnd, AnEraseStoppedHalfWayIsFinishedAndTheUserTold) {
+    TempDir dir;
+    const std::vector<uint8_t> programmed(512 * 1024, 0x00);
+    write_bytes(dir.file("flash.bin"), programmed);
+    const TimedText shown = run_on_terminal({"--flash", "AM29F040", "--erase-time", "600000",
+                                             "--flash-image", "flash.bin", "--", "-e", "0"},
+                                            dir.path(), "Erasing GameBoy cartridge...", SIGTERM);
+    ASSERT_TRUE(WIFEXITED(shown.status)) << shown.text;
+    EXPECT_EQ(WEXITSTATUS(shown.status), 128 + SIGTERM);
+    // The terminal ends its lines with CR LF.
+    std::string told = FLASH_UNFINISHED;
+    told.insert(told.size() - 1, "\r");
+    EXPECT_NE(shown.text.find(told), std::string::npos) << shown.text;
+    EXPECT_TRUE(read_bytes(dir.file("flash.bin")) == std::vector<uint8_t>(programmed.size(), 0xFF));
+}
+
+// Only a run that ended after an erase began, and before its option finished, says so.
+TEST(RunEnd, AProgrammingRunThatFailsSaysTheCartridgeIsErased) {
+    struct Case {
+        const char* run;
+        int status;
+        bool unfinished;
+    };
+    const Case cases[] = {
+        {"--fault erase-fail -- -p game.gb", 1, true},
+        {"--fault stuck-byte:4000 -- -p game.gb", 1, true},
+        {"--fault erase-fail -- -e 0", 1, true},
+        {"-- -p game.gb", 0, false},
+        {"-- -e 0", 0, false},
+        {"-- -p missing.gb", 1, false},  // refused before the erase
+    };
+    TempDir dir;
+    write_bytes(dir.file("game.gb"), flash_test_rom(1, 5));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.run);
+        const CommandResult run = run_command("cd " + shell_quote(dir.path()) + " && " +
+                                              shell_quote(SIM) + " --flash AM29F040 " + c.run);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, c.unfinished ? FLASH_UNFINISHED : "");
+    }
+}
+
+// The image and the program's own text in one file would spoil both: a target that is
+// the same file as standard output is refused before the cartridge is read. /dev/null
+// mixes nothing and stays allowed.
+TEST(RunEnd, ASaveIntoTheProgramsOwnStandardOutputIsRefused) {
+    TempDir dir;
+    write_large_cart(dir);
+    ASSERT_EQ(symlink("out.bin", dir.file("link.gb").c_str()), 0);
+    for (const char* target : {"link.gb", "out.bin"}) {
+        SCOPED_TRACE(target);
+        const CommandResult run =
+            run_command("cd " + shell_quote(dir.path()) + " && " + shell_quote(SIM) +
+                        " --rom cart.gb -- -s " + target + " >out.bin");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(text_of(dir.file("out.bin")),
+                  "\nError opening file " + std::string(target) + "\n");
+    }
+    EXPECT_EQ(run_command(shell_quote(SIM) + " --rom " + shell_quote(dir.file("cart.gb")) +
+                          " -- -s /dev/null >/dev/null")
+                  .status,
+              0);
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 // The simulator's own files: a name that cannot be read as a file ends vorpelt-sim with
 // its message and status 2, whichever option names it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
+#include "sim/carts/rom_image.h"
 #include "tests/support/sim_run.h"
 #include "tests/support/temp_dir.h"
 
@@ -55,6 +57,42 @@ TEST(SimMachineFiles, InputsBeyondWhatTheOptionCanUseAreRefused) {
         const SimRunResult run = run_sim(args);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.err, "vorpelt-sim: " + c.message + "\n");
+    }
+}
+
+// A trace or waveform named as the run's own save, directly or through a link, would
+// replace it: the run is refused before the save is read, and the save stays.
+TEST(SimMachineFiles, ATraceOrWaveformOverTheSaveIsRefused) {
+    TempDir dir;
+    const std::vector<uint8_t> save(8192, 0x5A);
+    write_bytes(dir.file("game.sav"), save);
+    write_bytes(dir.file("flash.bin"), save);
+    ASSERT_EQ(symlink(dir.file("flash.bin").c_str(), dir.file("link.bin").c_str()), 0);
+    write_bytes(
+        dir.file("cart.gb"),
+        sim::make_rom({.title = "SAME FILE", .cart_type = 0x03, .rom_code = 0, .ram_code = 2}));
+    struct Case {
+        std::vector<std::string> machine;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--rom", dir.file("cart.gb"), "--sram", dir.file("game.sav"), "--trace",
+          dir.file("game.sav")},
+         "--trace '" + dir.file("game.sav") + "' is the file of --sram: choose another"},
+        {{"--flash", "AM29F040", "--flash-image", dir.file("flash.bin"), "--vcd",
+          dir.file("link.bin")},
+         "--vcd '" + dir.file("link.bin") + "' is the file of --flash-image: choose another"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::vector<std::string> args = c.machine;
+        args.insert(args.end(), {"--", "-o", "0"});
+        const SimRunResult run = run_sim(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "vorpelt-sim: " + c.message + "\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(read_bytes(dir.file("game.sav")) == save);
+        EXPECT_TRUE(read_bytes(dir.file("flash.bin")) == save);
     }
 }
 

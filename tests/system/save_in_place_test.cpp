@@ -87,11 +87,11 @@ class Ext2Mount {
     Ext2Mount(const TempDir& dir, int kilobytes) : point_(dir.file("ext2")) {
         const std::string image = dir.file("ext2.img");
         std::filesystem::create_directory(point_);
-        const CommandResult made = run_command(
-            "truncate -s " + std::to_string(kilobytes) + "K " + shell_quote(image) +
-            " && mkfs.ext2 -q -F " + shell_quote(image) + " && mount -o loop " +
-            shell_quote(image) + " " + shell_quote(point_) + " && chmod 0777 " +
-            shell_quote(point_));
+        const CommandResult made =
+            run_command("truncate -s " + std::to_string(kilobytes) + "K " + shell_quote(image) +
+                        " && mkfs.ext2 -q -F " + shell_quote(image) + " && mount -o loop " +
+                        shell_quote(image) + " " + shell_quote(point_) + " && chmod 0777 " +
+                        shell_quote(point_));
         mounted_ = is_mount_point(point_);
         EXPECT_TRUE(mounted_) << made.err;
     }
@@ -290,8 +290,9 @@ TEST(SaveInPlace, AFileSizeLimitLeavesAFileWithOtherNamesWhole) {
     write_bytes(dir.file("cart.gb"), CART);
     write_bytes(dir.file("game.gb"), old);
     ASSERT_EQ(link(dir.file("game.gb").c_str(), dir.file("other.gb").c_str()), 0);
-    const CommandResult run = run_command("cd " + shell_quote(dir.path()) + " && ulimit -f 128 && " +
-                                          shell_quote(SIM) + " --rom cart.gb -- -s game.gb");
+    const CommandResult run =
+        run_command("cd " + shell_quote(dir.path()) + " && ulimit -f 128 && " + shell_quote(SIM) +
+                    " --rom cart.gb -- -s game.gb");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(tail_of(run.out, 2),
               "Error writing file game.gb\ngame.gb is as it was before the save\n");
