@@ -6,8 +6,9 @@
 // more hard links or of another owner) is opened as a plain open would open it, so the
 // kernel's own checks apply and owner, group, mode and links stay as they were; its
 // image is gathered in memory and written over it only once complete, with its old
-// contents kept safe meanwhile (in_place_write.h). Devices and pipes are written in place
-// as the bytes come.
+// contents kept safe meanwhile (in_place_write.h). A file mounted over its name, which
+// no rename can replace, is written in place the same way from the finished temporary.
+// Devices and pipes are written in place as the bytes come.
 #pragma once
 
 #include <sys/types.h>

@@ -56,7 +56,7 @@ void load_memory(const std::string& name, std::size_t limit, const char* option,
 // Through the programs' own rule for saved files, so that a failed or cut write never
 // leaves half a save where the whole one was. Empty when saved, else the message.
 std::string save_memory(const std::string& name, const std::vector<uint8_t>& memory) {
-    const std::string refused = "cannot write '" + name + "'";
+    std::string refused = "cannot write '" + name + "'";
     ImageFile image;
     std::FILE* file = image.open(name);
     if (file == nullptr) return refused;

@@ -5,12 +5,12 @@
 // file holds all of its old bytes or all of the new ones, and the message says which.
 // Mounting needs root, as CI has; the saves themselves run as an unprivileged user.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <regex>
