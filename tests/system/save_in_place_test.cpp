@@ -13,7 +13,6 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -157,8 +156,19 @@ class SaveFolder {
     TempDir dir;
 };
 
+// The old save on the share, and link.gb beside the cartridge leading to it: a save to
+// the link goes in place.
+void link_old_save(const FaultyMount& fuse, const SaveFolder& folder) {
+    write_owned(fuse.file("game.gb"), OLD);
+    ASSERT_EQ(symlink(fuse.file("game.gb").c_str(), folder.dir.file("link.gb").c_str()), 0);
+}
+
 #define REQUIRE_ROOT() \
     if (geteuid() != 0) GTEST_SKIP() << "mounting needs root"
+// A build without libfuse3 (the 32-bit one) has no faulty file system.
+#define REQUIRE_FUSE() \
+    REQUIRE_ROOT();    \
+    if (access(FAULTY_FS.c_str(), X_OK) != 0) GTEST_SKIP() << "built without libfuse3"
 
 TEST(SaveInPlace, Ext2GrowsAFileThroughALinkAndAFullDiskLeavesTheOldBytes) {
     REQUIRE_ROOT();
@@ -188,7 +198,7 @@ TEST(SaveInPlace, Ext2GrowsAFileThroughALinkAndAFullDiskLeavesTheOldBytes) {
 }
 
 TEST(SaveInPlace, AFailingFuseShareLeavesTheOldBytesOrNamesWhereTheyAre) {
-    REQUIRE_ROOT();
+    REQUIRE_FUSE();
     struct Case {
         const char* fault;
         bool restored;
@@ -200,8 +210,7 @@ TEST(SaveInPlace, AFailingFuseShareLeavesTheOldBytesOrNamesWhereTheyAre) {
         SaveFolder folder;
         FaultyMount fuse(folder.dir, {c.fault});
         ASSERT_TRUE(fuse.mounted());
-        write_owned(fuse.file("game.gb"), OLD);
-        ASSERT_EQ(symlink(fuse.file("game.gb").c_str(), folder.dir.file("link.gb").c_str()), 0);
+        link_old_save(fuse, folder);
         const CommandResult run = save_as_unprivileged(folder.cart(), folder.dir.path(), "link.gb");
         EXPECT_EQ(run.status, 1);
         if (c.restored) {
@@ -210,26 +219,26 @@ TEST(SaveInPlace, AFailingFuseShareLeavesTheOldBytesOrNamesWhereTheyAre) {
             EXPECT_TRUE(read_bytes(fuse.file("game.gb")) == OLD);
             EXPECT_TRUE(leftovers(fuse.point()).empty());
         } else {
-            std::smatch kept;
+            const std::string told =
+                "Error writing file link.gb\nlink.gb may be damaged: its old contents are in ";
             const std::string end = tail_of(run.out, 2);
-            ASSERT_TRUE(std::regex_match(
-                end, kept,
-                std::regex("Error writing file link.gb\nlink.gb may be damaged: its old "
-                           "contents are in (.*/\\.vorpelt-old-[A-Za-z0-9]{6})\n")))
-                << end;
-            EXPECT_TRUE(read_bytes(kept[1]) == OLD);
+            ASSERT_EQ(end.substr(0, told.size()), told);
+            ASSERT_EQ(end.back(), '\n');
+            const std::string kept = end.substr(told.size(), end.size() - told.size() - 1);
+            EXPECT_EQ(std::filesystem::path(kept).filename().string().substr(0, 13),
+                      ".vorpelt-old-");
+            EXPECT_TRUE(read_bytes(kept) == OLD);
         }
         EXPECT_TRUE(leftovers(folder.dir.path()).empty());
     }
 }
 
 TEST(SaveInPlace, AFuseShareWithoutFallocateTakesAGrowingSave) {
-    REQUIRE_ROOT();
+    REQUIRE_FUSE();
     SaveFolder folder;
     FaultyMount fuse(folder.dir, {});
     ASSERT_TRUE(fuse.mounted());
-    write_owned(fuse.file("game.gb"), OLD);
-    ASSERT_EQ(symlink(fuse.file("game.gb").c_str(), folder.dir.file("link.gb").c_str()), 0);
+    link_old_save(fuse, folder);
     const CommandResult run = save_as_unprivileged(folder.cart(), folder.dir.path(), "link.gb");
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_TRUE(read_bytes(fuse.file("game.gb")) == CART);
@@ -239,13 +248,12 @@ TEST(SaveInPlace, AFuseShareWithoutFallocateTakesAGrowingSave) {
 // A signal while the old file is being overwritten lets the write finish; the run then
 // ends as the signal's.
 TEST(SaveInPlace, ASignalDuringTheWriteInPlaceEndsWithTheWholeNewFile) {
-    REQUIRE_ROOT();
+    REQUIRE_FUSE();
     SaveFolder folder;
     const std::string log = folder.dir.file("writes.log");
     FaultyMount fuse(folder.dir, {"--write-delay-ms=300", "--log=" + log});
     ASSERT_TRUE(fuse.mounted());
-    write_owned(fuse.file("game.gb"), OLD);
-    ASSERT_EQ(symlink(fuse.file("game.gb").c_str(), folder.dir.file("link.gb").c_str()), 0);
+    link_old_save(fuse, folder);
     ASSERT_EQ(truncate(log.c_str(), 0), 0);  // the old contents' own writes
     const pid_t child = fork();
     if (child == 0) {
