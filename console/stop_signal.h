@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The signals that end a run early (an interrupt, a quit, a hang-up, a terminate, a
-// reader that went away, an alarm or a user signal: each whose default would end it). The handler
-// only notes the signal; the bus acts on it at its next port access, so that the temporary file
-// goes and the interface is left idle, as at any other end of the run.
+// reader that went away, an alarm or a user signal: each whose default would end it).
+// The handler only notes the signal; the bus acts on it at its next port access, so that
+// the temporary file goes and the interface is left idle, as at any other end of the run.
 #pragma once
 
 #include <csignal>
