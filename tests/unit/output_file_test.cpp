@@ -144,10 +144,13 @@ TEST(OutputFile, PermissionsAreTheKernelsAsForAPlainOpen) {
     mkdir(locked.c_str(), 0755);
     write_bytes(dir.file("locked/own.gb"), OLD);
     write_bytes(dir.file("protected.gb"), OLD);
-    for (const char* name : {"locked/own.gb", "protected.gb"}) {
+    write_bytes(dir.file("write-only.gb"), OLD);
+    ASSERT_EQ(link(dir.file("write-only.gb").c_str(), dir.file("its-other-name.gb").c_str()), 0);
+    for (const char* name : {"locked/own.gb", "protected.gb", "write-only.gb"}) {
         ASSERT_EQ(chown(dir.file(name).c_str(), unprivileged_uid(), unprivileged_gid()), 0);
     }
     chmod(dir.file("protected.gb").c_str(), 0444);
+    chmod(dir.file("write-only.gb").c_str(), 0222);
     chmod(locked.c_str(), 0555);
     const ino_t own_inode = inode_of(dir.file("locked/own.gb"));
 
@@ -161,6 +164,12 @@ TEST(OutputFile, PermissionsAreTheKernelsAsForAPlainOpen) {
     EXPECT_EQ(kept.status, 1);
     EXPECT_EQ(kept.out, "Error opening file " + dir.file("protected.gb") + "\n");
     EXPECT_EQ(read_bytes(dir.file("protected.gb")), OLD);
+    // One to be written in place whose old contents the user may not read, so that they
+    // could not be kept safe: refused and kept too.
+    const Saved unread = save_unprivileged(dir.file("write-only.gb"), 100);
+    EXPECT_EQ(unread.status, 1);
+    EXPECT_EQ(unread.out, "Error opening file " + dir.file("write-only.gb") + "\n");
+    EXPECT_EQ(read_bytes(dir.file("write-only.gb")), OLD);
     // The user's own writable file in that folder: written, as a plain open would.
     const Saved own = save_unprivileged(dir.file("locked/own.gb"), 3000);
     EXPECT_EQ(own.status, -1) << own.out;
