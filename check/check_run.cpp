@@ -5,23 +5,44 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "check/archive.h"
 #include "check/dat_reader.h"
+#include "check/input.h"
 #include "check/match.h"
 #include "check/report.h"
 #include "check/rom_file.h"
+#include "check/shown_text.h"
 #include "console/console.h"
 
 namespace vorpelt::check {
 namespace {
 
+using Json = nlohmann::ordered_json;
+
 struct Options {
     std::vector<std::string> dats;
     bool json = false;
     bool help = false;
+    bool version = false;
     std::vector<std::string> files;
+};
+
+struct OptionRow {
+    const char* name;
+    int has_arg;  // getopt_long's no_argument or required_argument
+    void (*take)(Options& options, const char* value);
+};
+
+// Every long option once; getopt_long's table is made from it.
+constexpr OptionRow OPTIONS[] = {
+    {"dat", required_argument, [](Options& o, const char* v) { o.dats.emplace_back(v); }},
+    {"json", no_argument, [](Options& o, const char*) { o.json = true; }},
+    {"help", no_argument, [](Options& o, const char*) { o.help = true; }},
+    {"version", no_argument, [](Options& o, const char*) { o.version = true; }},
 };
 
 // The option getopt refused: a short one by its letter (it may stand inside a group),
@@ -30,115 +51,187 @@ std::string offending(char** argv, int letter) {
     return letter != 0 ? std::string("-") + static_cast<char>(letter) : argv[optind - 1];
 }
 
-enum LongOption : int { OPTION_DAT = 1, OPTION_JSON, OPTION_HELP };
-
 // False, with the reason in error, for a command line that is not the program's.
 bool parse_options(int argc, char** argv, Options& options, std::string& error) {
-    const option long_options[] = {
-        {"dat", required_argument, nullptr, OPTION_DAT},
-        {"json", no_argument, nullptr, OPTION_JSON},
-        {"help", no_argument, nullptr, OPTION_HELP},
-        {nullptr, 0, nullptr, 0},
-    };
+    std::vector<option> table;
+    for (const OptionRow& row : OPTIONS) {
+        table.push_back({row.name, row.has_arg, nullptr, static_cast<int>(&row - OPTIONS) + 1});
+    }
+    table.push_back({});
     // getopt keeps its place in the C library: start it afresh on every run, and let
     // it print nothing of its own.
     optind = 0;
     opterr = 0;
-    for (;;) {
-        const int option = getopt_long(argc, argv, ":h", long_options, nullptr);
-        if (option == -1) break;
-        switch (option) {
-            case OPTION_DAT:
-                options.dats.emplace_back(optarg);
-                break;
-            case OPTION_JSON:
-                options.json = true;
-                break;
-            case 'h':
-            case OPTION_HELP:
-                options.help = true;
-                break;
-            case ':':
-                error = std::string(argv[optind - 1]) + " needs a file name";
-                return false;
-            default:
-                error = "unknown option " + offending(argv, optopt);
-                return false;
+    for (int c = 0; (c = getopt_long(argc, argv, ":h", table.data(), nullptr)) != -1;) {
+        if (c == 'h') {
+            options.help = true;
+        } else if (c == ':') {
+            error = std::string(argv[optind - 1]) + " needs a file name";
+            return false;
+        } else if (c > 0 && c <= static_cast<int>(std::size(OPTIONS))) {
+            OPTIONS[c - 1].take(options, optarg);
+        } else {
+            error = "unknown option " + offending(argv, optopt);
+            return false;
         }
     }
     for (int i = optind; i < argc; ++i)
         options.files.emplace_back(argv[i]);
-    if (options.files.empty() && !options.help) {
+    if (options.files.empty() && !options.help && !options.version) {
         error = "no ROM file given";
         return false;
     }
     return true;
 }
 
-void trouble(std::FILE* err, const std::string& what) {
-    std::fprintf(err, "vorpelt-check: %s\n", what.c_str());
+// --json asked for, also on a command line that is otherwise wrong: its error is then
+// told as JSON too.
+bool wants_json(int argc, char** argv) {
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        if (std::strcmp(argv[i], "--json") == 0) return true;
+    }
+    return false;
 }
 
-}  // namespace
+bool is_rom_member(const std::string& name) {
+    return has_suffix(name, {".gb", ".gbc", ".cgb", ".sgb"});
+}
 
-int run_check(int argc, char** argv, std::FILE* out, std::FILE* err) {
+// The reports of one run, as text or as one JSON array, and the status they make.
+class Checker {
+  public:
+    Checker(bool json, std::FILE* out, std::FILE* err) : json_(json), err_(err), console_(out) {}
+
+    // One ROM: its report, and its verdict into the status.
+    void report(const RomFacts& facts, const std::vector<DatRom>* roms) {
+        Match match;
+        const Match* matched = nullptr;
+        if (roms != nullptr) {
+            match = match_rom(facts, *roms);
+            matched = &match;
+        }
+        if (!passes(facts, matched) && status_ == EXIT_PASSED) status_ = EXIT_FAILED;
+        if (json_) {
+            reports_.push_back(json_report(facts, matched));
+            return;
+        }
+        if (!first_) console_.print("\n");
+        first_ = false;
+        print_report(console_, facts, matched);
+    }
+
+    // A file, or a member of one, that could not be checked.
+    void fail(const std::string& path, const std::string& error) {
+        trouble(error);
+        status_ = EXIT_TROUBLE;
+        if (json_) reports_.push_back(json_error(path, error));
+    }
+
+    // Every ROM that path names: itself, or each ROM member of the archive it is.
+    void check(const std::string& path, const std::vector<DatRom>* roms) {
+        std::string bytes;
+        std::string error;
+        if (!read_bounded(path, ROM_LIMIT, ARCHIVE_LIMIT, bytes, error)) {
+            fail(path, error);
+            return;
+        }
+        if (!is_archive(bytes)) {
+            report(rom_facts(bytes, path, base_name(path)), roms);
+            return;
+        }
+        bool any = false;
+        const bool read = read_archive(
+            bytes, path, ROM_LIMIT, is_rom_member,
+            [&](Member& member) {
+                any = true;
+                const std::string name = path + ":" + member.name;
+                if (!member.error.empty()) {
+                    fail(name, member.error);
+                } else {
+                    report(rom_facts(member.bytes, name, base_name(member.name)), roms);
+                }
+            },
+            error);
+        if (!read) {
+            fail(path, error);
+        } else if (!any) {
+            fail(path, path + " holds no Game Boy ROM (no .gb, .gbc, .cgb or .sgb file)");
+        }
+    }
+
+    // A run that ends before any file is checked.
+    int stop(const std::string& error) {
+        trouble(error);
+        if (json_) {
+            console_.print("%s\n", json_document(Json{{"error", json_text(error)}}).c_str());
+        }
+        return finish(EXIT_TROUBLE);
+    }
+
+    int finish() {
+        if (json_) console_.print("%s\n", json_document(reports_).c_str());
+        return finish(status_);
+    }
+
+    void trouble(const std::string& what) const {
+        std::fprintf(err_, "vorpelt-check: %s\n", shown(what).c_str());
+    }
+
+  private:
+    int finish(int status) {
+        if (!console_.flush()) {
+            trouble(std::string("cannot write the report: ") + std::strerror(errno));
+            return EXIT_TROUBLE;
+        }
+        return status;
+    }
+
+    bool json_;
+    std::FILE* err_;
+    Console console_;
+    Json reports_ = Json::array();
+    bool first_ = true;
+    int status_ = EXIT_PASSED;
+};
+
+int check_files(int argc, char** argv, std::FILE* out, std::FILE* err) {
+    Checker checker(wants_json(argc, argv), out, err);
     Options options;
     std::string error;
     if (!parse_options(argc, argv, options, error)) {
-        trouble(err, error + " (" + CHECK_USAGE + ")");
-        return EXIT_TROUBLE;
+        return checker.stop(error + " (" + CHECK_USAGE + ")");
     }
     if (options.help) {
         std::fprintf(out, "%s\n", CHECK_USAGE);
+        return std::fflush(out) == 0 ? EXIT_PASSED : EXIT_TROUBLE;
+    }
+    if (options.version) {
+        std::fprintf(out, "vorpelt-check %s\n", VORPELT_VERSION);
         return std::fflush(out) == 0 ? EXIT_PASSED : EXIT_TROUBLE;
     }
 
     // Every database first: a malformed one would make every verdict meaningless.
     std::vector<DatRom> roms;
     for (const std::string& dat : options.dats) {
-        if (!read_dat(dat, roms, error)) {
-            trouble(err, error);
-            return EXIT_TROUBLE;
-        }
+        if (!read_dat(dat, roms, error)) return checker.stop(error);
     }
+    for (const std::string& path : options.files)
+        checker.check(path, options.dats.empty() ? nullptr : &roms);
+    return checker.finish();
+}
 
-    int status = EXIT_PASSED;
-    Console console(out);
-    nlohmann::ordered_json reports = nlohmann::ordered_json::array();
-    bool first = true;
-    for (const std::string& path : options.files) {
-        RomFacts facts;
-        if (!read_rom(path, facts, error)) {
-            trouble(err, error);
-            status = EXIT_TROUBLE;
-            continue;
-        }
-        Match match;
-        const Match* matched = nullptr;
-        if (!options.dats.empty()) {
-            match = match_rom(facts, roms);
-            matched = &match;
-        }
-        if (!passes(facts, matched) && status == EXIT_PASSED) status = EXIT_FAILED;
-        if (options.json) {
-            reports.push_back(json_report(facts, matched));
-        } else {
-            if (!first) console.print("\n");
-            print_report(console, facts, matched);
-        }
-        first = false;
-    }
-    if (options.json) {
-        // Titles and names are bytes, not always UTF-8: such bytes become U+FFFD.
-        const std::string text =
-            reports.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-        std::fprintf(out, "%s\n", text.c_str());
-    }
-    if (std::fflush(out) != 0 || std::ferror(out) != 0) {
-        trouble(err, std::string("cannot write the report: ") + std::strerror(errno));
+}  // namespace
+
+int run_check(int argc, char** argv, std::FILE* out, std::FILE* err) {
+    try {
+        return check_files(argc, argv, out, err);
+    } catch (const std::bad_alloc&) {
+        // Nothing more is allocated here: the words are fixed.
+        std::fputs("vorpelt-check: out of memory\n", err);
+        if (wants_json(argc, argv)) std::fputs("{\n  \"error\": \"out of memory\"\n}\n", out);
+        std::fflush(out);
         return EXIT_TROUBLE;
     }
-    return status;
 }
 
 }  // namespace vorpelt::check

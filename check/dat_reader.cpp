@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "check/dat_reader.h"
 
-#include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cstring>
 #include <iterator>
 #include <pugixml.hpp>
 
+#include "check/archive.h"
+#include "check/dat_clrmamepro.h"
+#include "check/dat_fields.h"
 #include "check/input.h"
 
 namespace vorpelt::check {
@@ -17,53 +18,9 @@ namespace {
 // five and character references are left as they stand: nothing names another file.
 constexpr unsigned PARSE_OPTIONS = pugi::parse_default;
 
-struct Hash {
-    const char* attribute;
-    std::size_t digits;
-    std::string DatRom::*field;
-};
-
-constexpr Hash HASHES[] = {
-    {"crc", 8, &DatRom::crc32},
-    {"md5", 32, &DatRom::md5},
-    {"sha1", 40, &DatRom::sha1},
-    {"sha256", 64, &DatRom::sha256},
-};
-
-class DatError {
-  public:
-    explicit DatError(std::string_view text) : text_(text) {}
-
-    // "line N: what" for the place at offset in the text.
-    std::string at(std::ptrdiff_t offset, const std::string& what) const {
-        const auto size = static_cast<std::ptrdiff_t>(text_.size());
-        const auto* const end = text_.begin() + std::clamp<std::ptrdiff_t>(offset, 0, size);
-        const auto line = std::count(text_.begin(), end, '\n') + 1;
-        return "line " + std::to_string(line) + ": " + what;
-    }
-
-  private:
-    std::string_view text_;
-};
-
-bool parse_size(const char* text, uint64_t& size) {
-    const char* end = text + std::strlen(text);
-    const auto [rest, fault] = std::from_chars(text, end, size);
-    return text != end && fault == std::errc() && rest == end;
-}
-
-// Lower-case hex of exactly digits digits; a CRC may also drop its leading zeros.
-bool parse_hash(const char* text, const Hash& hash, std::string& value) {
-    std::string digits(text);
-    if (digits.empty() || digits.size() > hash.digits) return false;
-    if (digits.size() < hash.digits && hash.field != &DatRom::crc32) return false;
-    for (char& c : digits) {
-        if (std::isxdigit(static_cast<unsigned char>(c)) == 0) return false;
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    value = std::string(hash.digits - digits.size(), '0') + digits;
-    return true;
-}
+constexpr const char* FORMS =
+    "neither a Logiqx XML datafile (<datafile>) nor a ClrMamePro DAT (clrmamepro ( ... )), "
+    "the forms it reads";
 
 // One <rom>; false with what it lacks.
 bool parse_rom(const pugi::xml_node& node, DatRom& rom, std::string& what) {
@@ -82,52 +39,50 @@ bool parse_rom(const pugi::xml_node& node, DatRom& rom, std::string& what) {
         what = "rom " + rom.file_name + " has a size that is not a number: " + size.value();
         return false;
     }
-    bool any = false;
-    for (const Hash& hash : HASHES) {
-        const pugi::xml_attribute value = node.attribute(hash.attribute);
+    for (const DatHash& hash : DAT_HASHES) {
+        const pugi::xml_attribute value = node.attribute(hash.key);
         if (value.empty()) continue;
         if (!parse_hash(value.value(), hash, rom.*hash.field)) {
-            what = "rom " + rom.file_name + " has a " + hash.attribute +
+            what = "rom " + rom.file_name + " has a " + hash.key +
                    " that is not a hash: " + value.value();
             return false;
         }
-        any = true;
-    }
-    if (!any) {
-        what = "rom " + rom.file_name + " has no crc, md5, sha1 or sha256";
-        return false;
     }
     rom.known_bad = std::strcmp(node.attribute("status").value(), "baddump") == 0;
-    return true;
+    return complete_rom(rom, what);
 }
 
-}  // namespace
+std::shared_ptr<const DatSource> xml_source(const pugi::xml_node& root, const std::string& origin) {
+    const pugi::xml_node header = root.child("header");
+    DatSource source{header.child_value("name"), header.child_value("version")};
+    if (source.name.empty()) source.name = origin;
+    return std::make_shared<const DatSource>(std::move(source));
+}
 
-bool parse_dat(std::string_view text, std::vector<DatRom>& roms, std::string& error) {
-    const DatError place(text);
+bool parse_xml(std::string_view text, const std::string& origin, std::vector<DatRom>& found,
+               std::string& error) {
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed =
         doc.load_buffer(text.data(), text.size(), PARSE_OPTIONS, pugi::encoding_auto);
     if (!parsed) {
-        error = place.at(parsed.offset, std::string("not XML: ") + parsed.description());
+        error = at_line(text, parsed.offset, std::string("not XML: ") + parsed.description());
         return false;
     }
     const pugi::xml_node root = doc.document_element();
     if (std::strcmp(root.name(), "datafile") != 0) {
-        error = place.at(root.offset_debug(),
-                         std::string("not a datafile: the document is <") + root.name() + ">");
+        error = at_line(text, root.offset_debug(),
+                        std::string("not a datafile: the document is <") + root.name() + ">");
         return false;
     }
-
-    std::vector<DatRom> found;
+    const std::shared_ptr<const DatSource> source = xml_source(root, origin);
     for (const pugi::xml_node& game : root.children()) {
         if (std::strcmp(game.name(), "game") != 0 && std::strcmp(game.name(), "machine") != 0) {
             continue;
         }
         const char* title = game.attribute("name").value();
         if (*title == '\0') {
-            error =
-                place.at(game.offset_debug(), std::string("<") + game.name() + "> without a name");
+            error = at_line(text, game.offset_debug(),
+                            std::string("<") + game.name() + "> without a name");
             return false;
         }
         for (const pugi::xml_node& node : game.children("rom")) {
@@ -135,16 +90,90 @@ bool parse_dat(std::string_view text, std::vector<DatRom>& roms, std::string& er
             if (std::strcmp(node.attribute("status").value(), "nodump") == 0) continue;
             DatRom rom;
             rom.game = title;
+            rom.source = source;
             std::string what;
             if (!parse_rom(node, rom, what)) {
-                error = place.at(node.offset_debug(), what);
+                error = at_line(text, node.offset_debug(), what);
                 return false;
             }
             found.push_back(std::move(rom));
         }
     }
     if (found.empty()) {
-        error = place.at(root.offset_debug(), "the datafile lists no rom");
+        error = at_line(text, root.offset_debug(), "the datafile lists no rom");
+        return false;
+    }
+    return true;
+}
+
+// The first character that is not a byte order mark or blank.
+std::size_t content_start(std::string_view text) {
+    std::size_t at = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])) != 0)
+        ++at;
+    return at;
+}
+
+bool is_dat_member(const std::string& name) {
+    return has_suffix(name, {".dat", ".xml"});
+}
+
+}  // namespace
+
+bool parse_dat(std::string_view text, const std::string& origin, std::vector<DatRom>& roms,
+               std::string& error) {
+    const std::size_t start = content_start(text);
+    std::vector<DatRom> found;
+    bool parsed = false;
+    // An XML document may also begin with a UTF-16 or UTF-32 mark, which pugixml reads.
+    if ((start < text.size() && text[start] == '<') || text.starts_with("\xFF\xFE") ||
+        text.starts_with("\xFE\xFF")) {
+        parsed = parse_xml(text, origin, found, error);
+    } else if (looks_like_clrmamepro(text.substr(start))) {
+        parsed = parse_clrmamepro(text, origin, found, error);
+    } else {
+        error = FORMS;
+    }
+    if (!parsed) return false;
+    roms.insert(roms.end(), std::make_move_iterator(found.begin()),
+                std::make_move_iterator(found.end()));
+    return true;
+}
+
+bool read_dat_bytes(std::string_view bytes, const std::string& path, std::vector<DatRom>& roms,
+                    std::string& error) {
+    if (!is_archive(bytes)) {
+        if (parse_dat(bytes, base_name(path), roms, error)) return true;
+        error = "DAT " + path + ", " + error;
+        return false;
+    }
+    // Every database in the archive, each whole or none of it.
+    std::vector<DatRom> found;
+    std::string fault;
+    bool any = false;
+    const bool read = read_archive(
+        bytes, path, DAT_LIMIT, is_dat_member,
+        [&](Member& member) {
+            if (!fault.empty()) return;
+            any = true;
+            const std::string name = path + ":" + member.name;
+            if (!member.error.empty()) {
+                fault = "DAT: " + member.error;
+            } else if (!parse_dat(member.bytes, base_name(member.name), found, fault)) {
+                fault = "DAT " + name + ", " + fault;
+            }
+        },
+        error);
+    if (!read) {
+        error = "DAT: " + error;
+        return false;
+    }
+    if (!fault.empty()) {
+        error = fault;
+        return false;
+    }
+    if (!any) {
+        error = "DAT " + path + " holds no .dat or .xml file";
         return false;
     }
     roms.insert(roms.end(), std::make_move_iterator(found.begin()),
@@ -153,17 +182,12 @@ bool parse_dat(std::string_view text, std::vector<DatRom>& roms, std::string& er
 }
 
 bool read_dat(const std::string& path, std::vector<DatRom>& roms, std::string& error) {
-    const InputFile file = open_input(path, error);
-    std::string text;
-    if (!file || !read_all(file.get(), path, text, error)) {
+    std::string bytes;
+    if (!read_bounded(path, DAT_LIMIT, ARCHIVE_LIMIT, bytes, error)) {
         error = "DAT: " + error;
         return false;
     }
-    if (!parse_dat(text, roms, error)) {
-        error = "DAT " + path + ", " + error;
-        return false;
-    }
-    return true;
+    return read_dat_bytes(bytes, path, roms, error);
 }
 
 }  // namespace vorpelt::check

@@ -1,14 +1,23 @@
 // SPDX-License-Identifier: MIT
-// Dump databases in the Logiqx XML datafile format: one <game> (or <machine>) per title,
-// one <rom> per file with its size and hashes.
+// Dump databases as the preservation groups publish them: Logiqx XML datafiles (one
+// <game> or <machine> per title, one <rom> per file) and the older ClrMamePro text form
+// (game ( name "..." rom ( name ... size ... crc ... ) )), either of them plain or inside
+// a .zip, .7z or .gz file.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vorpelt::check {
+
+// Which database an entry came from, as its header names it.
+struct DatSource {
+    std::string name;     // the header's name, else the file's
+    std::string version;  // empty where the header gives none
+};
 
 struct DatRom {
     std::string game;       // the title the database gives the set
@@ -19,16 +28,24 @@ struct DatRom {
     std::string md5;
     std::string sha1;
     std::string sha256;
-    bool known_bad = false;  // the database's own status="baddump"
+    bool known_bad = false;  // the database's own "baddump" status
+    std::shared_ptr<const DatSource> source;
 };
 
-// Appends the roms of the datafile held in text to roms. False, with the reason and its
-// line in error, for text that is not XML, not a datafile, or a rom that lacks its name,
-// size or every hash; roms is then left as it was. Nothing outside text is ever read:
-// no document type, no external entity, no network.
-bool parse_dat(std::string_view text, std::vector<DatRom>& roms, std::string& error);
+// Appends the roms of the database held in text, in either form, to roms; origin names
+// it where its header does not. False, with the reason (and its line, where there is
+// one) in error, for text of neither form or a rom that lacks its name, size or every
+// hash; roms is then left as it was. Nothing outside text is ever read: no document
+// type, no external entity, no network.
+bool parse_dat(std::string_view text, const std::string& origin, std::vector<DatRom>& roms,
+               std::string& error);
 
-// The same for the file at path; error names the file.
+// The same for the file at path ("-": standard input), or for each .dat or .xml member
+// of the archive it is; error names the file.
 bool read_dat(const std::string& path, std::vector<DatRom>& roms, std::string& error);
+
+// The same for bytes already read: a database, or an archive of databases.
+bool read_dat_bytes(std::string_view bytes, const std::string& path, std::vector<DatRom>& roms,
+                    std::string& error);
 
 }  // namespace vorpelt::check

@@ -51,6 +51,15 @@ bool all_hashes_equal(const Digests& digests, const DatRom& rom) {
     });
 }
 
+// File names compare case aside: FAT file systems and old tools upper-case them.
+bool same_name(const std::string& file, const std::string& database) {
+    return !file.empty() && file.size() == database.size() &&
+           std::equal(file.begin(), file.end(), database.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
 std::vector<Difference> differences(const RomFacts& facts, const DatRom& rom) {
     std::vector<Difference> found;
     if (rom.size != facts.length) {
@@ -82,15 +91,19 @@ Match match_rom(const RomFacts& facts, const std::vector<DatRom>& roms) {
         }
     }
 
-    const std::string title = game_title(facts.header);
-    using Rank = std::tuple<bool, int, bool>;
-    Rank best{false, 0, false};  // an entry that matches in nothing is no candidate
+    // A file with no header has no title to show for it.
+    const std::string title = facts.has_header() ? game_title(facts.header) : "";
+    using Rank = std::tuple<bool, int, bool, bool>;
+    Rank best{false, 0, false, false};  // an entry that matches in nothing is no candidate
     const DatRom* closest = nullptr;
     for (const DatRom& rom : roms) {
+        const bool same_size = rom.size == facts.length;
         const Rank rank{titles_match(title, rom.game), equal_hashes(facts.digests, rom),
-                        rom.size == facts.length};
-        // The first of equally close entries stays.
-        if (rank > best) {
+                        same_name(facts.file_name, rom.file_name), same_size};
+        if (same_size) ++match.same_size;
+        // Only evidence of the same game makes a candidate; the first of equals stays.
+        const bool evidence = std::get<0>(rank) || std::get<1>(rank) > 0 || std::get<2>(rank);
+        if (evidence && rank > best) {
             best = rank;
             closest = &rom;
         }
@@ -99,6 +112,7 @@ Match match_rom(const RomFacts& facts, const std::vector<DatRom>& roms) {
         match.entry = *closest;
         match.verdict = DumpVerdict::BAD;
         match.differences = differences(facts, *match.entry);
+        match.same_size = 0;
     }
     return match;
 }
@@ -106,7 +120,7 @@ Match match_rom(const RomFacts& facts, const std::vector<DatRom>& roms) {
 bool passes(const RomFacts& facts, const Match* match) {
     if (match != nullptr) return match->verdict == DumpVerdict::GOOD;
     const SizeVerdict size = facts.size();
-    return facts.header_sum_ok() && facts.global_sum_ok() && size != SizeVerdict::PADDED &&
+    return facts.has_header() && facts.header_sum_ok() && facts.global_sum_ok() && size != SizeVerdict::PADDED &&
            size != SizeVerdict::CUT;
 }
 

@@ -2,6 +2,7 @@
 // Naming a ROM file against the roms of the dump databases.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,12 +25,14 @@ struct Match {
     DumpVerdict verdict = DumpVerdict::UNKNOWN;
     std::optional<DatRom> entry;  // the good or the closest entry; none when unknown
     std::vector<Difference> differences;
+    std::size_t same_size = 0;  // when unknown: the entries that share its size, and no more
 };
 
 // GOOD: an entry of the file's size whose every given hash is the file's (the first such
-// entry). BAD: otherwise the closest entry whose title is the header's, whose size is the
-// file's or one of whose hashes is the file's, ranked in that order; a good match with an
-// entry the database marks as a bad dump is BAD too. UNKNOWN: no such entry.
+// entry). BAD: otherwise the closest of the entries that show it is the same game (the
+// header's title, an equal hash or the same file name; a size alone is no evidence),
+// ranked by title, then equal hashes, then name, then size; a good match with an entry
+// the database marks as a bad dump is BAD too. UNKNOWN: no such entry.
 Match match_rom(const RomFacts& facts, const std::vector<DatRom>& roms);
 
 // The file passes: a good dump when databases were given (match), else both checksums

@@ -4,6 +4,7 @@
 #include "cartinfo/code_tables.h"
 #include "cartinfo/licensees.h"
 #include "cartinfo/print_header.h"
+#include "check/shown_text.h"
 
 namespace vorpelt::check {
 namespace {
@@ -72,25 +73,37 @@ void print_length(Console& console, const RomFacts& facts) {
                   ull(facts.length));
 }
 
-// A datafile comes from elsewhere: its control characters would reach the terminal as
-// commands, so they are shown as '?'.
-std::string shown_name(const std::string& name) {
-    std::string shown = name;
-    for (char& c : shown) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) c = '?';
+// The header as print_header shows it, with the title's control bytes as '?': a byte
+// for a byte, so that the title keeps its length and its end.
+CartHeader shown_header(const CartHeader& header) {
+    CartHeader shown = header;
+    for (std::size_t i = 0; i < CartHeader::GAME_NAME_LENGTH; ++i) {
+        uint8_t& byte = shown.bytes[CartHeader::GAME_NAME + i];
+        if ((byte != 0 && byte < 0x20) || (byte >= 0x7F && byte <= 0x9F)) byte = '?';
     }
     return shown;
+}
+
+void print_source(Console& console, const DatRom& entry) {
+    if (!entry.source) return;
+    if (entry.source->version.empty()) {
+        console.print("              : from %s\n", shown(entry.source->name).c_str());
+    } else {
+        console.print("              : from %s, version %s\n", shown(entry.source->name).c_str(),
+                      shown(entry.source->version).c_str());
+    }
 }
 
 void print_match(Console& console, const Match& match) {
     switch (match.verdict) {
         case DumpVerdict::GOOD:
-            console.print("Verdict       : good dump: %s\n", shown_name(match.entry->game).c_str());
+            console.print("Verdict       : good dump: %s\n", shown(match.entry->game).c_str());
+            print_source(console, *match.entry);
             return;
         case DumpVerdict::BAD:
             console.print("Verdict       : bad dump, closest: %s\n",
-                          shown_name(match.entry->game).c_str());
+                          shown(match.entry->game).c_str());
+            print_source(console, *match.entry);
             for (const Difference& difference : match.differences) {
                 console.print("              : %s %s, database %s\n", difference.field,
                               difference.file.c_str(), difference.database.c_str());
@@ -103,6 +116,13 @@ void print_match(Console& console, const Match& match) {
             break;
     }
     console.print("Verdict       : not in the database\n");
+    if (match.same_size == 1) {
+        console.print("              : 1 entry has its size, but not its title, a hash or its name\n");
+    } else if (match.same_size > 1) {
+        console.print(
+            "              : %zu entries have its size, but none its title, a hash or its name\n",
+            match.same_size);
+    }
 }
 
 Json header_json(const RomFacts& facts) {
@@ -111,9 +131,9 @@ Json header_json(const RomFacts& facts) {
     const char* licensee_text = licensee_name(licensee);
     const auto& b = header.bytes;
     return Json{
-        {"title", game_title(header)},
-        {"licensee_code",
-         std::string{static_cast<char>(licensee >> 8), static_cast<char>(licensee & 0xFF)}},
+        {"title", json_bytes(game_title(header))},
+        {"licensee_code", json_bytes(std::string{static_cast<char>(licensee >> 8),
+                                                 static_cast<char>(licensee & 0xFF)})},
         {"licensee", licensee_text != nullptr ? Json(licensee_text) : Json(nullptr)},
         {"cgb_flag", b[CartHeader::CGB_FLAG]},
         {"sgb_flag", b[CartHeader::SGB_FLAG]},
@@ -139,24 +159,38 @@ Json match_json(const Match& match) {
                                {"database", difference.database}});
     }
     const std::optional<DatRom>& entry = match.entry;
+    Json from = nullptr;
+    if (entry && entry->source) {
+        from = {{"name", json_text(entry->source->name)},
+                {"version", entry->source->version.empty()
+                                ? Json(nullptr)
+                                : Json(json_text(entry->source->version))}};
+    }
     return Json{
         {"verdict", verdict_word(match.verdict)},
-        {"name", entry ? Json(entry->game) : Json(nullptr)},
-        {"rom", entry ? Json(entry->file_name) : Json(nullptr)},
+        {"name", entry ? Json(json_text(entry->game)) : Json(nullptr)},
+        {"rom", entry ? Json(json_text(entry->file_name)) : Json(nullptr)},
+        {"from", from},
         {"known_bad", entry && entry->known_bad},
         {"differences", differences},
+        {"same_size", match.same_size},
     };
 }
 
 }  // namespace
 
 void print_report(Console& console, const RomFacts& facts, const Match* match) {
-    console.print("File          : %s\n", facts.path.c_str());
-    // The programs' own analysis, less the clock: a file has none to read.
-    CartHeader shown = facts.header;
-    print_header(console, shown, {});
-    print_checksums(console, facts);
-    print_length(console, facts);
+    console.print("File          : %s\n", shown(facts.path).c_str());
+    if (facts.has_header()) {
+        // The programs' own analysis, less the clock: a file has none to read.
+        CartHeader header = shown_header(facts.header);
+        print_header(console, header, {});
+        print_checksums(console, facts);
+        print_length(console, facts);
+    } else {
+        console.print("Header        : none, the file is too short to hold one\n");
+        console.print("File length   : %llu bytes\n", ull(facts.length));
+    }
     console.print("CRC32         : %s\n", facts.digests.crc32.c_str());
     console.print("MD5           : %s\n", facts.digests.md5.c_str());
     console.print("SHA-1         : %s\n", facts.digests.sha1.c_str());
@@ -165,14 +199,19 @@ void print_report(Console& console, const RomFacts& facts, const Match* match) {
 }
 
 Json json_report(const RomFacts& facts, const Match* match) {
+    const bool header = facts.has_header();
     return Json{
-        {"file", facts.path},
+        {"file", json_text(facts.path)},
         {"length", facts.length},
-        {"header", header_json(facts)},
-        {"header_checksum", checksum_json(facts.header_sum_stored, facts.header_sum_computed)},
-        {"global_checksum", checksum_json(facts.global_sum_stored, facts.global_sum_computed)},
+        {"header", header ? header_json(facts) : Json(nullptr)},
+        {"header_checksum", header ? checksum_json(facts.header_sum_stored,
+                                                   facts.header_sum_computed)
+                                   : Json(nullptr)},
+        {"global_checksum", header ? checksum_json(facts.global_sum_stored,
+                                                   facts.global_sum_computed)
+                                   : Json(nullptr)},
         {"size",
-         {{"rom_length", facts.rom_length != 0 ? Json(facts.rom_length) : Json(nullptr)},
+         {{"rom_length", header && facts.rom_length != 0 ? Json(facts.rom_length) : Json(nullptr)},
           {"verdict", size_word(facts.size())}}},
         {"crc32", facts.digests.crc32},
         {"md5", facts.digests.md5},
@@ -181,6 +220,16 @@ Json json_report(const RomFacts& facts, const Match* match) {
         {"database", match != nullptr ? match_json(*match) : Json(nullptr)},
         {"good", passes(facts, match)},
     };
+}
+
+Json json_error(const std::string& path, const std::string& error) {
+    return Json{{"file", json_text(path)}, {"error", json_text(error)}};
+}
+
+std::string json_document(const Json& json) {
+    // Every character beyond ASCII as an escape: nothing raw reaches a terminal that
+    // shows the report, and the text is the same whatever its reader's encoding.
+    return json.dump(2, ' ', true);
 }
 
 }  // namespace vorpelt::check

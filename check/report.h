@@ -4,6 +4,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "check/match.h"
 #include "check/rom_file.h"
@@ -15,5 +16,11 @@ namespace vorpelt::check {
 void print_report(Console& console, const RomFacts& facts, const Match* match);
 
 nlohmann::ordered_json json_report(const RomFacts& facts, const Match* match);
+
+// The object of a file that could not be checked: its name and why.
+nlohmann::ordered_json json_error(const std::string& path, const std::string& error);
+
+// The report as it is printed.
+std::string json_document(const nlohmann::ordered_json& json);
 
 }  // namespace vorpelt::check

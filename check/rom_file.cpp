@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "check/rom_file.h"
 
-#include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #include "cartinfo/code_tables.h"
 #include "cartinfo/print_header.h"
@@ -67,29 +63,26 @@ class RomScan {
 }  // namespace
 
 SizeVerdict RomFacts::size() const {
-    if (rom_length == 0) return SizeVerdict::UNKNOWN;
+    if (!has_header() || rom_length == 0) return SizeVerdict::UNKNOWN;
     if (length > rom_length) return SizeVerdict::PADDED;
     if (length < rom_length) return SizeVerdict::CUT;
     return SizeVerdict::MATCHES;
 }
 
-bool read_rom(const std::string& path, RomFacts& facts, std::string& error) {
-    const InputFile file = open_input(path, error);
-    if (!file) return false;
+bool RomFacts::has_header() const {
+    return length >= HEADER_START + CartHeader::SIZE;
+}
+
+RomFacts rom_facts(std::string_view bytes, const std::string& path, const std::string& file_name) {
     RomScan scan;
     DigestStream digests;
-    std::array<uint8_t, 64 * 1024> buffer{};
-    std::size_t got = 0;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0) {
-        scan.update(buffer.data(), got);
-        digests.update(buffer.data(), got);
-    }
-    if (std::ferror(file.get()) != 0) {
-        error = "cannot read " + path + ": " + std::strerror(errno);
-        return false;
-    }
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    scan.update(data, bytes.size());
+    digests.update(data, bytes.size());
 
+    RomFacts facts;
     facts.path = path;
+    facts.file_name = file_name;
     facts.header = scan.header();
     facts.length = scan.length();
     facts.rom_length = scan.rom_length();
@@ -98,6 +91,13 @@ bool read_rom(const std::string& path, RomFacts& facts, std::string& error) {
     facts.global_sum_stored = global_checksum_of(facts.header);
     facts.global_sum_computed = scan.sum();
     facts.digests = digests.finish();
+    return facts;
+}
+
+bool read_rom(const std::string& path, RomFacts& facts, std::string& error) {
+    std::string bytes;
+    if (!read_bounded(path, ROM_LIMIT, ROM_LIMIT, bytes, error)) return false;
+    facts = rom_facts(bytes, path, base_name(path));
     return true;
 }
 

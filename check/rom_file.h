@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "check/digests.h"
 #include "run/cart_header.h"
@@ -14,7 +15,8 @@ namespace vorpelt::check {
 enum class SizeVerdict { MATCHES, PADDED, CUT, UNKNOWN };
 
 struct RomFacts {
-    std::string path;
+    std::string path;       // as the report names it: "game.zip:game.gb" for a member
+    std::string file_name;  // the ROM's own file name, without a folder
     // As the programs read it: 0xFF for each byte beyond the file's end.
     CartHeader header;
     uint64_t length = 0;
@@ -26,13 +28,18 @@ struct RomFacts {
     uint16_t global_sum_computed = 0;
     Digests digests;
 
+    // A file shorter than the header's end holds none: its fields would be made up.
+    bool has_header() const;
     bool header_sum_ok() const { return header_sum_stored == header_sum_computed; }
     bool global_sum_ok() const { return global_sum_stored == global_sum_computed; }
     SizeVerdict size() const;
 };
 
-// Reads the file at path once. False, with the reason in error, when it is a folder or
-// cannot be opened or read.
+// The facts of a ROM's bytes; path and file_name as RomFacts has them.
+RomFacts rom_facts(std::string_view bytes, const std::string& path, const std::string& file_name);
+
+// Reads the plain file at path. False, with the reason in error, when it is a folder or
+// cannot be opened or read, or holds more than any ROM.
 bool read_rom(const std::string& path, RomFacts& facts, std::string& error);
 
 }  // namespace vorpelt::check

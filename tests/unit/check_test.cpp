@@ -4,6 +4,7 @@
 // are read, and which entry is the closest.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "check/match.h"
 #include "check/report.h"
 #include "check/rom_file.h"
+#include "check/shown_text.h"
 #include "sim/carts/rom_image.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/temp_dir.h"
@@ -146,7 +148,7 @@ const char* const GOOD_DAT = R"dat(<?xml version="1.0"?>
 TEST(DatReader, ReadsGamesAndMachinesWithTheirHashesInLowerCase) {
     std::vector<DatRom> roms(1);  // whatever is there stays
     std::string error;
-    ASSERT_TRUE(check::parse_dat(GOOD_DAT, roms, error)) << error;
+    ASSERT_TRUE(check::parse_dat(GOOD_DAT, "x.dat", roms, error)) << error;
     ASSERT_EQ(roms.size(), 4U) << "the nodump rom has nothing to compare";
     EXPECT_EQ(roms[1].game, "Upper (World)");
     EXPECT_EQ(roms[1].file_name, "upper.gb");
@@ -162,9 +164,121 @@ TEST(DatReader, ReadsGamesAndMachinesWithTheirHashesInLowerCase) {
     // A faulty datafile adds nothing, also when its fault comes after good entries.
     const std::string faulty = std::string(GOOD_DAT).replace(
         std::string(GOOD_DAT).find("size=\"16\" crc"), 9, "size=\"-1\"");
-    EXPECT_FALSE(check::parse_dat(faulty, roms, error));
+    EXPECT_FALSE(check::parse_dat(faulty, "x.dat", roms, error));
     EXPECT_EQ(error, "line 8: rom short.gb has a size that is not a number: -1");
     EXPECT_EQ(roms.size(), 4U);
+}
+
+const char* const CLRMAMEPRO_DAT = R"dat(clrmamepro (
+	name "Nintendo - Game Boy"
+	description "Nintendo - Game Boy"
+	version 20240101-000000
+)
+
+game (
+	name "Tetris (World) (Rev 1)"
+	description "Tetris (World) (Rev 1)"
+	rom ( name "Tetris (World) (Rev 1).gb" size 32768 crc 46DF91AD md5 982ed5d2b12a0377eb14bcdc4123744e sha1 74591cc9501af93873f9a5d3eb12da12c0723bbc )
+)
+
+game ( name Two disk ( name "x" sha1 0 ) rom ( name a.gb size 16 crc 1 flags baddump ) rom ( name b.gb size 16 status nodump ) rom ( name c.gb size 32 sha256 AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA ) )
+resource ( name "other" rom ( name x size x ) )
+)dat";
+
+TEST(DatReader, ReadsTheClrMameProTextFormWithItsHeader) {
+    std::vector<DatRom> roms;
+    std::string error;
+    ASSERT_TRUE(check::parse_dat(CLRMAMEPRO_DAT, "gb.dat", roms, error)) << error;
+    ASSERT_EQ(roms.size(), 3U) << "the nodump rom and the resource block are left out";
+    EXPECT_EQ(roms[0].game, "Tetris (World) (Rev 1)");
+    EXPECT_EQ(roms[0].file_name, "Tetris (World) (Rev 1).gb");
+    EXPECT_EQ(roms[0].size, 32768U);
+    EXPECT_EQ(roms[0].crc32, "46df91ad");
+    EXPECT_EQ(roms[0].sha1, "74591cc9501af93873f9a5d3eb12da12c0723bbc");
+    EXPECT_EQ(roms[0].source->name, "Nintendo - Game Boy");
+    EXPECT_EQ(roms[0].source->version, "20240101-000000");
+    EXPECT_EQ(roms[1].game, "Two");
+    EXPECT_EQ(roms[1].crc32, "00000001");
+    EXPECT_TRUE(roms[1].known_bad);
+    EXPECT_EQ(roms[2].file_name, "c.gb");
+    EXPECT_EQ(roms[2].sha256, std::string(64, 'a'));
+
+    // A header without a name, or none at all: the file's name names the database.
+    roms.clear();
+    ASSERT_TRUE(check::parse_dat("game ( name G rom ( name g.gb size 1 crc 0 ) )", "gb.dat",
+                                 roms, error))
+        << error;
+    EXPECT_EQ(roms[0].source->name, "gb.dat");
+    EXPECT_EQ(roms[0].source->version, "");
+    roms.clear();
+    ASSERT_TRUE(check::parse_dat(R"(<datafile><header><name>N</name><version>7</version></header>
+<game name="G"><rom name="g.gb" size="1" crc="0"/></game></datafile>)",
+                                 "gb.dat", roms, error))
+        << error;
+    EXPECT_EQ(roms[0].source->name, "N");
+    EXPECT_EQ(roms[0].source->version, "7");
+}
+
+TEST(DatReader, AFaultyClrMameProFileSaysWhereAndAddsNothing) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"game ( name G\nrom ( name g.gb size 1 crc 0 )\n", "line 1: a block opened here is never closed"},
+        {"game ( name \"G\nrom ( )", "line 1: a quoted name without its closing quote"},
+        {"game ( name G\n rom ( name g.gb crc 0 ) )", "line 2: rom g.gb has no size"},
+        {"game ( name G rom ( name g.gb size 1 ) )", "line 1: rom g.gb has no crc, md5, sha1 or sha256"},
+        {"game ( name G rom ( size 1 crc 0 ) )", "line 1: rom without a name"},
+        {"game ( name G rom ( name g.gb size 1 crc xyz ) )",
+         "line 1: rom g.gb has a crc that is not a hash: xyz"},
+        {"game ( name G rom ( name g.gb size 1k crc 0 ) )",
+         "line 1: rom g.gb has a size that is not a number: 1k"},
+        {"game ( rom ( name g.gb size 1 crc 0 ) )", "line 1: game without a name"},
+        {"game ( name G rom ( name g.gb size 1 crc 0 ) ) \n)", "line 2: not a block: a name and '(' were expected"},
+        {"game ( name )", "line 1: name without its value"},
+        {"clrmamepro ( name x )", "line 1: the DAT lists no rom"},
+        {"just words", "neither a Logiqx XML datafile (<datafile>) nor a ClrMamePro DAT "
+                       "(clrmamepro ( ... )), the forms it reads"},
+        {"", "neither a Logiqx XML datafile"},
+    };
+    for (const Case& c : cases) {
+        std::vector<DatRom> roms(1);
+        std::string error;
+        EXPECT_FALSE(check::parse_dat(c.text, "x.dat", roms, error)) << c.text;
+        EXPECT_TRUE(error.starts_with(c.error)) << c.text << "\n" << error;
+        EXPECT_EQ(roms.size(), 1U) << c.text;
+    }
+}
+
+TEST(ShownText, ControlCharactersAreMaskedAndJsonKeepsTheBytes) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string shown;
+        std::string json;  // the JSON string's characters, as UTF-8
+    };
+    const Case cases[] = {
+        {"ascii", "Tetris (World)", "Tetris (World)", "Tetris (World)"},
+        {"c0_and_del", "a\x1b[8m\x07\n\x7f", "a?[8m???", "a\x1b[8m\x07\n\x7f"},
+        {"c1_byte", "a\x9b" "0m", "a?0m", "a\xc2\x9b" "0m"},
+        {"c1_utf8", "a\xc2\x9b" "0m", "a?0m", "a\xc2\x9b" "0m"},
+        {"utf8_kept", "Pok\xc3\xa9mon \xe3\x81\x82", "Pok\xc3\xa9mon \xe3\x81\x82",
+         "Pok\xc3\xa9mon \xe3\x81\x82"},
+        {"latin1_byte", "caf\xe9", "caf\xe9", "caf\xc3\xa9"},
+        {"overlong", "\xc0\x80", "\xc0?", "\xc3\x80\xc2\x80"},
+        {"cut_sequence", "\xe3\x81", "\xe3?", "\xc3\xa3\xc2\x81"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(check::shown(c.text), c.shown) << c.name;
+        EXPECT_EQ(check::json_text(c.text), c.json) << c.name;
+    }
+    // A title is bytes: every one of them is a character of its value, 0x80 as U+0080.
+    EXPECT_EQ(check::json_bytes("AB\x80\xc3\xa9"), "AB\xc2\x80\xc3\x83\xc2\xa9");
+    // Written out, nothing but ASCII is left, and the escapes give the characters back.
+    const std::string document =
+        check::json_document(nlohmann::ordered_json{{"t", check::json_bytes("\x1b\x7f\x9b\x80")}});
+    EXPECT_NE(document.find(R"("\u001b\u007f\u009b\u0080")"), std::string::npos) << document;
 }
 
 TEST(DatReader, HashesOfTheWrongLengthAreRefused) {
@@ -177,7 +291,7 @@ TEST(DatReader, HashesOfTheWrongLengthAreRefused) {
             "=\"" + values[i] + "\"/></game></datafile>";
         std::vector<DatRom> roms;
         std::string error;
-        EXPECT_FALSE(check::parse_dat(text, roms, error)) << values[i];
+        EXPECT_FALSE(check::parse_dat(text, "x.dat", roms, error)) << values[i];
         EXPECT_NE(error.find("that is not a hash"), std::string::npos) << error;
     }
 }
@@ -214,15 +328,42 @@ DatRom entry(const char* game, uint64_t size, const char* crc) {
     return rom;
 }
 
+TEST(Match, ASizeAloneIsNoEvidenceOfTheSameGame) {
+    const RomFacts facts = facts_of(sim::make_rom({.title = "ALPHA"}));
+    const std::vector<DatRom> only_size{entry("Other", 32768, "11111111"),
+                                        entry("Second other", 32768, "22222222"),
+                                        entry("Third", 65536, "33333333")};
+    check::Match match = check::match_rom(facts, only_size);
+    EXPECT_EQ(match.verdict, DumpVerdict::UNKNOWN);
+    EXPECT_FALSE(match.entry);
+    EXPECT_EQ(match.same_size, 2U);
+    MemoryConsole out;
+    check::print_report(out.console(), facts, &match);
+    EXPECT_TRUE(out.text().ends_with(
+        "Verdict       : not in the database\n"
+        "              : 2 entries have its size, but none its title, a hash or its name\n"))
+        << out.text();
+
+    // The same file name is evidence, case aside; the first of equals stays.
+    RomFacts named = facts;
+    named.file_name = "OTHER.GB";
+    match = check::match_rom(named, only_size);
+    EXPECT_EQ(match.verdict, DumpVerdict::BAD);
+    EXPECT_EQ(match.entry->game, "Other");
+    EXPECT_EQ(match.same_size, 0U);
+    named.file_name = "Other.gbc";
+    EXPECT_EQ(check::match_rom(named, only_size).verdict, DumpVerdict::UNKNOWN);
+
+    // A file with no header has no title to match by.
+    RomFacts stub = facts_of(std::vector<uint8_t>(0x100, 0x00));
+    EXPECT_EQ(check::match_rom(stub, {entry("Anything", 0x100, "11111111")}).verdict,
+              DumpVerdict::UNKNOWN);
+}
+
 TEST(Match, TheClosestIsRankedByTitleThenEqualHashesThenSize) {
     const RomFacts facts = facts_of(sim::make_rom({.title = "ALPHA"}));
     const std::string crc = facts.digests.crc32;
-
-    const std::vector<DatRom> only_size{entry("Other", 32768, "11111111"),
-                                        entry("Second other", 32768, "22222222")};
-    check::Match match = check::match_rom(facts, only_size);
-    EXPECT_EQ(match.verdict, DumpVerdict::BAD);
-    EXPECT_EQ(match.entry->game, "Other") << "the first of equals";
+    check::Match match;
 
     const std::vector<DatRom> ranked{entry("Other", 32768, "11111111"),
                                      entry("Same crc", 16384, crc.c_str()),
@@ -283,12 +424,16 @@ TEST(Match, AGoodMatchNeedsTheSizeAndEveryGivenHash) {
 
 TEST(Report, ControlCharactersOfADatafileNameNeverReachTheTerminal) {
     const RomFacts facts = facts_of(sim::make_rom({.title = "GAMMA"}));
-    DatRom rom =
-        entry("Gamma\x1b]0;owned\x07\n World\x7f", facts.length, facts.digests.crc32.c_str());
+    DatRom rom = entry("Gamma\x1b]0;owned\x07\n World\x7f\xc2\x9b\x9b\xc3\xa9",
+                       facts.length, facts.digests.crc32.c_str());
+    rom.source = std::make_shared<const check::DatSource>(
+        check::DatSource{"Dat\x1b[8m", "1\x9b"});
     const check::Match match = check::match_rom(facts, {rom});
     MemoryConsole out;
     check::print_report(out.console(), facts, &match);
-    EXPECT_TRUE(out.text().ends_with("Verdict       : good dump: Gamma?]0;owned?? World?\n"))
+    // C1 controls as UTF-8 characters and as bytes; other UTF-8 (\xc3\xa9) stays.
+    EXPECT_TRUE(out.text().ends_with("Verdict       : good dump: Gamma?]0;owned?? World???\xc3\xa9\n"
+                                     "              : from Dat?[8m, version 1?\n"))
         << out.text();
 }
 

@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: MIT
+#include "check/archive.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <memory>
+
+#include "check/input.h"
+
+namespace vorpelt::check {
+namespace {
+
+constexpr std::string_view ZIP_MAGIC = "PK\x03\x04";
+constexpr std::string_view EMPTY_ZIP_MAGIC = "PK\x05\x06";
+constexpr std::string_view SEVEN_ZIP_MAGIC = "7z\xBC\xAF\x27\x1C";
+constexpr std::string_view GZIP_MAGIC = "\x1F\x8B";
+
+struct ArchiveFree {
+    void operator()(archive* reader) const { archive_read_free(reader); }
+};
+using Reader = std::unique_ptr<archive, ArchiveFree>;
+
+std::string archive_error(archive* reader) {
+    const char* text = archive_error_string(reader);
+    return text != nullptr ? text : "not an archive it can read";
+}
+
+// Only the formats asked for: every other one would be more code that reads outside
+// input, and more libraries in a static build.
+bool open_reader(const Reader& reader, std::string_view bytes) {
+    const bool gzip = bytes.starts_with(GZIP_MAGIC);
+    if (gzip) {
+        archive_read_support_filter_gzip(reader.get());
+        archive_read_support_format_tar(reader.get());
+        archive_read_support_format_raw(reader.get());
+    } else {
+        archive_read_support_format_zip(reader.get());
+        archive_read_support_format_7zip(reader.get());
+    }
+    return archive_read_open_memory(reader.get(), bytes.data(), bytes.size()) == ARCHIVE_OK;
+}
+
+// The member's bytes, or why they could not be read.
+void read_member(archive* reader, std::size_t limit, Member& member) {
+    std::array<char, 64 * 1024> buffer{};
+    for (;;) {
+        const la_ssize_t got = archive_read_data(reader, buffer.data(), buffer.size());
+        if (got == 0) return;
+        if (got < 0) {
+            member.error = "cannot read " + member.name + ": " + archive_error(reader);
+            member.bytes.clear();
+            return;
+        }
+        if (member.bytes.size() + static_cast<std::size_t>(got) > limit) {
+            member.error = "cannot read " + member.name + ": it holds more than " +
+                           megabytes(limit);
+            member.bytes.clear();
+            return;
+        }
+        member.bytes.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+}
+
+}  // namespace
+
+bool is_archive(std::string_view bytes) {
+    return bytes.starts_with(ZIP_MAGIC) || bytes.starts_with(EMPTY_ZIP_MAGIC) ||
+           bytes.starts_with(SEVEN_ZIP_MAGIC) || bytes.starts_with(GZIP_MAGIC);
+}
+
+bool has_suffix(const std::string& name, std::initializer_list<const char*> suffixes) {
+    return std::ranges::any_of(suffixes, [&](const char* suffix) {
+        const std::string_view end(suffix);
+        return name.size() >= end.size() &&
+               std::equal(end.begin(), end.end(), name.end() - static_cast<long>(end.size()),
+                          [](char a, char b) {
+                              return std::tolower(static_cast<unsigned char>(a)) ==
+                                     std::tolower(static_cast<unsigned char>(b));
+                          });
+    });
+}
+
+bool read_archive(std::string_view bytes, const std::string& archive_name, std::size_t limit,
+                  const std::function<bool(const std::string&)>& wanted,
+                  const std::function<void(Member&)>& each, std::string& error) {
+    const Reader reader(archive_read_new());
+    if (!reader) throw std::bad_alloc();
+    if (!open_reader(reader, bytes)) {
+        error = "cannot read " + archive_name + ": " + archive_error(reader.get());
+        return false;
+    }
+    for (;;) {
+        archive_entry* entry = nullptr;
+        const int status = archive_read_next_header(reader.get(), &entry);
+        if (status == ARCHIVE_EOF) return true;
+        if (status != ARCHIVE_OK && status != ARCHIVE_WARN) {
+            error = "cannot read " + archive_name + ": " + archive_error(reader.get());
+            return false;
+        }
+        if (archive_entry_filetype(entry) != AE_IFREG) continue;
+        Member member;
+        if (archive_format(reader.get()) == ARCHIVE_FORMAT_RAW) {
+            // A gzip file's own name field is optional and often stale: its file name is
+            // what the user sees.
+            const std::string name = base_name(archive_name);
+            member.name = has_suffix(name, {".gz"}) ? name.substr(0, name.size() - 3) : name;
+        } else {
+            const char* path = archive_entry_pathname(entry);
+            member.name = path != nullptr ? path : "";
+        }
+        if (!wanted(member.name)) continue;
+        read_member(reader.get(), limit, member);
+        each(member);
+    }
+}
+
+}  // namespace vorpelt::check

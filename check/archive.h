@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+// ROMs and databases as they are downloaded: inside .zip, .7z or .gz files (a .tar.gz
+// too), read with libarchive from memory.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace vorpelt::check {
+
+// The file begins as a zip, 7-Zip or gzip file does.
+bool is_archive(std::string_view bytes);
+
+struct Member {
+    std::string name;   // its path inside the archive
+    std::string bytes;  // empty when error is set
+    std::string error;  // this member could not be read; the others still are
+};
+
+// Hands each regular member that wanted accepts by its name to each, one at a time, its
+// bytes bounded by limit. A gzip file holds one member, named after the file less its
+// ".gz". False, with the reason in error, when the archive itself cannot be read.
+bool read_archive(std::string_view bytes, const std::string& archive_name, std::size_t limit,
+                  const std::function<bool(const std::string&)>& wanted,
+                  const std::function<void(Member&)>& each, std::string& error);
+
+// The name ends in one of the suffixes, case aside.
+bool has_suffix(const std::string& name, std::initializer_list<const char*> suffixes);
+
+}  // namespace vorpelt::check
