@@ -56,8 +56,8 @@ void read_member(archive* reader, std::size_t limit, Member& member) {
             return;
         }
         if (member.bytes.size() + static_cast<std::size_t>(got) > limit) {
-            member.error = "cannot read " + member.name + ": it holds more than " +
-                           megabytes(limit);
+            member.error =
+                "cannot read " + member.name + ": it holds more than " + megabytes(limit);
             member.bytes.clear();
             return;
         }

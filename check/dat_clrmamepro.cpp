@@ -144,8 +144,8 @@ bool read_rom(Tokens& tokens, const Token& open, DatRom& rom, bool& nodump, std:
         } else if (key.text == "size") {
             size_at = value.offset;
             if (!parse_size(value.text, rom.size)) {
-                return fault("rom " + rom.file_name + " has a size that is not a number: " +
-                             std::string(value.text));
+                return fault("rom " + rom.file_name +
+                             " has a size that is not a number: " + std::string(value.text));
             }
         } else if (const DatHash* hash = hash_of(key.text); hash != nullptr) {
             if (!parse_hash(value.text, *hash, rom.*hash->field)) {
@@ -191,8 +191,8 @@ bool read_game(Tokens& tokens, const Token& open, const std::shared_ptr<const Da
     };
     if (!read_block(tokens, open.offset, field, block, error)) return false;
     if (title.empty()) {
-        error = at_line(tokens.text(), static_cast<std::ptrdiff_t>(open.offset),
-                        "game without a name");
+        error =
+            at_line(tokens.text(), static_cast<std::ptrdiff_t>(open.offset), "game without a name");
         return false;
     }
     for (DatRom& rom : roms) {
@@ -219,8 +219,8 @@ bool looks_like_clrmamepro(std::string_view text) {
     return tokens.next().kind == TokenKind::WORD && tokens.next().kind == TokenKind::OPEN;
 }
 
-bool parse_clrmamepro(std::string_view text, const std::string& origin,
-                      std::vector<DatRom>& found, std::string& error) {
+bool parse_clrmamepro(std::string_view text, const std::string& origin, std::vector<DatRom>& found,
+                      std::string& error) {
     Tokens tokens(text);
     // The header comes first in every such file; games before it are named after origin.
     auto source = std::make_shared<DatSource>(DatSource{origin, ""});
@@ -229,10 +229,9 @@ bool parse_clrmamepro(std::string_view text, const std::string& origin,
         if (name.kind == TokenKind::END && tokens.error.empty()) break;
         const Token open = name.kind == TokenKind::WORD ? tokens.next() : Token{};
         if (open.kind != TokenKind::OPEN) {
-            error = !tokens.error.empty()
-                        ? tokens.error
-                        : at_line(text, static_cast<std::ptrdiff_t>(name.offset),
-                                  "not a block: a name and '(' were expected");
+            error = !tokens.error.empty() ? tokens.error
+                                          : at_line(text, static_cast<std::ptrdiff_t>(name.offset),
+                                                    "not a block: a name and '(' were expected");
             return false;
         }
         bool read = false;

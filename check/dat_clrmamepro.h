@@ -18,7 +18,7 @@ bool looks_like_clrmamepro(std::string_view text);
 
 // Appends the roms of every game (or machine) block to found; false, with the reason and
 // its line in error, for a block left open or a rom without its name, size or a hash.
-bool parse_clrmamepro(std::string_view text, const std::string& origin,
-                      std::vector<DatRom>& found, std::string& error);
+bool parse_clrmamepro(std::string_view text, const std::string& origin, std::vector<DatRom>& found,
+                      std::string& error);
 
 }  // namespace vorpelt::check

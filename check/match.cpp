@@ -120,8 +120,8 @@ Match match_rom(const RomFacts& facts, const std::vector<DatRom>& roms) {
 bool passes(const RomFacts& facts, const Match* match) {
     if (match != nullptr) return match->verdict == DumpVerdict::GOOD;
     const SizeVerdict size = facts.size();
-    return facts.has_header() && facts.header_sum_ok() && facts.global_sum_ok() && size != SizeVerdict::PADDED &&
-           size != SizeVerdict::CUT;
+    return facts.has_header() && facts.header_sum_ok() && facts.global_sum_ok() &&
+           size != SizeVerdict::PADDED && size != SizeVerdict::CUT;
 }
 
 }  // namespace vorpelt::check

@@ -117,7 +117,8 @@ void print_match(Console& console, const Match& match) {
     }
     console.print("Verdict       : not in the database\n");
     if (match.same_size == 1) {
-        console.print("              : 1 entry has its size, but not its title, a hash or its name\n");
+        console.print(
+            "              : 1 entry has its size, but not its title, a hash or its name\n");
     } else if (match.same_size > 1) {
         console.print(
             "              : %zu entries have its size, but none its title, a hash or its name\n",
@@ -161,10 +162,10 @@ Json match_json(const Match& match) {
     const std::optional<DatRom>& entry = match.entry;
     Json from = nullptr;
     if (entry && entry->source) {
-        from = {{"name", json_text(entry->source->name)},
-                {"version", entry->source->version.empty()
-                                ? Json(nullptr)
-                                : Json(json_text(entry->source->version))}};
+        from = {
+            {"name", json_text(entry->source->name)},
+            {"version", entry->source->version.empty() ? Json(nullptr)
+                                                       : Json(json_text(entry->source->version))}};
     }
     return Json{
         {"verdict", verdict_word(match.verdict)},
@@ -204,12 +205,12 @@ Json json_report(const RomFacts& facts, const Match* match) {
         {"file", json_text(facts.path)},
         {"length", facts.length},
         {"header", header ? header_json(facts) : Json(nullptr)},
-        {"header_checksum", header ? checksum_json(facts.header_sum_stored,
-                                                   facts.header_sum_computed)
-                                   : Json(nullptr)},
-        {"global_checksum", header ? checksum_json(facts.global_sum_stored,
-                                                   facts.global_sum_computed)
-                                   : Json(nullptr)},
+        {"header_checksum", header
+                                ? checksum_json(facts.header_sum_stored, facts.header_sum_computed)
+                                : Json(nullptr)},
+        {"global_checksum", header
+                                ? checksum_json(facts.global_sum_stored, facts.global_sum_computed)
+                                : Json(nullptr)},
         {"size",
          {{"rom_length", header && facts.rom_length != 0 ? Json(facts.rom_length) : Json(nullptr)},
           {"verdict", size_word(facts.size())}}},

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "check/rom_file.h"
 
-
 #include "cartinfo/code_tables.h"
 #include "cartinfo/print_header.h"
 #include "check/input.h"

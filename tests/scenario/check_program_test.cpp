@@ -214,7 +214,9 @@ TEST_P(DamagedCopy, IsABadDumpNamingTheClosestEntryAndWhatDiffers) {
     EXPECT_EQ(run.err, "");
     const Hashes was = hashes_of(original);
     const Hashes is = hashes_of(copy);
-    std::string expected = "Verdict       : bad dump, closest: dmg_sound (test ROM)\n";
+    std::string expected =
+        "Verdict       : bad dump, closest: dmg_sound (test ROM)\n"
+        "              : from test ROMs\n";
     if (damage.size_differs) {
         expected += "              : size " + std::to_string(bytes.size()) + ", database 65536\n";
     }
@@ -290,6 +292,8 @@ TEST_F(CheckProgram, JsonHoldsOneObjectPerFileWithEverything) {
     EXPECT_EQ(good["size"]["verdict"], "matches");
     EXPECT_EQ(good["database"]["verdict"], "good");
     EXPECT_EQ(good["database"]["name"], "cpu_instrs (test ROM)");
+    EXPECT_EQ(good["database"]["from"]["name"], "test ROMs");
+    EXPECT_TRUE(good["database"]["from"]["version"].is_null());
     EXPECT_EQ(good["good"], true) << "the database's word outweighs the checksum";
 
     const nlohmann::json& bad = reports[1];
@@ -303,9 +307,10 @@ TEST_F(CheckProgram, JsonHoldsOneObjectPerFileWithEverything) {
     EXPECT_EQ(bad["database"]["differences"][0]["database"], "65536");
     EXPECT_EQ(bad["good"], false);
 
-    // The title's last byte is the colour flag 0x80, which is no UTF-8 of its own.
+    // The title's last byte is the colour flag 0x80: a title is bytes, each the character
+    // of its value.
     const nlohmann::json& unknown = reports[2];
-    EXPECT_EQ(unknown["header"]["title"], "02-WRITE_TIMING\xEF\xBF\xBD");
+    EXPECT_EQ(unknown["header"]["title"], "02-WRITE_TIMING\xC2\x80");
     EXPECT_EQ(unknown["database"]["verdict"], "unknown");
     EXPECT_TRUE(unknown["database"]["name"].is_null());
 
@@ -323,7 +328,12 @@ struct BadDat {
 };
 
 const BadDat bad_dats[] = {
-    {"not_xml", "this is not a datafile\n", "not XML"},
+    {"neither_form", "this is not a datafile\n",
+     "neither a Logiqx XML datafile (<datafile>) nor a ClrMamePro DAT (clrmamepro ( ... )), "
+     "the forms it reads"},
+    {"not_xml", "<this is not XML\n", "line 1: not XML"},
+    {"clrmamepro_unclosed", "clrmamepro ( name x )\ngame ( name \"a\"\n",
+     "line 2: a block opened here is never closed"},
     {"unclosed", "<datafile>\n<game name=\"a\">\n", "not XML: Start-end tags mismatch"},
     {"other_document", "<?xml version=\"1.0\"?>\n<html><body/></html>\n", "line 2: not a datafile"},
     {"game_without_name",
@@ -436,20 +446,32 @@ TEST_F(CheckProgram, AReportThatCannotBeWrittenIsTrouble) {
 }
 
 TEST_F(CheckProgram, UsageErrorsEndWithOneLineAndStatusTwo) {
-    const char* const command_lines[] = {"",        "--json",     "--bogus x.gb",
-                                         "-x x.gb", "x.gb --dat", "--dat="};
-    for (const char* line : command_lines) {
-        const CommandResult run = run_command(shell_quote(CHECK) + " " + line);
-        EXPECT_EQ(run.status, 2) << line;
-        EXPECT_EQ(run.out, "") << line;
-        EXPECT_EQ(lines_of(run.err), 1U) << line << run.err;
-        EXPECT_NE(run.err.find("usage: vorpelt-check [--dat FILE]... [--json] FILE..."),
-                  std::string::npos)
-            << line << run.err;
+    const char* const command_lines[] = {"", "--bogus x.gb", "-x x.gb", "x.gb --dat", "--dat="};
+    for (const std::string line : command_lines) {
+        for (const std::string json : {"", "--json "}) {
+            const CommandResult run = run_command(shell_quote(CHECK) + " " + json + line);
+            EXPECT_EQ(run.status, 2) << line << json;
+            EXPECT_EQ(lines_of(run.err), 1U) << line << json << run.err;
+            EXPECT_NE(run.err.find("usage: vorpelt-check [--dat FILE]... [--json] FILE..."),
+                      std::string::npos)
+                << line << run.err;
+            if (json.empty()) {
+                EXPECT_EQ(run.out, "") << line;
+                continue;
+            }
+            // With --json, the one error as the one object a script reads.
+            const nlohmann::json error = nlohmann::json::parse(run.out);
+            ASSERT_TRUE(error.is_object()) << run.out;
+            EXPECT_EQ(error.size(), 1U);
+            EXPECT_EQ("vorpelt-check: " + error["error"].get<std::string>() + "\n", run.err);
+        }
     }
     const CommandResult help = run_command(shell_quote(CHECK) + " --help");
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out, "usage: vorpelt-check [--dat FILE]... [--json] FILE...\n");
+    const CommandResult version = run_command(shell_quote(CHECK) + " --version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "vorpelt-check " VORPELT_VERSION "\n");
 }
 
 }  // namespace

@@ -205,8 +205,8 @@ TEST(DatReader, ReadsTheClrMameProTextFormWithItsHeader) {
 
     // A header without a name, or none at all: the file's name names the database.
     roms.clear();
-    ASSERT_TRUE(check::parse_dat("game ( name G rom ( name g.gb size 1 crc 0 ) )", "gb.dat",
-                                 roms, error))
+    ASSERT_TRUE(
+        check::parse_dat("game ( name G rom ( name g.gb size 1 crc 0 ) )", "gb.dat", roms, error))
         << error;
     EXPECT_EQ(roms[0].source->name, "gb.dat");
     EXPECT_EQ(roms[0].source->version, "");
@@ -225,21 +225,25 @@ TEST(DatReader, AFaultyClrMameProFileSaysWhereAndAddsNothing) {
         const char* error;
     };
     const Case cases[] = {
-        {"game ( name G\nrom ( name g.gb size 1 crc 0 )\n", "line 1: a block opened here is never closed"},
+        {"game ( name G\nrom ( name g.gb size 1 crc 0 )\n",
+         "line 1: a block opened here is never closed"},
         {"game ( name \"G\nrom ( )", "line 1: a quoted name without its closing quote"},
         {"game ( name G\n rom ( name g.gb crc 0 ) )", "line 2: rom g.gb has no size"},
-        {"game ( name G rom ( name g.gb size 1 ) )", "line 1: rom g.gb has no crc, md5, sha1 or sha256"},
+        {"game ( name G rom ( name g.gb size 1 ) )",
+         "line 1: rom g.gb has no crc, md5, sha1 or sha256"},
         {"game ( name G rom ( size 1 crc 0 ) )", "line 1: rom without a name"},
         {"game ( name G rom ( name g.gb size 1 crc xyz ) )",
          "line 1: rom g.gb has a crc that is not a hash: xyz"},
         {"game ( name G rom ( name g.gb size 1k crc 0 ) )",
          "line 1: rom g.gb has a size that is not a number: 1k"},
         {"game ( rom ( name g.gb size 1 crc 0 ) )", "line 1: game without a name"},
-        {"game ( name G rom ( name g.gb size 1 crc 0 ) ) \n)", "line 2: not a block: a name and '(' were expected"},
+        {"game ( name G rom ( name g.gb size 1 crc 0 ) ) \n)",
+         "line 2: not a block: a name and '(' were expected"},
         {"game ( name )", "line 1: name without its value"},
         {"clrmamepro ( name x )", "line 1: the DAT lists no rom"},
-        {"just words", "neither a Logiqx XML datafile (<datafile>) nor a ClrMamePro DAT "
-                       "(clrmamepro ( ... )), the forms it reads"},
+        {"just words",
+         "neither a Logiqx XML datafile (<datafile>) nor a ClrMamePro DAT "
+         "(clrmamepro ( ... )), the forms it reads"},
         {"", "neither a Logiqx XML datafile"},
     };
     for (const Case& c : cases) {
@@ -261,8 +265,18 @@ TEST(ShownText, ControlCharactersAreMaskedAndJsonKeepsTheBytes) {
     const Case cases[] = {
         {"ascii", "Tetris (World)", "Tetris (World)", "Tetris (World)"},
         {"c0_and_del", "a\x1b[8m\x07\n\x7f", "a?[8m???", "a\x1b[8m\x07\n\x7f"},
-        {"c1_byte", "a\x9b" "0m", "a?0m", "a\xc2\x9b" "0m"},
-        {"c1_utf8", "a\xc2\x9b" "0m", "a?0m", "a\xc2\x9b" "0m"},
+        {"c1_byte",
+         "a\x9b"
+         "0m",
+         "a?0m",
+         "a\xc2\x9b"
+         "0m"},
+        {"c1_utf8",
+         "a\xc2\x9b"
+         "0m",
+         "a?0m",
+         "a\xc2\x9b"
+         "0m"},
         {"utf8_kept", "Pok\xc3\xa9mon \xe3\x81\x82", "Pok\xc3\xa9mon \xe3\x81\x82",
          "Pok\xc3\xa9mon \xe3\x81\x82"},
         {"latin1_byte", "caf\xe9", "caf\xe9", "caf\xc3\xa9"},
@@ -424,16 +438,16 @@ TEST(Match, AGoodMatchNeedsTheSizeAndEveryGivenHash) {
 
 TEST(Report, ControlCharactersOfADatafileNameNeverReachTheTerminal) {
     const RomFacts facts = facts_of(sim::make_rom({.title = "GAMMA"}));
-    DatRom rom = entry("Gamma\x1b]0;owned\x07\n World\x7f\xc2\x9b\x9b\xc3\xa9",
-                       facts.length, facts.digests.crc32.c_str());
-    rom.source = std::make_shared<const check::DatSource>(
-        check::DatSource{"Dat\x1b[8m", "1\x9b"});
+    DatRom rom = entry("Gamma\x1b]0;owned\x07\n World\x7f\xc2\x9b\x9b\xc3\xa9", facts.length,
+                       facts.digests.crc32.c_str());
+    rom.source = std::make_shared<const check::DatSource>(check::DatSource{"Dat\x1b[8m", "1\x9b"});
     const check::Match match = check::match_rom(facts, {rom});
     MemoryConsole out;
     check::print_report(out.console(), facts, &match);
     // C1 controls as UTF-8 characters and as bytes; other UTF-8 (\xc3\xa9) stays.
-    EXPECT_TRUE(out.text().ends_with("Verdict       : good dump: Gamma?]0;owned?? World???\xc3\xa9\n"
-                                     "              : from Dat?[8m, version 1?\n"))
+    EXPECT_TRUE(
+        out.text().ends_with("Verdict       : good dump: Gamma?]0;owned?? World???\xc3\xa9\n"
+                             "              : from Dat?[8m, version 1?\n"))
         << out.text();
 }
 

@@ -1,0 +1,307 @@
+// SPDX-License-Identifier: MIT
+// vorpelt-check on files as users have them: ROMs and databases inside archives that the
+// test makes with libarchive's writer, the ClrMamePro text form, standard input, input
+// that never ends or is far too large, files too short for a header, and titles and
+// names made to steer a terminal. Hashes come from coreutils, not from the checker.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sim/carts/rom_image.h"
+#include "tests/support/archive_writer.h"
+#include "tests/support/shell_command.h"
+#include "tests/support/temp_dir.h"
+
+namespace vorpelt::testing {
+namespace {
+
+const std::string CHECK = VORPELT_BINARY_DIR "/vorpelt-check";
+
+std::string text_of(const std::vector<uint8_t>& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
+void write_text(const std::string& path, const std::string& text) {
+    write_bytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+CommandResult check(const std::string& arguments) {
+    return run_command(shell_quote(CHECK) + " " + arguments);
+}
+
+bool has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+class CheckInput : public ::testing::Test {
+  protected:
+    // Two ROMs of the simulator's builder, with their SHA-1 from coreutils.
+    void SetUp() override {
+        alpha = text_of(sim::make_rom({.title = "ALPHA", .seed = 1}));
+        beta = text_of(sim::make_rom({.title = "BETA", .rom_code = 1, .seed = 2}));
+        write_text(dir.file("alpha.gb"), alpha);
+        write_text(dir.file("beta.gb"), beta);
+    }
+
+    std::string sha1_of(const std::string& name) {
+        const CommandResult run = run_command("sha1sum " + shell_quote(dir.file(name)));
+        EXPECT_EQ(run.status, 0) << run.err;
+        return run.out.substr(0, 40);
+    }
+
+    // The ClrMamePro text form of a database of both ROMs.
+    std::string clrmamepro_dat() {
+        return "clrmamepro (\n\tname \"Test - Game Boy\"\n\tversion 20261225\n)\n\n"
+               "game (\n\tname \"Alpha (World)\"\n\trom ( name \"Alpha (World).gb\" size 32768 sha1 " +
+               sha1_of("alpha.gb") +
+               " )\n)\n\ngame (\n\tname \"Beta (Japan)\"\n\trom ( name beta.gb size 65536 sha1 " +
+               sha1_of("beta.gb") + " )\n)\n";
+    }
+
+    TempDir dir;
+    std::string alpha;
+    std::string beta;
+};
+
+const std::string GOOD_ALPHA =
+    "Verdict       : good dump: Alpha (World)\n"
+    "              : from Test - Game Boy, version 20261225\n";
+const std::string GOOD_BETA =
+    "Verdict       : good dump: Beta (Japan)\n"
+    "              : from Test - Game Boy, version 20261225\n";
+
+TEST_F(CheckInput, EveryRomMemberOfAnArchiveIsCheckedUnderItsOwnName) {
+    const std::string dat = dir.file("gb.dat");
+    write_text(dat, clrmamepro_dat());
+    struct Case {
+        const char* file;
+        ArchiveKind kind;
+    };
+    for (const Case c : {Case{"roms.zip", ArchiveKind::ZIP}, Case{"roms.7z", ArchiveKind::SEVEN_ZIP}}) {
+        const std::string path = dir.file(c.file);
+        write_archive(path, c.kind,
+                      {{"set/alpha.gb", alpha}, {"readme.txt", "not a ROM"}, {"BETA.GBC", beta}});
+        const CommandResult run = check("--dat " + shell_quote(dat) + " " + shell_quote(path));
+        EXPECT_EQ(run.status, 0) << c.file << run.out << run.err;
+        EXPECT_EQ(run.err, "");
+        const std::size_t first = run.out.find("File          : " + path + ":set/alpha.gb\n");
+        const std::size_t second = run.out.find("File          : " + path + ":BETA.GBC\n");
+        ASSERT_NE(first, std::string::npos) << run.out;
+        ASSERT_NE(second, std::string::npos) << run.out;
+        EXPECT_LT(first, second);
+        EXPECT_TRUE(has(run.out.substr(first, second - first), GOOD_ALPHA)) << run.out;
+        EXPECT_TRUE(run.out.ends_with(GOOD_BETA)) << run.out;
+        EXPECT_FALSE(has(run.out, "readme")) << run.out;
+    }
+
+    // A gzip file holds one ROM, named after the file.
+    const std::string gz = dir.file("alpha.gb.gz");
+    write_archive(gz, ArchiveKind::GZIP, {{"stale name", alpha}});
+    const CommandResult run = check("--dat " + shell_quote(dat) + " " + shell_quote(gz));
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_TRUE(run.out.starts_with("File          : " + gz + ":alpha.gb\n")) << run.out;
+    EXPECT_TRUE(run.out.ends_with(GOOD_ALPHA)) << run.out;
+}
+
+TEST_F(CheckInput, AnArchiveWithoutARomOrThatIsBrokenIsTrouble) {
+    const std::string none = dir.file("docs.zip");
+    write_archive(none, ArchiveKind::ZIP, {{"readme.txt", "hello"}, {"alpha.sav", alpha}});
+    const std::string broken = dir.file("broken.zip");
+    write_text(broken, std::string("PK\x03\x04", 4) + std::string(100, '\x01'));
+    const CommandResult run =
+        check(shell_quote(none) + " " + shell_quote(broken) + " " + shell_quote(dir.file("alpha.gb")));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.starts_with("vorpelt-check: " + none + " holds no Game Boy ROM (no .gb, "
+                                    ".gbc, .cgb or .sgb file)\n"
+                                    "vorpelt-check: cannot read " + broken + ": "))
+        << run.err;
+    EXPECT_TRUE(run.out.starts_with("File          : " + dir.file("alpha.gb") + "\n")) << run.out;
+
+    // In the JSON, each with its error where its report would be.
+    const nlohmann::json reports = nlohmann::json::parse(
+        check("--json " + shell_quote(none) + " " + shell_quote(broken)).out);
+    ASSERT_EQ(reports.size(), 2U);
+    EXPECT_EQ(reports[0]["file"], none);
+    EXPECT_TRUE(has(reports[0]["error"], "holds no Game Boy ROM")) << reports;
+    EXPECT_EQ(reports[1]["file"], broken);
+}
+
+TEST_F(CheckInput, DatabasesAreReadInBothFormsAndInsideArchives) {
+    const std::string text = clrmamepro_dat();
+    const std::string plain = dir.file("gb.dat");
+    write_text(plain, text);
+    const std::string zipped = dir.file("gb-dat.zip");
+    write_archive(zipped, ArchiveKind::ZIP, {{"Test - Game Boy (20261225).dat", text}});
+    const std::string gzipped = dir.file("gb.dat.gz");
+    write_archive(gzipped, ArchiveKind::GZIP, {{"gb.dat", text}});
+    for (const std::string& dat : {plain, zipped, gzipped}) {
+        const CommandResult run = check("--dat " + shell_quote(dat) + " " +
+                                        shell_quote(dir.file("alpha.gb")) + " " +
+                                        shell_quote(dir.file("beta.gb")));
+        EXPECT_EQ(run.status, 0) << dat << run.out << run.err;
+        EXPECT_TRUE(has(run.out, GOOD_ALPHA)) << dat << run.out;
+        EXPECT_TRUE(run.out.ends_with(GOOD_BETA)) << dat << run.out;
+    }
+
+    const std::string empty = dir.file("empty.zip");
+    write_archive(empty, ArchiveKind::ZIP, {{"readme.txt", "hello"}});
+    const CommandResult none = check("--dat " + shell_quote(empty) + " " + shell_quote(dir.file("alpha.gb")));
+    EXPECT_EQ(none.status, 2);
+    EXPECT_EQ(none.err, "vorpelt-check: DAT " + empty + " holds no .dat or .xml file\n");
+    EXPECT_EQ(none.out, "");
+}
+
+TEST_F(CheckInput, ADashReadsTheRomFromStandardInput) {
+    const std::string dat = dir.file("gb.dat");
+    write_text(dat, clrmamepro_dat());
+    const CommandResult run =
+        check("--dat " + shell_quote(dat) + " - < " + shell_quote(dir.file("beta.gb")));
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_TRUE(run.out.starts_with("File          : -\nGame name     : BETA\n")) << run.out;
+    EXPECT_TRUE(run.out.ends_with(GOOD_BETA)) << run.out;
+    // Packed, as a download pipes it.
+    write_archive(dir.file("beta.zip"), ArchiveKind::ZIP, {{"beta.gb", beta}});
+    const CommandResult zipped =
+        check("--dat " + shell_quote(dat) + " - < " + shell_quote(dir.file("beta.zip")));
+    EXPECT_TRUE(zipped.out.starts_with("File          : -:beta.gb\n")) << zipped.out;
+    EXPECT_TRUE(zipped.out.ends_with(GOOD_BETA)) << zipped.out;
+}
+
+// The size of a file is no evidence: a file of random bytes is named by nothing.
+TEST_F(CheckInput, AFileOfAnEntrysSizeAloneIsNotInTheDatabase) {
+    const std::string dat = dir.file("gb.dat");
+    write_text(dat, clrmamepro_dat());
+    std::string noise = text_of(sim::make_rom({.title = "", .seed = 9}));
+    std::fill(noise.begin() + 0x100, noise.begin() + 0x150, '\x5A');
+    write_text(dir.file("noise.bin"), noise);
+    const CommandResult run = check("--dat " + shell_quote(dat) + " " + shell_quote(dir.file("noise.bin")));
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_TRUE(run.out.ends_with(
+        "Verdict       : not in the database\n"
+        "              : 1 entry has its size, but not its title, a hash or its name\n"))
+        << run.out;
+    // Its title alone, with other bytes, makes it a bad dump of that game.
+    std::string damaged = alpha;
+    damaged[0x4000] ^= 1;
+    write_text(dir.file("renamed.bin"), damaged);
+    const CommandResult bad = check("--dat " + shell_quote(dat) + " " + shell_quote(dir.file("renamed.bin")));
+    EXPECT_TRUE(has(bad.out, "Verdict       : bad dump, closest: Alpha (World)\n"
+                             "              : from Test - Game Boy, version 20261225\n"
+                             "              : SHA-1 "))
+        << bad.out;
+}
+
+TEST_F(CheckInput, InputThatNeverEndsOrIsTooLargeIsRefused) {
+    const std::string rom = shell_quote(dir.file("alpha.gb"));
+    const CommandResult zero_dat = check("--dat /dev/zero " + rom);
+    EXPECT_EQ(zero_dat.status, 2);
+    EXPECT_EQ(zero_dat.err, "vorpelt-check: DAT: cannot read /dev/zero: it holds more than 256 MB\n");
+    EXPECT_EQ(zero_dat.out, "");
+
+    const CommandResult zero_rom = check("/dev/zero " + rom);
+    EXPECT_EQ(zero_rom.status, 2);
+    EXPECT_EQ(zero_rom.err, "vorpelt-check: cannot read /dev/zero: it holds more than 64 MB\n");
+    EXPECT_TRUE(zero_rom.out.starts_with("File          : " + dir.file("alpha.gb"))) << zero_rom.out;
+
+    // A regular file is measured before it is read: a sparse one costs nothing.
+    const std::string huge = dir.file("huge.gb");
+    std::filesystem::resize_file(dir.file("alpha.gb"), 0);
+    write_text(huge, "");
+    std::filesystem::resize_file(huge, std::uintmax_t{1} << 30);
+    const CommandResult large = check(shell_quote(huge));
+    EXPECT_EQ(large.status, 2);
+    EXPECT_EQ(large.err, "vorpelt-check: cannot read " + huge + ": it holds more than 256 MB\n");
+
+    // A FIFO nobody writes to reads as empty instead of waiting for ever.
+    const std::string fifo = dir.file("fifo.gb");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const CommandResult waiting = run_command("timeout 10 " + shell_quote(CHECK) + " " + shell_quote(fifo));
+    EXPECT_EQ(waiting.status, 1) << waiting.err;
+    EXPECT_TRUE(has(waiting.out, "File length   : 0 bytes\n")) << waiting.out;
+}
+
+TEST_F(CheckInput, RunningOutOfMemoryIsTroubleNotACrash) {
+#ifdef VORPELT_SANITIZED
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+#endif
+    // /dev/zero as a database needs 256 MB before it is refused: more than the limit.
+    const CommandResult run = run_command("ulimit -v 200000; " + shell_quote(CHECK) +
+                                          " --json --dat /dev/zero " +
+                                          shell_quote(dir.file("alpha.gb")));
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.err, "vorpelt-check: out of memory\n");
+    EXPECT_EQ(nlohmann::json::parse(run.out)["error"], "out of memory");
+}
+
+TEST_F(CheckInput, AFileTooShortForAHeaderSaysItHoldsNone) {
+    write_text(dir.file("empty.gb"), "");
+    write_text(dir.file("short.gb"), std::string(100, '\xFF'));
+    write_text(dir.file("almost.gb"), alpha.substr(0, 0x14F));
+    for (const char* name : {"empty.gb", "short.gb", "almost.gb"}) {
+        const std::string path = dir.file(name);
+        const CommandResult run = check(shell_quote(path));
+        EXPECT_EQ(run.status, 1) << name;
+        EXPECT_TRUE(run.out.starts_with("File          : " + path +
+                                        "\n"
+                                        "Header        : none, the file is too short to hold one\n"
+                                        "File length   : "))
+            << run.out;
+        EXPECT_FALSE(has(run.out, "Game name")) << run.out;
+        EXPECT_FALSE(has(run.out, "check")) << run.out;
+    }
+    // Every file named has its object, the one that cannot be read too.
+    const CommandResult run =
+        check("--json " + shell_quote(dir.file("short.gb")) + " " + shell_quote(dir.file("gone.gb")));
+    EXPECT_EQ(run.status, 2);
+    const nlohmann::json reports = nlohmann::json::parse(run.out);
+    ASSERT_EQ(reports.size(), 2U);
+    EXPECT_TRUE(reports[0]["header"].is_null());
+    EXPECT_TRUE(reports[0]["header_checksum"].is_null());
+    EXPECT_EQ(reports[0]["length"], 100);
+    EXPECT_EQ(reports[0]["good"], false);
+    EXPECT_EQ(reports[1]["file"], dir.file("gone.gb"));
+    EXPECT_EQ(reports[1]["error"], "cannot open " + dir.file("gone.gb") + ": No such file or directory");
+}
+
+TEST_F(CheckInput, ControlBytesOfTitlesAndNamesNeverReachTheTerminal) {
+    std::vector<uint8_t> rom = sim::make_rom({.title = "HIDE"});
+    const std::string title = "\x1b[8m\x9b\x07X";
+    std::copy(title.begin(), title.end(), rom.begin() + 0x134);
+    sim::fix_checksums(rom);
+    const std::string path = dir.file("evil\x1b]0;owned\x07.gb");
+    write_bytes(path, rom);
+    const std::string dat = dir.file("evil.dat");
+    write_text(dat, "clrmamepro ( name \"DB\x1b[2J\" )\ngame ( name \"\x1b[8m\" rom ( name x size " +
+                        std::to_string(rom.size()) + " sha1 " + std::string(40, '0') + " ) )\n");
+    for (const std::string options : {"", "--json "}) {
+        const CommandResult run =
+            check(options + "--dat " + shell_quote(dat) + " " + shell_quote(path) + " " +
+                  shell_quote(dir.file("gone\x1b[8m.gb")));
+        EXPECT_EQ(run.status, 2) << options;
+        for (const std::string* stream : {&run.out, &run.err}) {
+            EXPECT_FALSE(has(*stream, "\x1b")) << options << *stream;
+            EXPECT_FALSE(has(*stream, "\x9b")) << options << *stream;
+            EXPECT_FALSE(has(*stream, "\x07")) << options << *stream;
+        }
+        EXPECT_TRUE(has(run.err, "gone?[8m.gb")) << run.err;
+        if (options.empty()) {
+            EXPECT_TRUE(has(run.out, "File          : " + dir.file("evil?]0;owned?.gb") + "\n"))
+                << run.out;
+            EXPECT_TRUE(has(run.out, "Game name     : ?[8m??X\n")) << run.out;
+            continue;
+        }
+        // The JSON keeps every byte, escaped.
+        const nlohmann::json reports = nlohmann::json::parse(run.out);
+        EXPECT_EQ(reports[0]["file"], path);
+        EXPECT_EQ(reports[0]["header"]["title"], "\x1b[8m\xc2\x9b\x07X");
+        EXPECT_TRUE(has(run.out, R"("title": "\u001b[8m\u009b\u0007X")")) << run.out;
+    }
+}
+
+}  // namespace
+}  // namespace vorpelt::testing
