@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The datafile reader on arbitrary text, then the matching and both reports over what it
-// accepted. A refused datafile adds nothing and says why; an accepted one gives only
-// roms with a name, a size and well-formed hashes, which any file can be matched against
-// and reported on, whatever bytes the names hold.
+// The database reader on arbitrary bytes (Logiqx XML, ClrMamePro text, or either inside
+// a zip, 7-Zip or gzip file), then the matching and both reports over what it accepted.
+// A refused database adds nothing and says why; an accepted one gives only roms with a
+// name, a size and well-formed hashes, which any file can be matched against and reported
+// on, whatever bytes the names hold. Bytes that begin as an archive are also read as an
+// archive of ROMs, every member of it checked.
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
@@ -11,7 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "check/archive.h"
 #include "check/dat_reader.h"
+#include "check/input.h"
 #include "check/match.h"
 #include "check/report.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -37,10 +41,12 @@ void check_rom(const vorpelt::check::DatRom& rom) {
     }
 }
 
-// A file that some entries resemble: the title and size of the first accepted rom.
+// A file that some entries resemble: the title, size and file name of the first accepted
+// rom (the name alone is evidence enough, also for a file too short for a header).
 vorpelt::check::RomFacts facts_like(const vorpelt::check::DatRom& rom) {
     vorpelt::check::RomFacts facts;
     facts.path = "fuzz.gb";
+    facts.file_name = rom.file_name;
     facts.header.bytes.fill(0);
     for (std::size_t i = 0; i < rom.game.size() && i < vorpelt::CartHeader::GAME_NAME_LENGTH; ++i) {
         facts.header.bytes[vorpelt::CartHeader::GAME_NAME + i] = static_cast<uint8_t>(rom.game[i]);
@@ -50,15 +56,34 @@ vorpelt::check::RomFacts facts_like(const vorpelt::check::DatRom& rom) {
     return facts;
 }
 
+// Each member as the ROM it would be; a member that cannot be read says why.
+void check_rom_archive(std::string_view bytes) {
+    std::string error;
+    const bool read = vorpelt::check::read_archive(
+        bytes, "fuzz.zip", vorpelt::check::ROM_LIMIT, [](const std::string&) { return true; },
+        [](vorpelt::check::Member& member) {
+            if (!member.error.empty()) {
+                if (!member.bytes.empty()) vorpelt::fuzz::fail("a failed member with bytes");
+                return;
+            }
+            const vorpelt::check::RomFacts facts =
+                vorpelt::check::rom_facts(member.bytes, "fuzz.zip:" + member.name, member.name);
+            if (facts.length != member.bytes.size()) vorpelt::fuzz::fail("a member misread");
+        },
+        error);
+    if (!read && error.empty()) vorpelt::fuzz::fail("an archive refused without a reason");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    if (vorpelt::check::is_archive(text)) check_rom_archive(text);
     std::vector<vorpelt::check::DatRom> roms(1);
     std::string error;
-    if (!vorpelt::check::parse_dat(text, roms, error)) {
+    if (!vorpelt::check::read_dat_bytes(text, "fuzz.dat", roms, error)) {
         if (roms.size() != 1) vorpelt::fuzz::fail("a refused datafile added roms");
-        if (error.rfind("line ", 0) != 0) vorpelt::fuzz::fail("a refusal without its line");
+        if (!error.starts_with("DAT")) vorpelt::fuzz::fail("a refusal that names no DAT");
         return 0;
     }
     roms.erase(roms.begin());
@@ -69,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const vorpelt::check::RomFacts facts = facts_like(roms.front());
     const vorpelt::check::Match match = vorpelt::check::match_rom(facts, roms);
     if (match.verdict == vorpelt::check::DumpVerdict::UNKNOWN) {
-        vorpelt::fuzz::fail("a file of an entry's size is not even close to it");
+        vorpelt::fuzz::fail("a file of an entry's name is not even close to it");
     }
     std::FILE* sink = std::fopen("/dev/null", "w");
     if (sink == nullptr) vorpelt::fuzz::fail("cannot open /dev/null");

@@ -57,7 +57,8 @@ class CheckInput : public ::testing::Test {
     // The ClrMamePro text form of a database of both ROMs.
     std::string clrmamepro_dat() {
         return "clrmamepro (\n\tname \"Test - Game Boy\"\n\tversion 20261225\n)\n\n"
-               "game (\n\tname \"Alpha (World)\"\n\trom ( name \"Alpha (World).gb\" size 32768 sha1 " +
+               "game (\n\tname \"Alpha (World)\"\n\trom ( name \"Alpha (World).gb\" size 32768 "
+               "sha1 " +
                sha1_of("alpha.gb") +
                " )\n)\n\ngame (\n\tname \"Beta (Japan)\"\n\trom ( name beta.gb size 65536 sha1 " +
                sha1_of("beta.gb") + " )\n)\n";
@@ -82,7 +83,8 @@ TEST_F(CheckInput, EveryRomMemberOfAnArchiveIsCheckedUnderItsOwnName) {
         const char* file;
         ArchiveKind kind;
     };
-    for (const Case c : {Case{"roms.zip", ArchiveKind::ZIP}, Case{"roms.7z", ArchiveKind::SEVEN_ZIP}}) {
+    for (const Case c :
+         {Case{"roms.zip", ArchiveKind::ZIP}, Case{"roms.7z", ArchiveKind::SEVEN_ZIP}}) {
         const std::string path = dir.file(c.file);
         write_archive(path, c.kind,
                       {{"set/alpha.gb", alpha}, {"readme.txt", "not a ROM"}, {"BETA.GBC", beta}});
@@ -113,18 +115,20 @@ TEST_F(CheckInput, AnArchiveWithoutARomOrThatIsBrokenIsTrouble) {
     write_archive(none, ArchiveKind::ZIP, {{"readme.txt", "hello"}, {"alpha.sav", alpha}});
     const std::string broken = dir.file("broken.zip");
     write_text(broken, std::string("PK\x03\x04", 4) + std::string(100, '\x01'));
-    const CommandResult run =
-        check(shell_quote(none) + " " + shell_quote(broken) + " " + shell_quote(dir.file("alpha.gb")));
+    const CommandResult run = check(shell_quote(none) + " " + shell_quote(broken) + " " +
+                                    shell_quote(dir.file("alpha.gb")));
     EXPECT_EQ(run.status, 2);
-    EXPECT_TRUE(run.err.starts_with("vorpelt-check: " + none + " holds no Game Boy ROM (no .gb, "
+    EXPECT_TRUE(run.err.starts_with("vorpelt-check: " + none +
+                                    " holds no Game Boy ROM (no .gb, "
                                     ".gbc, .cgb or .sgb file)\n"
-                                    "vorpelt-check: cannot read " + broken + ": "))
+                                    "vorpelt-check: cannot read " +
+                                    broken + ": "))
         << run.err;
     EXPECT_TRUE(run.out.starts_with("File          : " + dir.file("alpha.gb") + "\n")) << run.out;
 
     // In the JSON, each with its error where its report would be.
-    const nlohmann::json reports = nlohmann::json::parse(
-        check("--json " + shell_quote(none) + " " + shell_quote(broken)).out);
+    const nlohmann::json reports =
+        nlohmann::json::parse(check("--json " + shell_quote(none) + " " + shell_quote(broken)).out);
     ASSERT_EQ(reports.size(), 2U);
     EXPECT_EQ(reports[0]["file"], none);
     EXPECT_TRUE(has(reports[0]["error"], "holds no Game Boy ROM")) << reports;
@@ -140,9 +144,9 @@ TEST_F(CheckInput, DatabasesAreReadInBothFormsAndInsideArchives) {
     const std::string gzipped = dir.file("gb.dat.gz");
     write_archive(gzipped, ArchiveKind::GZIP, {{"gb.dat", text}});
     for (const std::string& dat : {plain, zipped, gzipped}) {
-        const CommandResult run = check("--dat " + shell_quote(dat) + " " +
-                                        shell_quote(dir.file("alpha.gb")) + " " +
-                                        shell_quote(dir.file("beta.gb")));
+        const CommandResult run =
+            check("--dat " + shell_quote(dat) + " " + shell_quote(dir.file("alpha.gb")) + " " +
+                  shell_quote(dir.file("beta.gb")));
         EXPECT_EQ(run.status, 0) << dat << run.out << run.err;
         EXPECT_TRUE(has(run.out, GOOD_ALPHA)) << dat << run.out;
         EXPECT_TRUE(run.out.ends_with(GOOD_BETA)) << dat << run.out;
@@ -150,7 +154,8 @@ TEST_F(CheckInput, DatabasesAreReadInBothFormsAndInsideArchives) {
 
     const std::string empty = dir.file("empty.zip");
     write_archive(empty, ArchiveKind::ZIP, {{"readme.txt", "hello"}});
-    const CommandResult none = check("--dat " + shell_quote(empty) + " " + shell_quote(dir.file("alpha.gb")));
+    const CommandResult none =
+        check("--dat " + shell_quote(empty) + " " + shell_quote(dir.file("alpha.gb")));
     EXPECT_EQ(none.status, 2);
     EXPECT_EQ(none.err, "vorpelt-check: DAT " + empty + " holds no .dat or .xml file\n");
     EXPECT_EQ(none.out, "");
@@ -179,7 +184,8 @@ TEST_F(CheckInput, AFileOfAnEntrysSizeAloneIsNotInTheDatabase) {
     std::string noise = text_of(sim::make_rom({.title = "", .seed = 9}));
     std::fill(noise.begin() + 0x100, noise.begin() + 0x150, '\x5A');
     write_text(dir.file("noise.bin"), noise);
-    const CommandResult run = check("--dat " + shell_quote(dat) + " " + shell_quote(dir.file("noise.bin")));
+    const CommandResult run =
+        check("--dat " + shell_quote(dat) + " " + shell_quote(dir.file("noise.bin")));
     EXPECT_EQ(run.status, 1) << run.out << run.err;
     EXPECT_TRUE(run.out.ends_with(
         "Verdict       : not in the database\n"
@@ -189,10 +195,12 @@ TEST_F(CheckInput, AFileOfAnEntrysSizeAloneIsNotInTheDatabase) {
     std::string damaged = alpha;
     damaged[0x4000] ^= 1;
     write_text(dir.file("renamed.bin"), damaged);
-    const CommandResult bad = check("--dat " + shell_quote(dat) + " " + shell_quote(dir.file("renamed.bin")));
-    EXPECT_TRUE(has(bad.out, "Verdict       : bad dump, closest: Alpha (World)\n"
-                             "              : from Test - Game Boy, version 20261225\n"
-                             "              : SHA-1 "))
+    const CommandResult bad =
+        check("--dat " + shell_quote(dat) + " " + shell_quote(dir.file("renamed.bin")));
+    EXPECT_TRUE(has(bad.out,
+                    "Verdict       : bad dump, closest: Alpha (World)\n"
+                    "              : from Test - Game Boy, version 20261225\n"
+                    "              : SHA-1 "))
         << bad.out;
 }
 
@@ -200,13 +208,15 @@ TEST_F(CheckInput, InputThatNeverEndsOrIsTooLargeIsRefused) {
     const std::string rom = shell_quote(dir.file("alpha.gb"));
     const CommandResult zero_dat = check("--dat /dev/zero " + rom);
     EXPECT_EQ(zero_dat.status, 2);
-    EXPECT_EQ(zero_dat.err, "vorpelt-check: DAT: cannot read /dev/zero: it holds more than 256 MB\n");
+    EXPECT_EQ(zero_dat.err,
+              "vorpelt-check: DAT: cannot read /dev/zero: it holds more than 256 MB\n");
     EXPECT_EQ(zero_dat.out, "");
 
     const CommandResult zero_rom = check("/dev/zero " + rom);
     EXPECT_EQ(zero_rom.status, 2);
     EXPECT_EQ(zero_rom.err, "vorpelt-check: cannot read /dev/zero: it holds more than 64 MB\n");
-    EXPECT_TRUE(zero_rom.out.starts_with("File          : " + dir.file("alpha.gb"))) << zero_rom.out;
+    EXPECT_TRUE(zero_rom.out.starts_with("File          : " + dir.file("alpha.gb")))
+        << zero_rom.out;
 
     // A regular file is measured before it is read: a sparse one costs nothing.
     const std::string huge = dir.file("huge.gb");
@@ -220,7 +230,8 @@ TEST_F(CheckInput, InputThatNeverEndsOrIsTooLargeIsRefused) {
     // A FIFO nobody writes to reads as empty instead of waiting for ever.
     const std::string fifo = dir.file("fifo.gb");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const CommandResult waiting = run_command("timeout 10 " + shell_quote(CHECK) + " " + shell_quote(fifo));
+    const CommandResult waiting =
+        run_command("timeout 10 " + shell_quote(CHECK) + " " + shell_quote(fifo));
     EXPECT_EQ(waiting.status, 1) << waiting.err;
     EXPECT_TRUE(has(waiting.out, "File length   : 0 bytes\n")) << waiting.out;
 }
@@ -230,9 +241,9 @@ TEST_F(CheckInput, RunningOutOfMemoryIsTroubleNotACrash) {
     GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
 #endif
     // /dev/zero as a database needs 256 MB before it is refused: more than the limit.
-    const CommandResult run = run_command("ulimit -v 200000; " + shell_quote(CHECK) +
-                                          " --json --dat /dev/zero " +
-                                          shell_quote(dir.file("alpha.gb")));
+    const CommandResult run =
+        run_command("ulimit -v 200000; " + shell_quote(CHECK) + " --json --dat /dev/zero " +
+                    shell_quote(dir.file("alpha.gb")));
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_EQ(run.err, "vorpelt-check: out of memory\n");
     EXPECT_EQ(nlohmann::json::parse(run.out)["error"], "out of memory");
@@ -255,8 +266,8 @@ TEST_F(CheckInput, AFileTooShortForAHeaderSaysItHoldsNone) {
         EXPECT_FALSE(has(run.out, "check")) << run.out;
     }
     // Every file named has its object, the one that cannot be read too.
-    const CommandResult run =
-        check("--json " + shell_quote(dir.file("short.gb")) + " " + shell_quote(dir.file("gone.gb")));
+    const CommandResult run = check("--json " + shell_quote(dir.file("short.gb")) + " " +
+                                    shell_quote(dir.file("gone.gb")));
     EXPECT_EQ(run.status, 2);
     const nlohmann::json reports = nlohmann::json::parse(run.out);
     ASSERT_EQ(reports.size(), 2U);
@@ -265,7 +276,8 @@ TEST_F(CheckInput, AFileTooShortForAHeaderSaysItHoldsNone) {
     EXPECT_EQ(reports[0]["length"], 100);
     EXPECT_EQ(reports[0]["good"], false);
     EXPECT_EQ(reports[1]["file"], dir.file("gone.gb"));
-    EXPECT_EQ(reports[1]["error"], "cannot open " + dir.file("gone.gb") + ": No such file or directory");
+    EXPECT_EQ(reports[1]["error"],
+              "cannot open " + dir.file("gone.gb") + ": No such file or directory");
 }
 
 TEST_F(CheckInput, ControlBytesOfTitlesAndNamesNeverReachTheTerminal) {
@@ -276,8 +288,9 @@ TEST_F(CheckInput, ControlBytesOfTitlesAndNamesNeverReachTheTerminal) {
     const std::string path = dir.file("evil\x1b]0;owned\x07.gb");
     write_bytes(path, rom);
     const std::string dat = dir.file("evil.dat");
-    write_text(dat, "clrmamepro ( name \"DB\x1b[2J\" )\ngame ( name \"\x1b[8m\" rom ( name x size " +
-                        std::to_string(rom.size()) + " sha1 " + std::string(40, '0') + " ) )\n");
+    write_text(dat,
+               "clrmamepro ( name \"DB\x1b[2J\" )\ngame ( name \"\x1b[8m\" rom ( name x size " +
+                   std::to_string(rom.size()) + " sha1 " + std::string(40, '0') + " ) )\n");
     for (const std::string options : {"", "--json "}) {
         const CommandResult run =
             check(options + "--dat " + shell_quote(dat) + " " + shell_quote(path) + " " +

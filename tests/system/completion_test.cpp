@@ -214,18 +214,21 @@ TEST_F(Completion, CheckerCompletesItsOptionsDatafilesAndRomImages) {
     touch("gb.dat");
     touch("NEW.XML");
     touch("colour.gbc");
+    touch("set.zip");
+    touch("notes.txt");
     struct Case {
         Words line;
         Words offered;
     };
     const std::vector<Case> cases{
-        {{"vorpelt-check", "-"}, {"--dat", "--help", "--json", "-h"}},
+        {{"vorpelt-check", "-"}, {"--dat", "--help", "--json", "-h", "--version"}},
         {{"vorpelt-check", "--d"}, {"--dat"}},
-        {{"vorpelt-check", ""}, {"GAME2.GB", "colour.gbc", "game.gb", "games"}},
+        {{"vorpelt-check", ""}, {"GAME2.GB", "colour.gbc", "game.gb", "games", "set.zip"}},
         {{"vorpelt-check", "--json", "g"}, {"game.gb", "games"}},
-        {{"vorpelt-check", "--dat", ""}, {"NEW.XML", "gb.dat", "games"}},
+        {{"vorpelt-check", "--dat", ""}, {"NEW.XML", "gb.dat", "games", "set.zip"}},
         {{"vorpelt-check", "--dat=g"}, {"gb.dat", "games"}},
-        {{"vorpelt-check", "--dat", "gb.dat", ""}, {"GAME2.GB", "colour.gbc", "game.gb", "games"}},
+        {{"vorpelt-check", "--dat", "gb.dat", ""},
+         {"GAME2.GB", "colour.gbc", "game.gb", "games", "set.zip"}},
     };
     for (const Case& c : cases) {
         std::string shown;
