@@ -1,44 +1,40 @@
 // SPDX-License-Identifier: MIT
 #include "tests/support/archive_writer.h"
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/shell_command.h"
+#include "tests/support/temp_dir.h"
 
 namespace vorpelt::testing {
 
 void write_archive(const std::string& path, ArchiveKind kind,
                    const std::vector<std::pair<std::string, std::string>>& members) {
-    archive* writer = archive_write_new();
-    ASSERT_NE(writer, nullptr);
+    const TempDir staging;
+    std::string names;
+    for (const auto& [name, bytes] : members) {
+        const std::filesystem::path file = staging.file(name);
+        std::filesystem::create_directories(file.parent_path());
+        write_bytes(file.string(), std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        names += " " + shell_quote(name);
+    }
+    std::string command = "cd " + shell_quote(staging.path()) + " && ";
     switch (kind) {
         case ArchiveKind::ZIP:
-            archive_write_set_format_zip(writer);
+            command += "bsdtar --format zip -cf " + shell_quote(path) + names;
             break;
         case ArchiveKind::SEVEN_ZIP:
-            archive_write_set_format_7zip(writer);
+            command += "bsdtar --format 7zip -cf " + shell_quote(path) + names;
             break;
         case ArchiveKind::GZIP:
             ASSERT_EQ(members.size(), 1U);
-            archive_write_add_filter_gzip(writer);
-            archive_write_set_format_raw(writer);
+            command += "gzip -c" + names + " > " + shell_quote(path);
             break;
     }
-    ASSERT_EQ(archive_write_open_filename(writer, path.c_str()), ARCHIVE_OK)
-        << archive_error_string(writer);
-    for (const auto& [name, bytes] : members) {
-        archive_entry* entry = archive_entry_new();
-        archive_entry_set_pathname(entry, name.c_str());
-        archive_entry_set_filetype(entry, AE_IFREG);
-        archive_entry_set_perm(entry, 0644);
-        archive_entry_set_size(entry, static_cast<la_int64_t>(bytes.size()));
-        EXPECT_EQ(archive_write_header(writer, entry), ARCHIVE_OK) << archive_error_string(writer);
-        EXPECT_EQ(archive_write_data(writer, bytes.data(), bytes.size()),
-                  static_cast<la_ssize_t>(bytes.size()));
-        archive_entry_free(entry);
-    }
-    EXPECT_EQ(archive_write_close(writer), ARCHIVE_OK) << archive_error_string(writer);
-    archive_write_free(writer);
+    const CommandResult run = run_command(command);
+    ASSERT_EQ(run.status, 0) << command << run.err;
 }
 
 }  // namespace vorpelt::testing

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: MIT
+// Checking a shelf of dumps against a whole database: 100 ROMs against 2,000 games, in
+// each form a database comes in. Every ROM is in it, so that the run ends with status 0.
+#include <string>
+#include <vector>
+
+#include "check/rom_file.h"
+#include "sim/carts/rom_image.h"
+#include "tests/bench/bench_support.h"
+
+namespace vorpelt::bench {
+namespace {
+
+constexpr int ROMS = 100;
+constexpr int GAMES = 2000;
+
+struct Entry {
+    std::string title;
+    std::string file;
+    std::size_t size;
+    check::Digests digests;
+};
+
+// The ROMs in folder, and the database's entries: theirs first, then made-up games of
+// the same sizes (the most the matching has to look through).
+std::vector<Entry> shelf(const std::string& folder, std::vector<std::string>& args) {
+    std::vector<Entry> entries;
+    for (int i = 0; i < ROMS; ++i) {
+        const std::string title = "GAME " + std::to_string(i);
+        const std::vector<uint8_t> rom = sim::make_rom(
+            {.title = title, .rom_code = static_cast<uint8_t>(i % 3), .seed = 100U + i});
+        const std::string file = "game" + std::to_string(i) + ".gb";
+        testing::write_bytes(folder + "/" + file, rom);
+        args.push_back(file);
+        const check::RomFacts facts =
+            check::rom_facts(std::string_view(reinterpret_cast<const char*>(rom.data()), rom.size()),
+                             file, file);
+        entries.push_back({title + " (World)", file, rom.size(), facts.digests});
+    }
+    for (int i = ROMS; i < GAMES; ++i) {
+        check::Digests made_up{std::string(8, 'a'), std::string(32, 'b'), std::string(40, 'c'),
+                               std::string(64, 'd')};
+        entries.push_back({"Other " + std::to_string(i) + " (Japan)",
+                           "Other " + std::to_string(i) + ".gb", std::size_t{0x8000} << (i % 3),
+                           made_up});
+    }
+    return entries;
+}
+
+std::string logiqx(const std::vector<Entry>& entries) {
+    std::string text = "<?xml version=\"1.0\"?>\n<datafile>\n<header><name>Bench</name>"
+                       "<version>1</version></header>\n";
+    for (const Entry& e : entries) {
+        text += "<game name=\"" + e.title + "\"><description>" + e.title + "</description><rom name=\"" +
+                e.file + "\" size=\"" + std::to_string(e.size) + "\" crc=\"" + e.digests.crc32 +
+                "\" md5=\"" + e.digests.md5 + "\" sha1=\"" + e.digests.sha1 + "\" sha256=\"" +
+                e.digests.sha256 + "\"/></game>\n";
+    }
+    return text + "</datafile>\n";
+}
+
+std::string clrmamepro(const std::vector<Entry>& entries) {
+    std::string text = "clrmamepro (\n\tname \"Bench\"\n\tversion 1\n)\n";
+    for (const Entry& e : entries) {
+        text += "\ngame (\n\tname \"" + e.title + "\"\n\trom ( name \"" + e.file + "\" size " +
+                std::to_string(e.size) + " crc " + e.digests.crc32 + " md5 " + e.digests.md5 +
+                " sha1 " + e.digests.sha1 + " )\n)\n";
+    }
+    return text;
+}
+
+void check_shelf(benchmark::State& state, const std::string& name,
+                 std::string (*form)(const std::vector<Entry>&)) {
+    const std::string folder = scratch_folder(name);
+    std::vector<std::string> args{"--dat", "games.dat"};
+    const std::string text = form(shelf(folder, args));
+    testing::write_bytes(folder + "/games.dat", std::vector<uint8_t>(text.begin(), text.end()));
+    measure(state, built("vorpelt-check"), args, folder);
+}
+
+void BM_Check100RomsAgainst2000GamesXml(benchmark::State& state) {
+    check_shelf(state, "check_xml", logiqx);
+}
+BENCHMARK(BM_Check100RomsAgainst2000GamesXml)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Check100RomsAgainst2000GamesClrMamePro(benchmark::State& state) {
+    check_shelf(state, "check_clrmamepro", clrmamepro);
+}
+BENCHMARK(BM_Check100RomsAgainst2000GamesClrMamePro)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vorpelt::bench
