@@ -25,16 +25,16 @@ struct Entry {
 // the same sizes (the most the matching has to look through).
 std::vector<Entry> shelf(const std::string& folder, std::vector<std::string>& args) {
     std::vector<Entry> entries;
+    const std::string prefix = folder + "/";
     for (int i = 0; i < ROMS; ++i) {
         const std::string title = "GAME " + std::to_string(i);
         const std::vector<uint8_t> rom = sim::make_rom(
             {.title = title, .rom_code = static_cast<uint8_t>(i % 3), .seed = 100U + i});
         const std::string file = "game" + std::to_string(i) + ".gb";
-        testing::write_bytes(folder + "/" + file, rom);
+        testing::write_bytes(prefix + file, rom);
         args.push_back(file);
-        const check::RomFacts facts =
-            check::rom_facts(std::string_view(reinterpret_cast<const char*>(rom.data()), rom.size()),
-                             file, file);
+        const check::RomFacts facts = check::rom_facts(
+            std::string_view(reinterpret_cast<const char*>(rom.data()), rom.size()), file, file);
         entries.push_back({title + " (World)", file, rom.size(), facts.digests});
     }
     for (int i = ROMS; i < GAMES; ++i) {
@@ -48,13 +48,14 @@ std::vector<Entry> shelf(const std::string& folder, std::vector<std::string>& ar
 }
 
 std::string logiqx(const std::vector<Entry>& entries) {
-    std::string text = "<?xml version=\"1.0\"?>\n<datafile>\n<header><name>Bench</name>"
-                       "<version>1</version></header>\n";
+    std::string text =
+        "<?xml version=\"1.0\"?>\n<datafile>\n<header><name>Bench</name>"
+        "<version>1</version></header>\n";
     for (const Entry& e : entries) {
-        text += "<game name=\"" + e.title + "\"><description>" + e.title + "</description><rom name=\"" +
-                e.file + "\" size=\"" + std::to_string(e.size) + "\" crc=\"" + e.digests.crc32 +
-                "\" md5=\"" + e.digests.md5 + "\" sha1=\"" + e.digests.sha1 + "\" sha256=\"" +
-                e.digests.sha256 + "\"/></game>\n";
+        text += "<game name=\"" + e.title + "\"><description>" + e.title +
+                "</description><rom name=\"" + e.file + "\" size=\"" + std::to_string(e.size) +
+                "\" crc=\"" + e.digests.crc32 + "\" md5=\"" + e.digests.md5 + "\" sha1=\"" +
+                e.digests.sha1 + "\" sha256=\"" + e.digests.sha256 + "\"/></game>\n";
     }
     return text + "</datafile>\n";
 }
