@@ -44,20 +44,19 @@ bool open_reader(const Reader& reader, std::string_view bytes) {
     return archive_read_open_memory(reader.get(), bytes.data(), bytes.size()) == ARCHIVE_OK;
 }
 
-// The member's bytes, or why they could not be read.
-void read_member(archive* reader, std::size_t limit, Member& member) {
+// The member's bytes, or why they could not be read; shown is how its name is shown.
+void read_member(archive* reader, std::size_t limit, const std::string& shown, Member& member) {
     std::array<char, 64 * 1024> buffer{};
     for (;;) {
         const la_ssize_t got = archive_read_data(reader, buffer.data(), buffer.size());
         if (got == 0) return;
         if (got < 0) {
-            member.error = "cannot read " + member.name + ": " + archive_error(reader);
+            member.error = "cannot read " + shown + ": " + archive_error(reader);
             member.bytes.clear();
             return;
         }
         if (member.bytes.size() + static_cast<std::size_t>(got) > limit) {
-            member.error =
-                "cannot read " + member.name + ": it holds more than " + megabytes(limit);
+            member.error = "cannot read " + shown + ": it holds more than " + megabytes(limit);
             member.bytes.clear();
             return;
         }
@@ -113,7 +112,7 @@ bool read_archive(std::string_view bytes, const std::string& archive_name, std::
             member.name = path != nullptr ? path : "";
         }
         if (!wanted(member.name)) continue;
-        read_member(reader.get(), limit, member);
+        read_member(reader.get(), limit, archive_name + ":" + member.name, member);
         each(member);
     }
 }

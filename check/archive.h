@@ -16,7 +16,8 @@ bool is_archive(std::string_view bytes);
 struct Member {
     std::string name;   // its path inside the archive
     std::string bytes;  // empty when error is set
-    std::string error;  // this member could not be read; the others still are
+    std::string error;  // this member could not be read ("archive.zip:member" named); the
+                        // others still are
 };
 
 // Hands each regular member that wanted accepts by its name to each, one at a time, its

@@ -156,11 +156,10 @@ bool read_dat_bytes(std::string_view bytes, const std::string& path, std::vector
         [&](Member& member) {
             if (!fault.empty()) return;
             any = true;
-            const std::string name = path + ":" + member.name;
             if (!member.error.empty()) {
                 fault = "DAT: " + member.error;
             } else if (!parse_dat(member.bytes, base_name(member.name), found, fault)) {
-                fault = "DAT " + name + ", " + fault;
+                fault = "DAT " + path + ":" + member.name + ", " + fault;
             }
         },
         error);

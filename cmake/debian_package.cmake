@@ -82,7 +82,8 @@ cartridge, so that everything can be tried and traced without hardware.
 
 vorpelt-check tells whether a saved ROM file is a good dump: its header
 and global checksums, its length, its CRC32, MD5, SHA-1 and SHA-256, and
-the entry of a Logiqx XML dump database that it matches.")
+the entry of a dump database (Logiqx XML or ClrMamePro text, plain or in
+a zip, 7-Zip or gzip file) that it matches, also for ROMs inside archives.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)

@@ -126,6 +126,18 @@ TEST_F(CheckInput, AnArchiveWithoutARomOrThatIsBrokenIsTrouble) {
         << run.err;
     EXPECT_TRUE(run.out.starts_with("File          : " + dir.file("alpha.gb") + "\n")) << run.out;
 
+    // A member that unpacks to more than any ROM is refused, a bomb as much as a mistake;
+    // the rest of the archive is still checked.
+    const std::string bomb = dir.file("bomb.zip");
+    write_archive(
+        bomb, ArchiveKind::ZIP,
+        {{"big.gb", std::string((std::size_t{64} << 20) + 1, '\0')}, {"alpha.gb", alpha}});
+    const CommandResult big = check(shell_quote(bomb));
+    EXPECT_EQ(big.status, 2);
+    EXPECT_EQ(big.err,
+              "vorpelt-check: cannot read " + bomb + ":big.gb: it holds more than 64 MB\n");
+    EXPECT_TRUE(big.out.starts_with("File          : " + bomb + ":alpha.gb\n")) << big.out;
+
     // In the JSON, each with its error where its report would be.
     const nlohmann::json reports =
         nlohmann::json::parse(check("--json " + shell_quote(none) + " " + shell_quote(broken)).out);
