@@ -223,6 +223,11 @@ TEST_F(CheckInput, InputThatNeverEndsOrIsTooLargeIsRefused) {
     EXPECT_EQ(zero_dat.err,
               "vorpelt-check: DAT: cannot read /dev/zero: it holds more than 256 MB\n");
     EXPECT_EQ(zero_dat.out, "");
+    // A script asking for JSON gets the error as JSON, not an empty answer.
+    const CommandResult zero_json = check("--json --dat /dev/zero " + rom);
+    EXPECT_EQ(zero_json.status, 2);
+    EXPECT_EQ(nlohmann::json::parse(zero_json.out),
+              nlohmann::json({{"error", "DAT: cannot read /dev/zero: it holds more than 256 MB"}}));
 
     const CommandResult zero_rom = check("/dev/zero " + rom);
     EXPECT_EQ(zero_rom.status, 2);
