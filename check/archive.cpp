@@ -30,10 +30,9 @@ std::string archive_error(archive* reader) {
 }
 
 // Only the formats asked for: every other one would be more code that reads outside
-// input, and more libraries in a static build.
-bool open_reader(const Reader& reader, std::string_view bytes) {
-    const bool gzip = bytes.starts_with(GZIP_MAGIC);
-    if (gzip) {
+// input, and more libraries in a static build. head is the archive's first bytes.
+void support_formats(const Reader& reader, std::string_view head) {
+    if (head.starts_with(GZIP_MAGIC)) {
         archive_read_support_filter_gzip(reader.get());
         archive_read_support_format_tar(reader.get());
         archive_read_support_format_raw(reader.get());
@@ -41,7 +40,6 @@ bool open_reader(const Reader& reader, std::string_view bytes) {
         archive_read_support_format_zip(reader.get());
         archive_read_support_format_7zip(reader.get());
     }
-    return archive_read_open_memory(reader.get(), bytes.data(), bytes.size()) == ARCHIVE_OK;
 }
 
 // The member's bytes, or why they could not be read; shown is how its name is shown.
@@ -83,15 +81,12 @@ bool has_suffix(const std::string& name, std::initializer_list<const char*> suff
     });
 }
 
-bool read_archive(std::string_view bytes, const std::string& archive_name, std::size_t limit,
+namespace {
+
+// The members of an opened archive, as read_archive hands them.
+bool read_members(const Reader& reader, const std::string& archive_name, std::size_t limit,
                   const std::function<bool(const std::string&)>& wanted,
                   const std::function<void(Member&)>& each, std::string& error) {
-    const Reader reader(archive_read_new());
-    if (!reader) throw std::bad_alloc();
-    if (!open_reader(reader, bytes)) {
-        error = "cannot read " + archive_name + ": " + archive_error(reader.get());
-        return false;
-    }
     for (;;) {
         archive_entry* entry = nullptr;
         const int status = archive_read_next_header(reader.get(), &entry);
@@ -115,6 +110,50 @@ bool read_archive(std::string_view bytes, const std::string& archive_name, std::
         read_member(reader.get(), limit, archive_name + ":" + member.name, member);
         each(member);
     }
+}
+
+Reader new_reader() {
+    Reader reader(archive_read_new());
+    if (!reader) throw std::bad_alloc();
+    return reader;
+}
+
+}  // namespace
+
+bool read_archive(std::string_view bytes, const std::string& archive_name, std::size_t limit,
+                  const std::function<bool(const std::string&)>& wanted,
+                  const std::function<void(Member&)>& each, std::string& error) {
+    const Reader reader = new_reader();
+    support_formats(reader, bytes);
+    if (archive_read_open_memory(reader.get(), bytes.data(), bytes.size()) != ARCHIVE_OK) {
+        error = "cannot read " + archive_name + ": " + archive_error(reader.get());
+        return false;
+    }
+    return read_members(reader, archive_name, limit, wanted, each, error);
+}
+
+bool read_input(const std::string& path, std::size_t plain_limit, std::size_t member_limit,
+                const std::function<bool(const std::string&)>& wanted,
+                const std::function<void(std::string&)>& plain,
+                const std::function<void(Member&)>& each, bool& archive, std::string& error) {
+    Input input;
+    if (!input.open(path, error)) return false;
+    if (input.archive_file()) {
+        archive = true;
+        const Reader reader = new_reader();
+        support_formats(reader, input.head());
+        if (archive_read_open_fd(reader.get(), input.descriptor(), 64 * 1024) != ARCHIVE_OK) {
+            error = "cannot read " + path + ": " + archive_error(reader.get());
+            return false;
+        }
+        return read_members(reader, path, member_limit, wanted, each, error);
+    }
+    std::string bytes;
+    if (!input.read_all(plain_limit, ARCHIVE_LIMIT, bytes, error)) return false;
+    archive = is_archive(bytes);
+    if (archive) return read_archive(bytes, path, member_limit, wanted, each, error);
+    plain(bytes);
+    return true;
 }
 
 }  // namespace vorpelt::check

@@ -27,6 +27,15 @@ bool read_archive(std::string_view bytes, const std::string& archive_name, std::
                   const std::function<bool(const std::string&)>& wanted,
                   const std::function<void(Member&)>& each, std::string& error);
 
+// Reads the file at path ("-": standard input): a plain file is handed whole to plain,
+// bounded by plain_limit; an archive's members go to each as read_archive hands them,
+// and archive is set. False, with the reason in error, when the file or the archive
+// itself cannot be read.
+bool read_input(const std::string& path, std::size_t plain_limit, std::size_t member_limit,
+                const std::function<bool(const std::string&)>& wanted,
+                const std::function<void(std::string&)>& plain,
+                const std::function<void(Member&)>& each, bool& archive, std::string& error);
+
 // The name ends in one of the suffixes, case aside.
 bool has_suffix(const std::string& name, std::initializer_list<const char*> suffixes);
 

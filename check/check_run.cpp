@@ -129,19 +129,12 @@ class Checker {
 
     // Every ROM that path names: itself, or each ROM member of the archive it is.
     void check(const std::string& path, const std::vector<DatRom>* roms) {
-        std::string bytes;
-        std::string error;
-        if (!read_bounded(path, ROM_LIMIT, ARCHIVE_LIMIT, bytes, error)) {
-            fail(path, error);
-            return;
-        }
-        if (!is_archive(bytes)) {
-            report(rom_facts(bytes, path, base_name(path)), roms);
-            return;
-        }
+        bool archive = false;
         bool any = false;
-        const bool read = read_archive(
-            bytes, path, ROM_LIMIT, is_rom_member,
+        std::string error;
+        const bool read = read_input(
+            path, ROM_LIMIT, ROM_LIMIT, is_rom_member,
+            [&](std::string& bytes) { report(rom_facts(bytes, path, base_name(path)), roms); },
             [&](Member& member) {
                 any = true;
                 const std::string name = path + ":" + member.name;
@@ -151,10 +144,10 @@ class Checker {
                     report(rom_facts(member.bytes, name, base_name(member.name)), roms);
                 }
             },
-            error);
+            archive, error);
         if (!read) {
             fail(path, error);
-        } else if (!any) {
+        } else if (archive && !any) {
             fail(path, path + " holds no Game Boy ROM (no .gb, .gbc, .cgb or .sgb file)");
         }
     }

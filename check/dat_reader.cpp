@@ -140,38 +140,44 @@ bool parse_dat(std::string_view text, const std::string& origin, std::vector<Dat
     return true;
 }
 
-bool read_dat_bytes(std::string_view bytes, const std::string& path, std::vector<DatRom>& roms,
-                    std::string& error) {
-    if (!is_archive(bytes)) {
-        if (parse_dat(bytes, base_name(path), roms, error)) return true;
-        error = "DAT " + path + ", " + error;
-        return false;
+namespace {
+
+// The databases of an archive, each whole or none of it, into found; fault says why not.
+class ArchivedDats {
+  public:
+    ArchivedDats(const std::string& path, std::vector<DatRom>& found)
+        : path_(path), found_(found) {}
+
+    void take(Member& member) {
+        if (!fault.empty()) return;
+        any = true;
+        if (!member.error.empty()) {
+            fault = "DAT: " + member.error;
+        } else if (!parse_dat(member.bytes, base_name(member.name), found_, fault)) {
+            fault = "DAT " + path_ + ":" + member.name + ", " + fault;
+        }
     }
-    // Every database in the archive, each whole or none of it.
-    std::vector<DatRom> found;
+
     std::string fault;
     bool any = false;
-    const bool read = read_archive(
-        bytes, path, DAT_LIMIT, is_dat_member,
-        [&](Member& member) {
-            if (!fault.empty()) return;
-            any = true;
-            if (!member.error.empty()) {
-                fault = "DAT: " + member.error;
-            } else if (!parse_dat(member.bytes, base_name(member.name), found, fault)) {
-                fault = "DAT " + path + ":" + member.name + ", " + fault;
-            }
-        },
-        error);
+
+  private:
+    const std::string& path_;
+    std::vector<DatRom>& found_;
+};
+
+// The end of a read: what it found goes into roms, or error says why nothing does.
+bool finish_dats(const std::string& path, bool read, bool archive, const ArchivedDats& dats,
+                 std::vector<DatRom>& found, std::vector<DatRom>& roms, std::string& error) {
     if (!read) {
         error = "DAT: " + error;
         return false;
     }
-    if (!fault.empty()) {
-        error = fault;
+    if (!dats.fault.empty()) {
+        error = dats.fault;
         return false;
     }
-    if (!any) {
+    if (archive && !dats.any) {
         error = "DAT " + path + " holds no .dat or .xml file";
         return false;
     }
@@ -180,13 +186,35 @@ bool read_dat_bytes(std::string_view bytes, const std::string& path, std::vector
     return true;
 }
 
-bool read_dat(const std::string& path, std::vector<DatRom>& roms, std::string& error) {
-    std::string bytes;
-    if (!read_bounded(path, DAT_LIMIT, ARCHIVE_LIMIT, bytes, error)) {
-        error = "DAT: " + error;
+}  // namespace
+
+bool read_dat_bytes(std::string_view bytes, const std::string& path, std::vector<DatRom>& roms,
+                    std::string& error) {
+    if (!is_archive(bytes)) {
+        if (parse_dat(bytes, base_name(path), roms, error)) return true;
+        error = "DAT " + path + ", " + error;
         return false;
     }
-    return read_dat_bytes(bytes, path, roms, error);
+    std::vector<DatRom> found;
+    ArchivedDats dats(path, found);
+    const bool read = read_archive(
+        bytes, path, DAT_LIMIT, is_dat_member, [&](Member& member) { dats.take(member); }, error);
+    return finish_dats(path, read, true, dats, found, roms, error);
+}
+
+bool read_dat(const std::string& path, std::vector<DatRom>& roms, std::string& error) {
+    std::vector<DatRom> found;
+    ArchivedDats dats(path, found);
+    bool archive = false;
+    const bool read = read_input(
+        path, DAT_LIMIT, DAT_LIMIT, is_dat_member,
+        [&](std::string& bytes) {
+            if (!parse_dat(bytes, base_name(path), found, dats.fault)) {
+                dats.fault = "DAT " + path + ", " + dats.fault;
+            }
+        },
+        [&](Member& member) { dats.take(member); }, archive, error);
+    return finish_dats(path, read, archive, dats, found, roms, error);
 }
 
 }  // namespace vorpelt::check

@@ -5,10 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 
 #include "check/archive.h"
@@ -16,20 +14,8 @@
 namespace vorpelt::check {
 namespace {
 
-class Descriptor {
-  public:
-    explicit Descriptor(int fd, bool owned) : fd_(fd), owned_(owned) {}
-    ~Descriptor() {
-        if (owned_ && fd_ >= 0) close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-    bool owned_;
-};
+// Enough for every archive's signature.
+constexpr std::size_t HEAD_SIZE = 8;
 
 std::string reason(const char* doing, const std::string& path) {
     return std::string(doing) + " " + path + ": " + std::strerror(errno);
@@ -41,27 +27,21 @@ std::string too_large(const std::string& path, std::size_t limit) {
 
 }  // namespace
 
-std::string megabytes(std::size_t limit) {
-    return std::to_string(limit >> 20) + " MB";
+Input::~Input() {
+    if (owned_ && fd_ >= 0) close(fd_);
 }
 
-std::string base_name(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool read_bounded(const std::string& path, std::size_t limit, std::size_t archive_limit,
-                  std::string& bytes, std::string& error) {
-    const bool standard = path == STANDARD_INPUT;
+bool Input::open(const std::string& path, std::string& error) {
+    path_ = path;
+    owned_ = path != STANDARD_INPUT;
     // Without O_NONBLOCK the open of a FIFO waits for a writer that may never come.
-    const Descriptor file(standard ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_NONBLOCK),
-                          !standard);
-    if (file.get() < 0) {
+    fd_ = owned_ ? ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : STDIN_FILENO;
+    if (fd_ < 0) {
         error = reason("cannot open", path);
         return false;
     }
     struct stat info {};
-    if (fstat(file.get(), &info) != 0) {
+    if (fstat(fd_, &info) != 0) {
         error = reason("cannot open", path);
         return false;
     }
@@ -69,32 +49,65 @@ bool read_bounded(const std::string& path, std::size_t limit, std::size_t archiv
         error = "cannot open " + path + ": it is a folder";
         return false;
     }
-    const auto size = static_cast<uint64_t>(info.st_size);
-    if (S_ISREG(info.st_mode) && size > std::max(limit, archive_limit)) {
-        error = too_large(path, std::max(limit, archive_limit));
+    // Opened, the reads may wait: a FIFO's writer, once there, is read to its end.
+    if (owned_ && fcntl(fd_, F_SETFL, O_RDONLY) != 0) {
+        error = reason("cannot read", path);
         return false;
     }
-    // Opened, the reads may wait: a FIFO's writer, once there, is read to its end.
-    if (!standard && fcntl(file.get(), F_SETFL, O_RDONLY) != 0) {
-        error = reason("cannot read", path);
+    regular_ = S_ISREG(info.st_mode);
+    size_ = static_cast<uint64_t>(info.st_size);
+    if (regular_) {
+        // Looked at in place: the file is read from its start afterwards either way.
+        std::array<char, HEAD_SIZE> head{};
+        const ssize_t got = pread(fd_, head.data(), head.size(), 0);
+        if (got < 0) {
+            error = reason("cannot read", path);
+            return false;
+        }
+        head_.assign(head.data(), static_cast<std::size_t>(got));
+        archive_file_ = is_archive(head_);
+    }
+    return true;
+}
+
+bool Input::read_all(std::size_t limit, std::size_t archive_limit, std::string& bytes,
+                     std::string& error) const {
+    const std::size_t regular_limit = archive_file_ ? archive_limit : limit;
+    if (regular_ && size_ > regular_limit) {
+        error = too_large(path_, regular_limit);
         return false;
     }
     std::array<char, 64 * 1024> buffer{};
     for (;;) {
-        const ssize_t got = read(file.get(), buffer.data(), buffer.size());
+        const ssize_t got = read(fd_, buffer.data(), buffer.size());
         if (got == 0) return true;
         if (got < 0) {
             if (errno == EINTR) continue;
-            error = reason("cannot read", path);
+            error = reason("cannot read", path_);
             return false;
         }
         bytes.append(buffer.data(), static_cast<std::size_t>(got));
         const std::size_t bound = is_archive(bytes) ? archive_limit : limit;
         if (bytes.size() > bound) {
-            error = too_large(path, bound);
+            error = too_large(path_, bound);
             return false;
         }
     }
+}
+
+bool read_bounded(const std::string& path, std::size_t limit, std::size_t archive_limit,
+                  std::string& bytes, std::string& error) {
+    Input input;
+    return input.open(path, error) && input.read_all(limit, archive_limit, bytes, error);
+}
+
+std::string megabytes(std::size_t limit) {
+    return std::to_string(limit >> 20) + " MB";
+}
+
+std::string base_name(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace vorpelt::check

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
-// Reading the files the checks work on: whole, but never more than a limit, so that a
-// device or a pipe that never ends cannot fill the memory.
+// Opening and reading the files the checks work on, never more than a limit of them, so
+// that a device or a pipe that never ends cannot fill the memory.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vorpelt::check {
 
@@ -12,17 +14,46 @@ namespace vorpelt::check {
 inline constexpr std::size_t ROM_LIMIT = std::size_t{64} << 20;
 // The largest databases of the preservation groups are a few tens of megabytes.
 inline constexpr std::size_t DAT_LIMIT = std::size_t{256} << 20;
-
-// A .zip, .7z or .gz file of ROMs or of databases is read whole, as a database is.
+// An archive that is not a regular file (a pipe, standard input) is read whole first.
 inline constexpr std::size_t ARCHIVE_LIMIT = DAT_LIMIT;
 
 // "-" names standard input.
 inline constexpr const char* STANDARD_INPUT = "-";
 
-// Reads the whole of path as raw bytes. A folder is refused (it would read as an empty
-// file), and so is anything of more than limit bytes (archive_limit for a file that
-// begins as an archive); a pipe or FIFO with no writer reads as empty, never waits for
-// one. On failure error says why, naming the file.
+class Input {
+  public:
+    Input() = default;
+    ~Input();
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    // Opens path as raw bytes; a folder is refused (it would read as an empty file), and
+    // a FIFO is opened without waiting for a writer (with none it reads as empty). False
+    // with the reason in error, naming the file.
+    bool open(const std::string& path, std::string& error);
+
+    // A regular file that begins as an archive: read from its descriptor as it goes,
+    // never whole, so that its size is no limit (its members' sizes are).
+    bool archive_file() const { return archive_file_; }
+    int descriptor() const { return fd_; }
+    std::string_view head() const { return head_; }
+
+    // Every byte of it, refused beyond limit (archive_limit once it begins as an
+    // archive); a regular file is measured before it is read.
+    bool read_all(std::size_t limit, std::size_t archive_limit, std::string& bytes,
+                  std::string& error) const;
+
+  private:
+    std::string path_;
+    int fd_ = -1;
+    bool owned_ = false;
+    bool regular_ = false;
+    uint64_t size_ = 0;
+    bool archive_file_ = false;
+    std::string head_;
+};
+
+// The whole of the file at path, as Input::read_all reads it.
 bool read_bounded(const std::string& path, std::size_t limit, std::size_t archive_limit,
                   std::string& bytes, std::string& error);
 

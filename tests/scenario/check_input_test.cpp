@@ -181,10 +181,12 @@ TEST_F(CheckInput, ADashReadsTheRomFromStandardInput) {
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_TRUE(run.out.starts_with("File          : -\nGame name     : BETA\n")) << run.out;
     EXPECT_TRUE(run.out.ends_with(GOOD_BETA)) << run.out;
-    // Packed, as a download pipes it.
+    // Packed, through a pipe as a download comes: read whole first, as a pipe cannot be
+    // read from its start again.
     write_archive(dir.file("beta.zip"), ArchiveKind::ZIP, {{"beta.gb", beta}});
     const CommandResult zipped =
-        check("--dat " + shell_quote(dat) + " - < " + shell_quote(dir.file("beta.zip")));
+        run_command("cat " + shell_quote(dir.file("beta.zip")) + " | " + shell_quote(CHECK) +
+                    " --dat " + shell_quote(dat) + " -");
     EXPECT_TRUE(zipped.out.starts_with("File          : -:beta.gb\n")) << zipped.out;
     EXPECT_TRUE(zipped.out.ends_with(GOOD_BETA)) << zipped.out;
 }
@@ -242,7 +244,7 @@ TEST_F(CheckInput, InputThatNeverEndsOrIsTooLargeIsRefused) {
     std::filesystem::resize_file(huge, std::uintmax_t{1} << 30);
     const CommandResult large = check(shell_quote(huge));
     EXPECT_EQ(large.status, 2);
-    EXPECT_EQ(large.err, "vorpelt-check: cannot read " + huge + ": it holds more than 256 MB\n");
+    EXPECT_EQ(large.err, "vorpelt-check: cannot read " + huge + ": it holds more than 64 MB\n");
 
     // A FIFO nobody writes to reads as empty instead of waiting for ever.
     const std::string fifo = dir.file("fifo.gb");
