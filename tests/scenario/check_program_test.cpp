@@ -450,7 +450,10 @@ TEST_F(CheckProgram, UsageErrorsEndWithOneLineAndStatusTwo) {
     const std::string program = shell_quote(CHECK) + " ";
     for (const std::string line : command_lines) {
         for (const std::string json : {"", "--json "}) {
-            const CommandResult run = run_command(program + json + line);
+            std::string command = program;
+            command += json;
+            command += line;
+            const CommandResult run = run_command(command);
             EXPECT_EQ(run.status, 2) << line << json;
             EXPECT_EQ(lines_of(run.err), 1U) << line << json << run.err;
             EXPECT_NE(run.err.find("usage: vorpelt-check [--dat FILE]... [--json] FILE..."),
