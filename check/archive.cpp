@@ -3,6 +3,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <locale.h>
 
 #include <algorithm>
 #include <array>
@@ -83,13 +84,39 @@ bool has_suffix(const std::string& name, std::initializer_list<const char*> suff
 
 namespace {
 
+// libarchive gives a member's name in the thread's locale. The program sets none, and the
+// C locale has no form for a name beyond ASCII: libarchive would give none at all. The
+// headers are read in a UTF-8 locale, and only they, so that nothing else changes.
+class Utf8Names {
+  public:
+    Utf8Names() : utf8_(newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{})) {}
+    ~Utf8Names() {
+        if (utf8_ != locale_t{}) freelocale(utf8_);
+    }
+    Utf8Names(const Utf8Names&) = delete;
+    Utf8Names& operator=(const Utf8Names&) = delete;
+
+    // Without the locale (a system that lacks it) the names are what the C locale gives.
+    int next_header(archive* reader, archive_entry** entry) const {
+        if (utf8_ == locale_t{}) return archive_read_next_header(reader, entry);
+        const locale_t previous = uselocale(utf8_);
+        const int status = archive_read_next_header(reader, entry);
+        uselocale(previous);
+        return status;
+    }
+
+  private:
+    locale_t utf8_;
+};
+
 // The members of an opened archive, as read_archive hands them.
 bool read_members(const Reader& reader, const std::string& archive_name, std::size_t limit,
                   const std::function<bool(const std::string&)>& wanted,
                   const std::function<void(Member&)>& each, std::string& error) {
+    const Utf8Names names;
     for (;;) {
         archive_entry* entry = nullptr;
-        const int status = archive_read_next_header(reader.get(), &entry);
+        const int status = names.next_header(reader.get(), &entry);
         if (status == ARCHIVE_EOF) return true;
         if (status != ARCHIVE_OK && status != ARCHIVE_WARN) {
             error = "cannot read " + archive_name + ": " + archive_error(reader.get());
@@ -103,7 +130,11 @@ bool read_members(const Reader& reader, const std::string& archive_name, std::si
             const std::string name = base_name(archive_name);
             member.name = has_suffix(name, {".gz"}) ? name.substr(0, name.size() - 3) : name;
         } else {
-            const char* path = archive_entry_pathname(entry);
+            // The name as UTF-8 whatever the locale (the program sets none, and in the C
+            // locale libarchive has no other form of a name beyond ASCII); the bytes as
+            // stored where it is not UTF-8.
+            const char* path = archive_entry_pathname_utf8(entry);
+            if (path == nullptr) path = archive_entry_pathname(entry);
             member.name = path != nullptr ? path : "";
         }
         if (!wanted(member.name)) continue;

@@ -86,12 +86,16 @@ TEST_F(CheckInput, EveryRomMemberOfAnArchiveIsCheckedUnderItsOwnName) {
     for (const Case c :
          {Case{"roms.zip", ArchiveKind::ZIP}, Case{"roms.7z", ArchiveKind::SEVEN_ZIP}}) {
         const std::string path = dir.file(c.file);
-        write_archive(path, c.kind,
-                      {{"set/alpha.gb", alpha}, {"readme.txt", "not a ROM"}, {"BETA.GBC", beta}});
-        const CommandResult run = check("--dat " + shell_quote(dat) + " " + shell_quote(path));
+        write_archive(
+            path, c.kind,
+            {{"set/\xe3\x82\xa2.gb", alpha}, {"readme.txt", "not a ROM"}, {"BETA.GBC", beta}});
+        // A name beyond ASCII is found and shown also where no locale is set.
+        const CommandResult run = run_command("LC_ALL=C " + shell_quote(CHECK) + " --dat " +
+                                              shell_quote(dat) + " " + shell_quote(path));
         EXPECT_EQ(run.status, 0) << c.file << run.out << run.err;
         EXPECT_EQ(run.err, "");
-        const std::size_t first = run.out.find("File          : " + path + ":set/alpha.gb\n");
+        const std::size_t first =
+            run.out.find("File          : " + path + ":set/\xe3\x82\xa2.gb\n");
         const std::size_t second = run.out.find("File          : " + path + ":BETA.GBC\n");
         ASSERT_NE(first, std::string::npos) << run.out;
         ASSERT_NE(second, std::string::npos) << run.out;

@@ -20,7 +20,8 @@ void write_archive(const std::string& path, ArchiveKind kind,
         write_bytes(file.string(), std::vector<uint8_t>(bytes.begin(), bytes.end()));
         names += " " + shell_quote(name);
     }
-    std::string command = "cd " + shell_quote(staging.path()) + " && ";
+    // Names beyond ASCII are stored as UTF-8, as archivers on today's systems store them.
+    std::string command = "cd " + shell_quote(staging.path()) + " && LC_ALL=C.UTF-8 ";
     switch (kind) {
         case ArchiveKind::ZIP:
             command += "bsdtar --format zip -cf " + shell_quote(path) + names;
