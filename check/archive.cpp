@@ -3,11 +3,11 @@
 
 #include <archive.h>
 #include <archive_entry.h>
-#include <locale.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <clocale>  // with POSIX newlocale and uselocale
 #include <memory>
 
 #include "check/input.h"
