@@ -14,13 +14,14 @@
 
 #include "sim/carts/rom_image.h"
 #include "tests/support/archive_writer.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_dir.h"
 
 namespace vorpelt::testing {
 namespace {
 
-const std::string CHECK = VORPELT_BINARY_DIR "/vorpelt-check";
+const std::string CHECK = binary_dir() + "/vorpelt-check";
 
 std::string text_of(const std::vector<uint8_t>& bytes) {
     return {bytes.begin(), bytes.end()};

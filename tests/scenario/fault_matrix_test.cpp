@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "sim/carts/rom_image.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/sim_run.h"
 #include "tests/support/temp_dir.h"
@@ -212,7 +213,7 @@ SimRunResult run_child(const FaultRow& row, const std::vector<std::string>& args
         open_to_unprivileged(dir.path(), false);
         command += unprivileged_prefix();
     }
-    command += shell_quote(VORPELT_BINARY_DIR "/vorpelt-sim");
+    command += shell_quote(binary_dir() + "/vorpelt-sim");
     for (const std::string& arg : args)
         command += " " + shell_quote(arg);
     const CommandResult child = run_command(command);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/build_paths.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_dir.h"
 
@@ -15,7 +16,7 @@ namespace vorpelt::testing {
 namespace {
 
 std::vector<std::string> tour_commands() {
-    std::ifstream readme(VORPELT_SOURCE_DIR "/README.md");
+    std::ifstream readme(source_dir() + "/README.md");
     std::vector<std::string> commands;
     std::string line;
     const std::string prefix = "./vorpelt-sim ";
@@ -31,7 +32,7 @@ TEST(ReadmeTour, EveryCommandRunsAsWritten) {
     const std::vector<std::string> commands = tour_commands();
     ASSERT_GE(commands.size(), 10u);
     TempDir dir;
-    const std::string sim = shell_quote(VORPELT_BINARY_DIR "/vorpelt-sim");
+    const std::string sim = shell_quote(binary_dir() + "/vorpelt-sim");
     for (const std::string& command : commands) {
         std::string line = "cd " + shell_quote(dir.path());
         line += " && " + sim;

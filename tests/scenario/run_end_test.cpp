@@ -17,13 +17,14 @@
 
 #include "sim/carts/rom_image.h"
 #include "tests/scenario/flash_scenario.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_dir.h"
 
 namespace vorpelt::testing {
 namespace {
 
-const std::string SIM = VORPELT_BINARY_DIR "/vorpelt-sim";
+const std::string SIM = binary_dir() + "/vorpelt-sim";
 // The first wiring's idle sequence: data 0, then a pulse on control 1 clears the enable
 // latch.
 const std::string LPT_IDLE = "W 0378 00\nW 037A 01\nW 037A 00\n";

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "tests/support/build_paths.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_dir.h"
 
@@ -24,13 +25,13 @@ TEST(WaveformPictures, DrawnAgainTheyAreTheCommittedOnes) {
     ASSERT_TRUE(have_tool("python3")) << "python3 is missing: scripts/install-packages test";
     TempDir dir;
     const CommandResult drawn =
-        run_command(shell_quote(VORPELT_SOURCE_DIR "/scripts/render-waveforms") + " " +
-                    shell_quote(VORPELT_BINARY_DIR) + " " + shell_quote(dir.path()));
+        run_command(shell_quote(source_dir() + "/scripts/render-waveforms") + " " +
+                    shell_quote(binary_dir()) + " " + shell_quote(dir.path()));
     ASSERT_EQ(drawn.status, 0) << drawn.err;
     for (const char* name : PICTURES) {
         SCOPED_TRACE(name);
         const std::string committed =
-            VORPELT_SOURCE_DIR "/docs/waveforms/" + std::string(name) + ".svg";
+            source_dir() + "/docs/waveforms/" + std::string(name) + ".svg";
         ASSERT_TRUE(file_exists(committed));
         // A plain equality: a difference means scripts/render-waveforms BUILD_DIR must be
         // run and its pictures looked at and committed.

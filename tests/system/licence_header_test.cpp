@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/build_paths.h"
 #include "tests/support/shell_command.h"
 
 namespace vorpelt::testing {
@@ -46,7 +47,7 @@ bool first_comment_names_licence(std::istream& in, std::string_view comment) {
 
 std::vector<std::string> tracked_files() {
     const CommandResult listed =
-        run_command("git -C " + shell_quote(VORPELT_SOURCE_DIR) + " ls-files --cached");
+        run_command("git -C " + shell_quote(source_dir()) + " ls-files --cached");
     std::vector<std::string> files;
     if (listed.status != 0) return files;
     std::istringstream lines(listed.out);
@@ -62,7 +63,7 @@ TEST(Licence, EveryTrackedSourceFileNamesItInItsFirstComment) {
     if (files.empty()) GTEST_SKIP() << "the source tree is not a git checkout";
     bool found_source = false;
     for (const std::string& path : files) {
-        std::ifstream in(std::string(VORPELT_SOURCE_DIR) + "/" + path, std::ios::binary);
+        std::ifstream in(source_dir() + "/" + path, std::ios::binary);
         if (!in) continue;  // deleted in the work tree, not yet in the index
         std::string first_line;
         std::getline(in, first_line);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "programs/sim/sim_options.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/sim_run.h"
 #include "tests/support/temp_dir.h"
@@ -19,7 +20,7 @@
 namespace vorpelt::testing {
 namespace {
 
-const std::string DOCS = VORPELT_SOURCE_DIR "/docs/";
+const std::string DOCS = source_dir() + "/docs/";
 
 constexpr std::array<const char*, 5> PROGRAMS{"vorpelt-lpt", "vorpelt-lptb", "vorpelt-io48",
                                               "vorpelt-io56", "vorpelt-xc"};

@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "tests/support/build_paths.h"
 #include "tests/support/shell_command.h"
 
 namespace vorpelt::testing {
@@ -22,7 +23,7 @@ bool exists(const char* path) {
 }
 
 std::string built(const char* program) {
-    return shell_quote(std::string(VORPELT_BINARY_DIR "/") + program);
+    return shell_quote(binary_dir() + "/" + program);
 }
 
 // The cards always need direct I/O on fixed ranges: where the kernel refuses it, the
@@ -41,8 +42,7 @@ TEST(NativeStart, CardProgramRefusedPortsGivesOneLineAndStatusOne) {
         EXPECT_EQ(run.out, "") << program;
         ASSERT_FALSE(run.err.empty()) << program;
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
-        EXPECT_EQ(run.err.rfind(std::string(VORPELT_BINARY_DIR "/") + program + ": ", 0), 0u)
-            << run.err;
+        EXPECT_EQ(run.err.rfind(binary_dir() + "/" + program + ": ", 0), 0u) << run.err;
     }
 }
 

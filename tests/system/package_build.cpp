@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "tests/support/build_paths.h"
 #include "tests/support/shell_command.h"
 
 namespace vorpelt::testing {
@@ -14,8 +15,8 @@ const std::vector<std::string> INSTALLED_PROGRAMS{"vorpelt-lpt",  "vorpelt-lptb"
 std::string stage_install(const TempDir& dir, std::string& error) {
     const std::string stage = dir.file("stage");
     const CommandResult installed =
-        run_command("DESTDIR=" + shell_quote(stage) + " " + shell_quote(VORPELT_CMAKE) +
-                    " --install " + shell_quote(VORPELT_BINARY_DIR) + " --prefix /usr");
+        run_command("DESTDIR=" + shell_quote(stage) + " " + shell_quote(cmake_command()) +
+                    " --install " + shell_quote(binary_dir()) + " --prefix /usr");
     if (installed.status != 0) {
         error = installed.out + installed.err;
         return "";
@@ -24,8 +25,8 @@ std::string stage_install(const TempDir& dir, std::string& error) {
 }
 
 std::string build_deb(const TempDir& dir, std::string& error) {
-    const CommandResult built = run_command(shell_quote(VORPELT_CPACK) + " -G DEB --config " +
-                                            shell_quote(VORPELT_BINARY_DIR "/CPackConfig.cmake") +
+    const CommandResult built = run_command(shell_quote(cpack_command()) + " -G DEB --config " +
+                                            shell_quote(binary_dir() + "/CPackConfig.cmake") +
                                             " -B " + shell_quote(dir.path()));
     if (built.status != 0) {
         error = built.out + built.err;

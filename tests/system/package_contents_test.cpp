@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/build_paths.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_dir.h"
 #include "tests/system/package_build.h"
@@ -101,7 +102,7 @@ TEST(Package, CopyrightFileHoldsTheLicence) {
         ASSERT_EQ(line.rfind(' ', 0), 0U) << line;
         text += line == " ." ? "\n" : line.substr(1) + "\n";
     }
-    const std::string licence = read_text(VORPELT_SOURCE_DIR "/LICENSE");
+    const std::string licence = read_text(source_dir() + "/LICENSE");
     const std::size_t permission = licence.find("Permission is hereby granted");
     ASSERT_NE(permission, std::string::npos);
     EXPECT_EQ(text, licence.substr(permission));

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "sim/carts/rom_image.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
@@ -25,8 +26,8 @@
 namespace vorpelt::testing {
 namespace {
 
-const std::string SIM = VORPELT_BINARY_DIR "/vorpelt-sim";
-const std::string FAULTY_FS = VORPELT_BINARY_DIR "/vorpelt-faulty-fs";
+const std::string SIM = binary_dir() + "/vorpelt-sim";
+const std::string FAULTY_FS = binary_dir() + "/vorpelt-faulty-fs";
 
 // 32 KB of old save, and a 256 KB cartridge to save over it.
 const std::vector<uint8_t> OLD(32 * 1024, 0x4F);

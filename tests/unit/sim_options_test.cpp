@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "programs/deliverables.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/sim_run.h"
 
@@ -208,7 +209,7 @@ TEST(SimOptions, HelpHasOneLinePerOption) {
 }
 
 TEST(SimOptions, HelpAndVersionEndAtOnce) {
-    const std::string sim = std::string(VORPELT_BINARY_DIR) + "/vorpelt-sim";
+    const std::string sim = testing::binary_dir() + "/vorpelt-sim";
     const testing::CommandResult help = testing::run_command(sim + " --rom=missing.gb --help");
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out, sim_usage());
