@@ -11,14 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/build_paths.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_roms.h"
 
 namespace vorpelt::testing {
 namespace {
 
-const std::string ROMS = VORPELT_SOURCE_DIR "/../shared/roms/";
-const std::string CHECK = VORPELT_BINARY_DIR "/vorpelt-check";
+const std::string& ROMS = test_roms();
+const std::string CHECK = binary_dir() + "/vorpelt-check";
 
 const char* const ROM_NAMES[] = {"cpu_instrs.gb", "mem_timing.gb",   "dmg_sound.gb",
                                  "cgb_sound.gb",  "instr_timing.gb", "02-write_timing.gb",
@@ -91,10 +93,11 @@ std::size_t lines_of(const std::string& text) {
 
 class CheckProgram : public ::testing::Test {
   protected:
-    void SetUp() override {
-        if (!std::filesystem::exists(ROMS + "dmg_sound.gb")) {
-            GTEST_SKIP() << "the shared test ROMs are not there";
-        }
+    // Any file to check, for the cases that do not depend on what it holds.
+    std::string any_file() {
+        std::string path = dir.file("any.gb");
+        write_bytes(path, std::vector<uint8_t>(32768, 0x5A));
+        return path;
     }
 
     // A datafile with these ROMs, in the scratch folder.
@@ -112,6 +115,7 @@ class CheckProgram : public ::testing::Test {
 };
 
 TEST_F(CheckProgram, EveryTestRomIsAGoodDumpWithItsIndependentHashes) {
+    VORPELT_NEED_TEST_ROMS();
     const std::string all = dat("all.dat", all_roms());
     std::vector<std::string> paths;
     for (const char* rom : ROM_NAMES)
@@ -136,6 +140,7 @@ TEST_F(CheckProgram, EveryTestRomIsAGoodDumpWithItsIndependentHashes) {
 
 // Without a datafile the checksums and the length decide.
 TEST_F(CheckProgram, WithoutADatafileTheChecksumsAndLengthDecide) {
+    VORPELT_NEED_TEST_ROMS();
     const CommandResult valid = check("", {ROMS + "dmg_sound.gb"});
     EXPECT_EQ(valid.status, 0) << valid.out << valid.err;
     EXPECT_NE(valid.out.find("File          : " + ROMS +
@@ -163,6 +168,7 @@ TEST_F(CheckProgram, WithoutADatafileTheChecksumsAndLengthDecide) {
 }
 
 TEST_F(CheckProgram, ABrokenHeaderChecksumFailsAndShowsBothValues) {
+    VORPELT_NEED_TEST_ROMS();
     std::vector<uint8_t> bytes = read_bytes(ROMS + "dmg_sound.gb");
     const uint8_t stored = bytes[0x14D];
     bytes[0x14D] = static_cast<uint8_t>(stored + 1);
@@ -201,6 +207,7 @@ void PrintTo(const Damage& damage, std::ostream* os) {
 class DamagedCopy : public CheckProgram, public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(DamagedCopy, IsABadDumpNamingTheClosestEntryAndWhatDiffers) {
+    VORPELT_NEED_TEST_ROMS();
     const Damage& damage = GetParam();
     const std::string original = ROMS + "dmg_sound.gb";
     std::vector<uint8_t> bytes = read_bytes(original);
@@ -236,6 +243,7 @@ INSTANTIATE_TEST_SUITE_P(Copies, DamagedCopy, ::testing::ValuesIn(damages),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(CheckProgram, AFileNoEntryResemblesIsNotInTheDatabase) {
+    VORPELT_NEED_TEST_ROMS();
     // 64 KB entries with other titles only: nothing about the 32 KB halt_bug.gb matches.
     const std::string db = dat("some.dat", {"cpu_instrs.gb", "dmg_sound.gb"});
     const CommandResult run = check("--dat " + shell_quote(db), {ROMS + "halt_bug.gb"});
@@ -248,6 +256,7 @@ TEST_F(CheckProgram, AFileNoEntryResemblesIsNotInTheDatabase) {
 }
 
 TEST_F(CheckProgram, SeveralDatafilesAreSearchedTogether) {
+    VORPELT_NEED_TEST_ROMS();
     const std::string first = dat("first.dat", {"cpu_instrs.gb", "mem_timing.gb"});
     const std::string second = dat("second.dat", {"halt_bug.gb", "cgb_sound.gb"});
     const CommandResult run = check("--dat " + shell_quote(first) + " --dat " + shell_quote(second),
@@ -261,6 +270,7 @@ TEST_F(CheckProgram, SeveralDatafilesAreSearchedTogether) {
 }
 
 TEST_F(CheckProgram, JsonHoldsOneObjectPerFileWithEverything) {
+    VORPELT_NEED_TEST_ROMS();
     const std::string db = dat("some.dat", {"cpu_instrs.gb", "dmg_sound.gb"});
     std::vector<uint8_t> bytes = read_bytes(ROMS + "dmg_sound.gb");
     bytes.resize(0x8000);
@@ -366,7 +376,7 @@ class MalformedDat : public CheckProgram, public ::testing::WithParamInterface<B
 TEST_P(MalformedDat, EndsWithOneLineAndStatusTwoBeforeAnyFile) {
     const std::string path = dir.file("bad.dat");
     write_text(path, GetParam().text);
-    const CommandResult run = check("--dat " + shell_quote(path), {ROMS + "dmg_sound.gb"});
+    const CommandResult run = check("--dat " + shell_quote(path), {any_file()});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "") << "no file is checked against a broken database";
     EXPECT_EQ(lines_of(run.err), 1U) << run.err;
@@ -378,6 +388,7 @@ INSTANTIATE_TEST_SUITE_P(Dats, MalformedDat, ::testing::ValuesIn(bad_dats),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(CheckProgram, ADatafileNeverReadsWhatItsEntitiesName) {
+    VORPELT_NEED_TEST_ROMS();
     const std::string secret = dir.file("secret.txt");
     write_text(secret, "TOP-SECRET-TEXT");
     const std::string path = dir.file("entity.dat");
@@ -397,8 +408,7 @@ TEST_F(CheckProgram, ADatafileNeverReadsWhatItsEntitiesName) {
 }
 
 TEST_F(CheckProgram, UnreadableFilesAreSkippedWithALineEachAndStatusTwo) {
-    const std::string good = dir.file("good.gb");
-    write_bytes(good, read_bytes(ROMS + "dmg_sound.gb"));
+    const std::string good = any_file();
     const std::string missing = dir.file("missing.gb");
     const std::string folder = dir.file("folder.gb");
     std::filesystem::create_directory(folder);
@@ -420,10 +430,9 @@ TEST_F(CheckProgram, UnreadableFilesAreSkippedWithALineEachAndStatusTwo) {
 TEST_F(CheckProgram, AFileTheUserMayNotReadIsUnreadable) {
     if (!have_tool("setpriv")) GTEST_SKIP() << "setpriv is not installed";
     ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
-    const std::string good = dir.file("good.gb");
+    const std::string good = any_file();
     const std::string secret = dir.file("secret.gb");
-    write_bytes(good, read_bytes(ROMS + "dmg_sound.gb"));
-    write_bytes(secret, read_bytes(ROMS + "dmg_sound.gb"));
+    write_bytes(secret, read_bytes(good));
     ASSERT_EQ(chmod(good.c_str(), 0644), 0);
     ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
     const CommandResult run = run_command("setpriv --reuid=nobody --regid=nogroup --clear-groups " +
@@ -438,7 +447,7 @@ TEST_F(CheckProgram, AReportThatCannotBeWrittenIsTrouble) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     for (const char* options : {"", "--json"}) {
         const CommandResult run = run_command(shell_quote(CHECK) + " " + options + " " +
-                                              shell_quote(ROMS + "dmg_sound.gb") + " >/dev/full");
+                                              shell_quote(any_file()) + " >/dev/full");
         EXPECT_EQ(run.status, 2) << options;
         EXPECT_EQ(run.err, "vorpelt-check: cannot write the report: No space left on device\n")
             << options;

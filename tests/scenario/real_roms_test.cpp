@@ -9,11 +9,12 @@
 #include "tests/support/expected_text.h"
 #include "tests/support/sim_run.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_roms.h"
 
 namespace vorpelt::testing {
 namespace {
 
-const std::string ROMS = VORPELT_SOURCE_DIR "/../shared/roms/";
+const std::string& ROMS = test_roms();
 
 struct RealRom {
     const char* name;
@@ -72,17 +73,13 @@ const RealRom real_roms[] = {
      0x8625, 0x8625},
 };
 
-bool have_roms() {
-    return file_exists(ROMS + "cpu_instrs.gb");
-}
-
 std::string size_lines(std::size_t length) {
     return length == 65536 ? "File size     : 5\nChip size     : 524288 bits (65536 bytes)\n"
                            : "File size     : 4\nChip size     : 262144 bits (32768 bytes)\n";
 }
 
 TEST(RealRoms, FileHeadersAreAnalysed) {
-    if (!have_roms()) GTEST_SKIP() << "no test ROMs at " << ROMS;
+    VORPELT_NEED_TEST_ROMS();
     for (const RealRom& rom : real_roms) {
         const std::size_t length = read_bytes(ROMS + rom.name).size();
         const SimRunResult run = run_sim({"--", "-a", ROMS + rom.name});
@@ -92,7 +89,7 @@ TEST(RealRoms, FileHeadersAreAnalysed) {
 }
 
 TEST(RealRoms, SavedFromACartridgeTheyComeBackWholeWithTheirChecksumVerdict) {
-    if (!have_roms()) GTEST_SKIP() << "no test ROMs at " << ROMS;
+    VORPELT_NEED_TEST_ROMS();
     for (const RealRom& rom : real_roms) {
         TempDir dir;
         const std::vector<uint8_t> image = read_bytes(ROMS + rom.name);
@@ -114,7 +111,7 @@ TEST(RealRoms, SavedFromACartridgeTheyComeBackWholeWithTheirChecksumVerdict) {
 }
 
 TEST(RealRoms, TheTwoWithAWrongChecksumGetTheWarning) {
-    if (!have_roms()) GTEST_SKIP() << "no test ROMs at " << ROMS;
+    VORPELT_NEED_TEST_ROMS();
     for (const char* name : {"cpu_instrs.gb", "mem_timing.gb"}) {
         TempDir dir;
         const SimRunResult run =
