@@ -5,7 +5,7 @@
 # through it; the files, the text and every port access must be those of vorpelt-sim
 # with the same cartridge. Every access is a round trip through the kernel and back,
 # slow in an emulated machine, so only the first build runs it.
-[ "$BUILD" = "$FIRST_BUILD" ] || exit 0
+[ "$BUILD" = "$FIRST_BUILD" ] || skip "the device is tested with the first build's programs only"
 unload_modules ppdev parport_pc parport
 load_modules fuse cuse
 mkdir -p "$CASE_DIR/sysdev/parport/parport0"

@@ -8,6 +8,12 @@ fail() {
     exit 1
 }
 
+# Ends the case as not run, with the reason (for the host's count of skipped cases).
+skip() {
+    echo "@@ skip $CASE_NAME: $*"
+    exit 77
+}
+
 # run [AS] PROGRAM ARGS...: runs a program of the build, as root or, with AS "as=USER"
 # (player: no privileges, printer: group lp), as that user with no capabilities. Leaves
 # status, stdout and stderr in $status, out and err.

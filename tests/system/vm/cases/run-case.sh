@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Runs one case file in a scratch folder and prints its result for the host:
-#   @@ pass BUILD/CASE            or   @@ fail BUILD/CASE: what differed
-# A case reports a difference by calling fail; the first one ends it.
+#   @@ pass BUILD/CASE (N s)   @@ fail BUILD/CASE: what differed   @@ skip BUILD/CASE: why
+# A case reports a difference by calling fail, a reason not to run by calling skip; the
+# first one ends it.
 . /cases/lib.sh
 case_file=$1
 CASE_NAME=$(basename "$BUILD")/$(basename "$case_file" .sh)
