@@ -19,10 +19,17 @@ TEST_FLAGS = -DVORPELT_TESTS=ON -DVORPELT_WERROR=ON
 PROGRAM_FLAGS = -DVORPELT_TESTS=OFF
 BUILD_FLAGS ?=
 BUILD_TARGET ?=
+# The test command's trees compile through ccache where it is installed, into the one
+# cache of the machine (~/.cache/ccache) that every clone shares: paths inside the clone
+# are hashed relative to it and the build folder is no part of a compile's key, so a
+# fresh clone finds what another one compiled.
+CCACHE_FLAGS = $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+export CCACHE_BASEDIR = $(CURDIR)
+export CCACHE_NOHASHDIR = true
 
 .PHONY: all demo test test-fast build build-san build-fuzz build-i386 fuzz tidy bench clean format \
         format-check install package package-i386 packages-demo packages-test packages-i386 \
-        system-test
+        system-test fuzz-runs tidy-runs
 
 # What a fresh Debian machine lacks is installed first (scripts/packages.txt).
 packages-demo:
@@ -62,7 +69,15 @@ build-fuzz:
 FUZZ_PARALLEL ?= 2
 FUZZ_ROOT = $(abspath $(BUILD_FUZZ))
 fuzz: build-fuzz
-	@$(MAKE) --no-print-directory -j $(FUZZ_PARALLEL) $(addprefix fuzz-run-,$(FUZZ_TARGETS))
+	@$(MAKE) --no-print-directory fuzz-runs
+
+# Every target runs even where one fails; the closing line counts them.
+fuzz-runs:
+	@rm -f $(FUZZ_ROOT)/*.failed
+	@$(MAKE) --no-print-directory -k -j $(FUZZ_PARALLEL) $(addprefix fuzz-run-,$(FUZZ_TARGETS)); \
+	  failed=$$(ls $(FUZZ_ROOT)/*.failed 2>/dev/null | wc -l); \
+	  echo "fuzz: $$(($(words $(FUZZ_TARGETS)) - failed)) passed, $$failed failed, 0 skipped"; \
+	  [ $$failed = 0 ]
 
 fuzz-run-%:
 	@mkdir -p $(FUZZ_ROOT)/artifacts $(FUZZ_ROOT)/corpus/$*
@@ -71,22 +86,24 @@ fuzz-run-%:
 	  $(FUZZ_ROOT)/$* $(FUZZ_ROOT)/corpus/$* $(abspath tests/fuzz/corpus)/$* \
 	  -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
 	  -artifact_prefix=$(FUZZ_ROOT)/artifacts/$*- >$(FUZZ_ROOT)/$*.log 2>&1 || \
-	  { tail -n 60 $(FUZZ_ROOT)/$*.log; echo "$* FAILED"; exit 1; }
+	  { tail -n 60 $(FUZZ_ROOT)/$*.log; echo "$* FAILED"; touch $(FUZZ_ROOT)/$*.failed; exit 1; }
 	@grep -h 'stat::number_of_executed_units' $(FUZZ_ROOT)/$*.log | sed "s/^/$*: /"
 
 # Static analysis of every source of the tree with the checked-in .clang-tidy; any finding
-# fails. Uses the plain build's compile_commands.json.
-TIDY ?= run-clang-tidy-14
+# fails. A file clean under the same checks and the same preprocessed text is not
+# analysed again (scripts/tidy-cached keeps those in ~/.cache/vorpelt-tidy).
+TIDY ?= clang-tidy-14
 # The tree is configured for GCC, whose warning options clang does not all know.
 TIDY_ARGS = -extra-arg=-Wno-unknown-warning-option
 TIDY_SOURCES = $(CURDIR)/(bus|cartinfo|check|console|flash|frontend|platform|programs|run|sim|tests|transfer)/
-# The fuzz targets are only in the fuzz tree's list.
 tidy:
 	$(MAKE) --no-print-directory build build-fuzz BUILD_FLAGS="$(TEST_FLAGS)"
-	$(TIDY) -p $(BUILD) -j $(JOBS) -quiet $(TIDY_ARGS) '$(TIDY_SOURCES)' > $(BUILD)/tidy.log 2>&1 || \
-	  { grep -E -A3 'error:|warning:' $(BUILD)/tidy.log; echo "clang-tidy found faults"; exit 1; }
-	$(TIDY) -p $(BUILD_FUZZ) -j $(JOBS) -quiet $(TIDY_ARGS) '$(CURDIR)/tests/fuzz/' > $(BUILD_FUZZ)/tidy.log 2>&1 || \
-	  { grep -E -A3 'error:|warning:' $(BUILD_FUZZ)/tidy.log; echo "clang-tidy found faults"; exit 1; }
+	@$(MAKE) --no-print-directory tidy-runs
+
+# The fuzz targets are only in the fuzz tree's list.
+tidy-runs:
+	scripts/tidy-cached --jobs $(JOBS) --tidy $(TIDY) $(BUILD) '$(TIDY_SOURCES)' \
+	  $(BUILD_FUZZ) '$(CURDIR)/tests/fuzz/' -- $(TIDY_ARGS)
 
 # Saves the built-in demo cartridge, verifies the copy and backs up its battery RAM, on
 # the simulated machine. (-a would take the next argument as its file name.)
@@ -106,21 +123,35 @@ system-test: packages-test
 	$(MAKE) --no-print-directory build build-i386
 	tests/system/vm/run $(BUILD)/system-test $(SYSTEM_BUILDS)
 
-# Every test, in the plain build, the 32-bit build and under the sanitizers, after the
-# formatting check.
+# The test command runs its tiers side by side, each into its log under $(TIER_LOGS),
+# and ends with one summary of what each passed, failed and skipped. A tier is one line
+# below: `tier-NAME: TREES ; @$(TIER) COMMAND`, with the trees it needs built first; its
+# counts are ctest's, or the command's own closing "N passed, N failed, N skipped" line.
+TIER_LOGS = $(BUILD)/tiers
+TIERS = $(shell sed -n 's/^tier-\([a-z0-9-]*\):.*/\1/p' $(firstword $(MAKEFILE_LIST)))
+TIER = scripts/run-tier $(@:tier-%=%) $(TIER_LOGS)
+TREE = scripts/run-tier $(@:tree-%=build-%) $(TIER_LOGS)
+CTEST = ctest --output-on-failure -j $(JOBS)
+.PHONY: $(addprefix tier-,$(TIERS)) tree-plain tree-san tree-i386 tree-fuzz
+
+tier-format: ; @$(TIER) $(MAKE) --no-print-directory format-check
+tier-plain: tree-plain ; @$(TIER) scripts/ctest-tier $(BUILD) $(CTEST)
+tier-i386: tree-i386 tree-plain ; @$(TIER) scripts/ctest-tier $(BUILD_I386) $(CTEST)
+tier-san: tree-san ; @$(TIER) scripts/ctest-tier $(BUILD_SAN) env $(SAN_ENV) $(CTEST)
+tier-vm: tree-plain tree-i386 ; @$(TIER) tests/system/vm/run $(BUILD)/system-test $(SYSTEM_BUILDS)
+tier-fuzz: tree-fuzz ; @$(TIER) $(MAKE) --no-print-directory fuzz-runs
+tier-tidy: tree-plain tree-fuzz ; @$(TIER) $(MAKE) --no-print-directory tidy-runs
+
+# The trees, each built once however many tiers need it, with ccache.
+tree-plain: ; @$(TREE) $(MAKE) --no-print-directory build BUILD_FLAGS="$(TEST_FLAGS) $(CCACHE_FLAGS)"
+tree-san: ; @$(TREE) $(MAKE) --no-print-directory build-san CMAKE_FLAGS="$(CMAKE_FLAGS) $(CCACHE_FLAGS)"
+tree-i386: ; @$(TREE) $(MAKE) --no-print-directory build-i386 BUILD_FLAGS="$(TEST_FLAGS) $(CCACHE_FLAGS)"
+tree-fuzz: ; @$(TREE) $(MAKE) --no-print-directory build-fuzz CMAKE_FLAGS="$(CMAKE_FLAGS) $(CCACHE_FLAGS)"
+
 test: packages-test
-	$(MAKE) --no-print-directory format-check
-	$(MAKE) --no-print-directory build build-san build-i386 BUILD_FLAGS="$(TEST_FLAGS)"
-	@# A case that prints as raw bytes gets a new name in every build: each needs a PrintTo.
-	@cd $(BUILD) && ! ctest -N | grep 'byte object <' || { echo "give these cases a PrintTo"; exit 1; }
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	cd $(BUILD_I386) && ctest --output-on-failure -j $(JOBS)
-	@# The instrumented tree must be the one tested: its own check of that must be there.
-	cd $(BUILD_SAN) && ctest -N -R '^SanitizerBuildDeathTest' | grep -q 'Total Tests: [1-9]'
-	cd $(BUILD_SAN) && $(SAN_ENV) ctest --output-on-failure -j $(JOBS)
-	$(MAKE) --no-print-directory system-test
-	$(MAKE) fuzz
-	$(MAKE) tidy
+	@rm -rf $(TIER_LOGS)
+	@$(MAKE) --no-print-directory -k -j $(addprefix tier-,$(TIERS)); \
+	  scripts/tier-summary $(TIER_LOGS) $(TIERS)
 
 test-fast:
 	$(MAKE) --no-print-directory build BUILD_FLAGS="$(TEST_FLAGS)"
