@@ -6,9 +6,9 @@
 
 #include "cartinfo/analyze_header.h"
 #include "cartinfo/code_tables.h"
+#include "flash/driver/programming_driver.h"
 #include "flash/erase.h"
 #include "flash/nintendo/nintendo.h"
-#include "flash/programming_driver.h"
 #include "frontend/decimal.h"
 #include "run/input_file.h"
 #include "run/output_file.h"

@@ -7,8 +7,8 @@
 #include <ostream>
 #include <utility>
 
+#include "flash/driver/identify.h"
 #include "flash/flash_address.h"
-#include "flash/identify.h"
 #include "tests/support/fake_bus.h"
 
 namespace vorpelt::testing {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <ostream>
 
+#include "flash/driver/programming_driver.h"
 #include "flash/nintendo/nintendo.h"
-#include "flash/programming_driver.h"
 #include "tests/support/fake_bus.h"
 
 namespace vorpelt::testing {

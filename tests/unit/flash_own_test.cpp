@@ -9,8 +9,8 @@
 #include <ostream>
 
 #include "flash/deadline.h"
+#include "flash/driver/programming_driver.h"
 #include "flash/erase.h"
-#include "flash/programming_driver.h"
 #include "sim/chips/jedec_chips.h"
 #include "tests/support/fake_bus.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "flash/identify.h"
+#include "flash/driver/identify.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "flash/programming_driver.h"
+#include "flash/driver/programming_driver.h"
 
-#include "flash/identify.h"
+#include "flash/driver/identify.h"
 #include "flash/nintendo/nintendo.h"
 #include "flash/own_flash.h"
 #include "run/size_code.h"
