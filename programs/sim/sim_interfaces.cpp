@@ -19,9 +19,9 @@ std::unique_ptr<sim::ParallelPort> attached_port(const SimOptions& options, uint
         return std::make_unique<sim::LptReader>(base, connector);
     if (options.interface == InterfaceKind::LPTB)
         return std::make_unique<sim::LptbReader>(base, connector);
-    const sim::PortKind kind =
-        options.xc_mode == XcMode::SPP ? sim::PortKind::SPP : sim::PortKind::EPP;
-    auto port = std::make_unique<sim::ParallelPort>(base, kind, &pc.clock());
+    const sim::PortMode mode =
+        options.xc_mode == XcMode::SPP ? sim::PortMode::SPP : sim::PortMode::EPP;
+    auto port = std::make_unique<sim::ParallelPort>(base, mode, &pc.clock());
     if (options.xc_mode != XcMode::NONE) port->plug(std::make_unique<sim::GbXchanger>(connector));
     return port;
 }
@@ -54,7 +54,7 @@ void build_interface(const SimOptions& options, sim::SimPc& pc, sim::Connector& 
     // Every other port in the BIOS table is there too, with nothing on it.
     for (uint16_t base : options.lpt) {
         if (base == 0 || std::find(ports.begin(), ports.end(), base) != ports.end()) continue;
-        install(std::make_unique<sim::ParallelPort>(base, sim::PortKind::SPP), pc, devices);
+        install(std::make_unique<sim::ParallelPort>(base, sim::PortMode::SPP), pc, devices);
         ports.push_back(base);
     }
 }

@@ -12,7 +12,7 @@ namespace vorpelt::sim {
 
 class LptReader : public ParallelPort {
   public:
-    LptReader(uint16_t base, Connector& connector) : ParallelPort(base, PortKind::SPP) {
+    LptReader(uint16_t base, Connector& connector) : ParallelPort(base, PortMode::SPP) {
         plug(std::make_unique<Reader>(connector, ReaderWiring::LPT));
     }
 };

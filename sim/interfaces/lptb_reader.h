@@ -13,7 +13,7 @@ namespace vorpelt::sim {
 
 class LptbReader : public ParallelPort {
   public:
-    LptbReader(uint16_t base, Connector& connector) : ParallelPort(base, PortKind::SPP) {
+    LptbReader(uint16_t base, Connector& connector) : ParallelPort(base, PortMode::SPP) {
         preset(0x00, 0x03);
         plug(std::make_unique<Reader>(connector, ReaderWiring::LPTB));
     }

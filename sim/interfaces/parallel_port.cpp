@@ -37,17 +37,17 @@ void ParallelPort::write_register(uint16_t port, uint8_t value) {
         case 1:
             // The status register is an input; EPP chips clear their time-out flag when
             // it is written with bit 0 set.
-            if (kind_ == PortKind::EPP && (value & STATUS_EPP_TIMEOUT) != 0) timed_out_ = false;
+            if (mode_ == PortMode::EPP && (value & STATUS_EPP_TIMEOUT) != 0) timed_out_ = false;
             break;
         case 2:
             control_ = value;
             drive(0);
             break;
         case 3:
-            if (kind_ == PortKind::EPP) epp_cycle(CONTROL_SELECTIN, value);
+            if (mode_ == PortMode::EPP) epp_cycle(CONTROL_SELECTIN, value);
             break;
         case 4:
-            if (kind_ == PortKind::EPP) epp_cycle(CONTROL_AUTOFD, value);
+            if (mode_ == PortMode::EPP) epp_cycle(CONTROL_AUTOFD, value);
             break;
         default:
             break;
@@ -63,9 +63,9 @@ uint8_t ParallelPort::read_register(uint16_t port) {
         case 2:
             return control_;
         case 3:
-            return kind_ == PortKind::EPP ? epp_cycle(CONTROL_SELECTIN, std::nullopt) : 0xFF;
+            return mode_ == PortMode::EPP ? epp_cycle(CONTROL_SELECTIN, std::nullopt) : 0xFF;
         case 4:
-            return kind_ == PortKind::EPP ? epp_cycle(CONTROL_AUTOFD, std::nullopt) : 0xFF;
+            return mode_ == PortMode::EPP ? epp_cycle(CONTROL_AUTOFD, std::nullopt) : 0xFF;
         default:
             return 0xFF;
     }
@@ -75,7 +75,7 @@ uint8_t ParallelPort::read_register(uint16_t port) {
 uint8_t ParallelPort::recorded_read(uint16_t port) {
     const uint8_t value = read_register(port);
     const unsigned offset = port - base_;
-    const bool epp = kind_ == PortKind::EPP;
+    const bool epp = mode_ == PortMode::EPP;
     if (offset == 1) wave_->set(signals_.status, value);
     if (offset == 3 && epp) wave_->set(signals_.epp_address, value);
     if (offset == 4 && epp) wave_->set(signals_.epp_data, value);
@@ -93,7 +93,7 @@ void ParallelPort::attach_waveform(Waveform& wave) {
     signals_.data = wave.declare(scope, "data", 8, {data_});
     signals_.status = wave.declare(scope, "status", 8, Level::unknown());
     signals_.control = wave.declare(scope, "control", 8, {control_});
-    if (kind_ == PortKind::EPP) {
+    if (mode_ == PortMode::EPP) {
         signals_.epp_address = wave.declare(scope, "epp_address", 8, Level::unknown());
         signals_.epp_data = wave.declare(scope, "epp_data", 8, Level::unknown());
     }
@@ -109,7 +109,7 @@ void ParallelPort::attach_waveform(Waveform& wave) {
 // port has no registers beyond control.
 void ParallelPort::recorded_write(uint16_t port, uint8_t value) {
     const unsigned offset = port - base_;
-    const bool epp = kind_ == PortKind::EPP;
+    const bool epp = mode_ == PortMode::EPP;
     if (offset == 0) wave_->set(signals_.data, value);
     if (offset == 2) wave_->set(signals_.control, value);
     if (offset == 3 && epp) wave_->set(signals_.epp_address, value);
@@ -129,7 +129,7 @@ void ParallelPort::report_pins(uint8_t control) {
 uint8_t ParallelPort::status() const {
     const uint8_t pins = device_ ? device_->status_pins() & STATUS_PINS : STATUS_PINS;
     uint8_t unused = STATUS_UNUSED;
-    if (kind_ == PortKind::EPP && !timed_out_) unused &= ~STATUS_EPP_TIMEOUT;
+    if (mode_ == PortMode::EPP && !timed_out_) unused &= ~STATUS_EPP_TIMEOUT;
     return static_cast<uint8_t>((pins ^ STATUS_BUSY) | unused);
 }
 

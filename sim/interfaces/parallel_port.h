@@ -41,13 +41,13 @@ class ParallelPeripheral {
     virtual void attach_waveform(Waveform& /*wave*/) {}
 };
 
-enum class PortKind { SPP, EPP };
+enum class PortMode { SPP, EPP };
 
 class ParallelPort : public PortDevice {
   public:
     // clock, when given, is charged the wait of each EPP cycle that times out.
-    ParallelPort(uint16_t base, PortKind kind, SimClock* clock = nullptr)
-        : base_(base), kind_(kind), clock_(clock) {}
+    ParallelPort(uint16_t base, PortMode mode, SimClock* clock = nullptr)
+        : base_(base), mode_(mode), clock_(clock) {}
 
     // The registers as the machine's last user left them, before anything is plugged in.
     void preset(uint8_t data, uint8_t control) {
@@ -63,7 +63,7 @@ class ParallelPort : public PortDevice {
     uint16_t base() const { return base_; }
     // The last port this one answers at: base+2, or base+4 on an EPP port.
     uint16_t last_port() const {
-        return static_cast<uint16_t>(base_ + (kind_ == PortKind::EPP ? 4 : 2));
+        return static_cast<uint16_t>(base_ + (mode_ == PortMode::EPP ? 4 : 2));
     }
 
     uint8_t port_read(uint16_t port) override;
@@ -97,7 +97,7 @@ class ParallelPort : public PortDevice {
     uint8_t epp_cycle(uint8_t strobe, std::optional<uint8_t> written);
 
     uint16_t base_;
-    PortKind kind_;
+    PortMode mode_;
     SimClock* clock_;
     std::unique_ptr<ParallelPeripheral> device_;
     uint8_t data_ = 0;

@@ -161,7 +161,7 @@ std::vector<std::string> values_of(const std::string& text, const std::string& n
 // an EPP port's time-out flag is no value of it.
 TEST(WaveformPort, StatusIsWhatReadsFound) {
     WaveFixture f;
-    ParallelPort port(0x378, PortKind::EPP, &f.clock);
+    ParallelPort port(0x378, PortMode::EPP, &f.clock);
     port.attach_waveform(f.wave);
     f.wave.start();
     port.port_write(0x379, 0x01);

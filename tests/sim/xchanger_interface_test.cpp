@@ -75,7 +75,7 @@ class XchangerTest : public ::testing::TestWithParam<Access> {
     RecordingCart cart_;
     Connector connector_;
     ParallelPort port_{0x378,
-                       GetParam() == Access::HANDSHAKE_ON_SPP ? PortKind::SPP : PortKind::EPP};
+                       GetParam() == Access::HANDSHAKE_ON_SPP ? PortMode::SPP : PortMode::EPP};
 };
 
 const char* access_word(Access access) {
@@ -155,7 +155,7 @@ TEST(XchangerHandshake, ReadShowsEachNibbleWhileItsControlValueStands) {
     RecordingCart cart;
     Connector connector;
     connector.insert(&cart);
-    ParallelPort port(0x278, PortKind::SPP);
+    ParallelPort port(0x278, PortMode::SPP);
     port.plug(std::make_unique<GbXchanger>(connector));
     auto control = [&](uint8_t v) { port.port_write(0x27A, v); };
     control(1);
@@ -178,7 +178,7 @@ TEST(XchangerHandshake, ReadShowsEachNibbleWhileItsControlValueStands) {
 // An EPP cycle nothing answers ends in the port's time-out flag, cleared by writing it.
 TEST(XchangerEppPort, CyclesWithoutADeviceTimeOut) {
     SimClock clock;
-    ParallelPort port(0x378, PortKind::EPP, &clock);
+    ParallelPort port(0x378, PortMode::EPP, &clock);
     EXPECT_EQ(port.port_read(0x379), 0x7E);  // pins float high, BUSY reads 0, no time-out
     port.port_write(0x37B, 1);
     EXPECT_EQ(port.port_read(0x37C), 0xFF);
@@ -201,7 +201,7 @@ TEST(XchangerEppPort, CyclesWithoutADeviceTimeOut) {
 
 TEST(XchangerSppPort, IgnoresTheEppRegisters) {
     Connector connector;
-    ParallelPort port(0x378, PortKind::SPP);
+    ParallelPort port(0x378, PortMode::SPP);
     port.plug(std::make_unique<GbXchanger>(connector));
     EXPECT_EQ(port.last_port(), 0x37A);
     port.port_write(0x37A, 1);
