@@ -8,9 +8,7 @@ namespace vorpelt::simhost {
 // simulated card, so a card away from its default shows what the program then does.
 std::unique_ptr<Bus> build_bus(const SimOptions& options, Platform& platform, Console& console,
                                const int16_t& wait_count) {
-    const Deliverable* deliverable = find_deliverable(interface_word(options.interface));
-    if (deliverable == nullptr) throw SimError("this interface is not simulated in this build");
-    return deliverable->make_bus(platform, console, wait_count);
+    return options.deliverable->make_bus(platform, console, wait_count);
 }
 
 }  // namespace vorpelt::simhost

@@ -15,9 +15,9 @@ namespace {
 // The parallel port the reader or GB-Xchanger hangs on, with the device plugged in.
 std::unique_ptr<sim::ParallelPort> attached_port(const SimOptions& options, uint16_t base,
                                                  sim::SimPc& pc, sim::Connector& connector) {
-    if (options.interface == InterfaceKind::LPT)
+    if (options.deliverable == &deliverable_named("lpt"))
         return std::make_unique<sim::LptReader>(base, connector);
-    if (options.interface == InterfaceKind::LPTB)
+    if (options.deliverable == &deliverable_named("lptb"))
         return std::make_unique<sim::LptbReader>(base, connector);
     const sim::PortMode mode =
         options.xc_mode == XcMode::SPP ? sim::PortMode::SPP : sim::PortMode::EPP;
@@ -39,10 +39,9 @@ void install(std::unique_ptr<Device> device, sim::SimPc& pc,
 void build_interface(const SimOptions& options, sim::SimPc& pc, sim::Connector& connector,
                      std::vector<std::unique_ptr<sim::PortDevice>>& devices) {
     std::vector<uint16_t> ports;  // parallel ports already in the machine
-    const Deliverable* deliverable = find_deliverable(interface_word(options.interface));
-    if (deliverable != nullptr && deliverable->port == PortKind::IO_CARD) {
+    if (options.deliverable->port == PortKind::IO_CARD) {
         // The card sits at its default base unless --card-base moves it.
-        const uint16_t base = options.card_base.value_or(deliverable->card_bases[0]);
+        const uint16_t base = options.card_base.value_or(options.deliverable->card_bases[0]);
         install(std::make_unique<sim::Io8255Card>(base, connector), pc, devices);
     } else {
         const uint16_t base = options.lpt[static_cast<std::size_t>(options.attach - 1)];

@@ -20,10 +20,6 @@ struct Word {
     Kind kind;
 };
 
-constexpr Word<InterfaceKind> INTERFACES[] = {
-    {"lpt", InterfaceKind::LPT},   {"lptb", InterfaceKind::LPTB}, {"io48", InterfaceKind::IO48},
-    {"io56", InterfaceKind::IO56}, {"xc", InterfaceKind::XC},
-};
 constexpr Word<XcMode> XC_MODES[] = {
     {"epp", XcMode::EPP}, {"spp", XcMode::SPP}, {"none", XcMode::NONE}};
 constexpr Word<sim::Mapper> MAPPERS[] = {
@@ -92,6 +88,34 @@ bool parse_fault(std::string_view text, Fault& fault) {
     return !found->takes_arg || parse_number(text.substr(colon + 1), UINT32_MAX, fault.arg);
 }
 
+// The words an option takes, as --help shows them: "a|b|c".
+template <class Row, std::size_t N>
+std::string alternatives(const Row (&rows)[N]) {
+    std::string text;
+    for (const Row& row : rows)
+        text += (text.empty() ? "" : "|") + std::string(row.word);
+    return text;
+}
+
+std::string interface_words() {
+    std::string text;
+    for (const Deliverable& row : DELIVERABLES)
+        text += (text.empty() ? "" : "|") + std::string(row.name);
+    return text;
+}
+
+std::string xc_mode_words() {
+    return alternatives(XC_MODES);
+}
+
+std::string mapper_words() {
+    return alternatives(MAPPERS);
+}
+
+std::string write_enable_words() {
+    return alternatives(WRITE_ENABLES);
+}
+
 std::string chip_list() {
     std::string list;
     for (const sim::JedecChip& chip : sim::JEDEC_CHIPS)
@@ -134,22 +158,25 @@ struct OptionRow {
     const char* name;
     const char* value;  // nullptr: the option takes no value
     const char* help;
+    // The words the value is one of, for --help, where they come from a table.
+    std::string (*words)() = nullptr;
 };
 
 // Every option once: getopt_long's table and the --help lines are made from it.
 constexpr OptionRow OPTIONS[] = {
-    {Id::INTERFACE, "interface", "lpt|lptb|io48|io56|xc", "which program runs, with its interface"},
+    {Id::INTERFACE, "interface", "", "which program runs, with its interface", interface_words},
     {Id::LPT, "lpt", "N=ADDR", "BIOS table entry N (1-4) holds ADDR; 0 removes it"},
     {Id::ATTACH, "attach", "N", "parallel port that the reader or GB-Xchanger hangs on"},
     {Id::CARD_BASE, "card-base", "ADDR", "port base of the 8255 card"},
-    {Id::XC_MODE, "xc-mode", "epp|spp|none", "GB-Xchanger on an EPP or SPP-only port, or absent"},
+    {Id::XC_MODE, "xc-mode", "", "GB-Xchanger on an EPP or SPP-only port, or absent",
+     xc_mode_words},
     {Id::ROM, "rom", "FILE", "a ROM cartridge holding FILE"},
-    {Id::MAPPER, "mapper", "none|mbc1|mbc2|mbc3|mbc5|mmm01", "the cartridge's bank controller"},
+    {Id::MAPPER, "mapper", "", "the cartridge's bank controller", mapper_words},
     {Id::SRAM, "sram", "FILE", "battery RAM: loaded from FILE, written back at the end"},
     {Id::RTC, "rtc", "H:M:S:DAY", "MBC3 clock registers at start"},
     {Id::MODULE64, "module64", "FILE", "a 64in1 module holding FILE (2 MB)"},
     {Id::FLASH, "flash", "CHIP", "an own flash cartridge with that chip"},
-    {Id::WE, "we", "vin|wr", "the flash chip's write enable: audio-in or /WR"},
+    {Id::WE, "we", "", "the flash chip's write enable: audio-in or /WR", write_enable_words},
     {Id::NINTENDO_FLASH, "nintendo-flash", "1|2",
      "a Nintendo flash cartridge, Sharp or Intel chip"},
     {Id::FLASH_IMAGE, "flash-image", "FILE", "flash contents: loaded, written back at the end"},
@@ -182,7 +209,8 @@ bool take(Id id, std::string_view v, SimOptions& options) {
     uint64_t n = 0;
     switch (id) {
         case Id::INTERFACE:
-            return parse_word(INTERFACES, v, options.interface);
+            options.deliverable = find_deliverable(v);
+            return options.deliverable != nullptr;
         case Id::LPT: {
             const auto eq = v.find('=');
             uint64_t base = 0;
@@ -293,13 +321,6 @@ std::string bad_value(Id id, std::string_view value) {
 
 }  // namespace
 
-const char* interface_word(InterfaceKind kind) {
-    for (const auto& w : INTERFACES) {
-        if (w.kind == kind) return w.word;
-    }
-    return "";
-}
-
 std::string sim_usage() {
     std::string text = "usage: vorpelt-sim [simulator options] -- [vorpelt options]\n";
     for (const OptionRow& row : OPTIONS) {
@@ -309,7 +330,7 @@ std::string sim_usage() {
         left += row.name;
         if (row.value != nullptr) {
             left += ' ';
-            left += row.value;
+            left += row.words != nullptr ? row.words() : row.value;
         }
         left.resize(std::max<std::size_t>(left.size() + 2, 38), ' ');
         text += left + row.help + "\n";
@@ -395,7 +416,7 @@ bool parse_sim_options(int argc, const char* const* argv, SimOptions& options, s
         error = "--erase-time and --fault slow-erase both set the erase time: choose one";
         return false;
     }
-    options.program_args.assign(1, "vorpelt-" + std::string(interface_word(options.interface)));
+    options.program_args.assign(1, "vorpelt-" + std::string(options.deliverable->name));
     // Without "--" the program runs with no options and shows its usage.
     for (; i < argc; ++i)
         options.program_args.emplace_back(argv[i]);

@@ -9,21 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "programs/deliverables.h"
 #include "sim/carts/cart_factory.h"
 #include "sim/connector.h"
 #include "sim/pc/sim_pc.h"
 
 namespace vorpelt::simhost {
 
-enum class InterfaceKind { LPT, LPTB, IO48, IO56, XC };
 enum class XcMode { EPP, SPP, NONE };
 enum class FaultKind { STUCK_BYTE, ERASE_FAIL, SLOW_ERASE, NEVER_READY, PULL_AFTER };
 // The other readings of the points the references leave open (the chip models' settings).
 enum class OtherReading { SHARP_BIT2, INTEL_COUNT, AMD_A14 };
-
-// The word that names each kind on the command line (and, for an interface, the
-// deliverable "vorpelt-" + word).
-const char* interface_word(InterfaceKind kind);
 
 struct Fault {
     FaultKind kind = FaultKind::ERASE_FAIL;
@@ -31,7 +27,8 @@ struct Fault {
 };
 
 struct SimOptions {
-    InterfaceKind interface = InterfaceKind::LPT;
+    // The program that runs, with its interface: --interface names its row.
+    const Deliverable* deliverable = &DELIVERABLES[0];
     std::array<uint16_t, 4> lpt{0x378, 0, 0, 0};
     int attach = 1;
     std::optional<uint16_t> card_base;

@@ -60,7 +60,7 @@ struct WaveRun {
 // Runs the program on the machine options describe, with a waveform of window.
 WaveRun run_recorded(simhost::SimOptions options, const std::vector<std::string>& program,
                      sim::WaveWindow window = {}) {
-    options.program_args = {"vorpelt-" + std::string(simhost::interface_word(options.interface))};
+    options.program_args = {"vorpelt-" + std::string(options.deliverable->name)};
     options.program_args.insert(options.program_args.end(), program.begin(), program.end());
     simhost::SimMachine machine(options);
     RecordingCartridge recorder(*machine.cartridge());
@@ -88,24 +88,24 @@ WaveRun run_recorded(simhost::SimOptions options, const std::vector<std::string>
 }
 
 struct Wiring {
-    simhost::InterfaceKind interface;
+    const Deliverable* deliverable;
     simhost::XcMode xc_mode;
     const char* name;
 };
 
 // Every interface, the GB-Xchanger on both kinds of port.
 constexpr Wiring WIRINGS[] = {
-    {simhost::InterfaceKind::LPT, simhost::XcMode::EPP, "lpt"},
-    {simhost::InterfaceKind::LPTB, simhost::XcMode::EPP, "lptb"},
-    {simhost::InterfaceKind::IO48, simhost::XcMode::EPP, "io48"},
-    {simhost::InterfaceKind::IO56, simhost::XcMode::EPP, "io56"},
-    {simhost::InterfaceKind::XC, simhost::XcMode::EPP, "xc-epp"},
-    {simhost::InterfaceKind::XC, simhost::XcMode::SPP, "xc-spp"},
+    {&deliverable_named("lpt"), simhost::XcMode::EPP, "lpt"},
+    {&deliverable_named("lptb"), simhost::XcMode::EPP, "lptb"},
+    {&deliverable_named("io48"), simhost::XcMode::EPP, "io48"},
+    {&deliverable_named("io56"), simhost::XcMode::EPP, "io56"},
+    {&deliverable_named("xc"), simhost::XcMode::EPP, "xc-epp"},
+    {&deliverable_named("xc"), simhost::XcMode::SPP, "xc-spp"},
 };
 
 simhost::SimOptions machine_with_rom(const Wiring& wiring, const std::string& rom) {
     simhost::SimOptions options;
-    options.interface = wiring.interface;
+    options.deliverable = wiring.deliverable;
     options.xc_mode = wiring.xc_mode;
     options.rom = rom;
     return options;
@@ -217,7 +217,7 @@ TEST(WaveformCycles, FlashCommandSequence) {
     for (const Wiring& wiring : {WIRINGS[0], WIRINGS[2], WIRINGS[4], WIRINGS[5]}) {
         SCOPED_TRACE(wiring.name);
         simhost::SimOptions options;
-        options.interface = wiring.interface;
+        options.deliverable = wiring.deliverable;
         options.xc_mode = wiring.xc_mode;
         options.flash_chip = "AM29F040";
         // The cartridge leaves the slot where the window ends, so that the model sees
@@ -335,7 +335,7 @@ TEST(WaveformViewer, SigrokFindsTheSameWrites) {
     for (const Wiring& wiring : {WIRINGS[0], WIRINGS[2], WIRINGS[4]}) {
         SCOPED_TRACE(wiring.name);
         simhost::SimOptions options;
-        options.interface = wiring.interface;
+        options.deliverable = wiring.deliverable;
         options.xc_mode = wiring.xc_mode;
         options.flash_chip = "AM29F040";
         // Pulled early, the cartridge ends the erase's polling: the runs stay short.
@@ -358,7 +358,7 @@ TEST(WaveformViewer, SigrokFindsTheSameWrites) {
         TempDir dir;
         const std::string vcd = dir.file("lines.vcd");
         const std::vector<std::string> args{"--interface",
-                                            simhost::interface_word(wiring.interface),
+                                            std::string(wiring.deliverable->name),
                                             "--flash",
                                             "AM29F040",
                                             "--fault",

@@ -69,7 +69,7 @@ TEST(SimOptions, AcceptsTheDocumentedOptions) {
                        "x"},
                       options, error))
         << error;
-    EXPECT_EQ(options.interface, InterfaceKind::LPTB);
+    EXPECT_EQ(options.deliverable, &deliverable_named("lptb"));
     EXPECT_EQ(options.lpt[0], 0);
     EXPECT_EQ(options.lpt[1], 0x278);
     EXPECT_EQ(options.attach, 2);
@@ -146,7 +146,7 @@ TEST(SimOptions, ValuesMayFollowAnEqualsSign) {
     ASSERT_TRUE(
         parse({"--interface=xc", "--lpt=2=0x278", "--keys=", "--", "-d", "1"}, options, error))
         << error;
-    EXPECT_EQ(options.interface, InterfaceKind::XC);
+    EXPECT_EQ(options.deliverable, &deliverable_named("xc"));
     EXPECT_EQ(options.lpt[1], 0x278);
     EXPECT_EQ(options.keys, "");
     EXPECT_EQ(options.program_args, (std::vector<std::string>{"vorpelt-xc", "-d", "1"}));
@@ -232,22 +232,24 @@ TEST(SimOptions, WithoutSeparatorTheProgramRunsWithNoOptions) {
     EXPECT_EQ(options.program_args, (std::vector<std::string>{"vorpelt-lpt"}));
 }
 
-// vorpelt-sim runs a deliverable by the word of --interface: each word must be a row of
-// the deliverables table, and each row a word the simulator takes.
+// vorpelt-sim runs a deliverable by the name of its row: --interface takes each row's
+// name, runs that row's program, and --help offers the names in the table's order.
 TEST(SimOptions, InterfaceWordsAreTheDeliverables) {
-    std::set<std::string_view> words;
-    for (InterfaceKind kind : {InterfaceKind::LPT, InterfaceKind::LPTB, InterfaceKind::IO48,
-                               InterfaceKind::IO56, InterfaceKind::XC}) {
-        EXPECT_NE(find_deliverable(interface_word(kind)), nullptr) << interface_word(kind);
-        words.insert(interface_word(kind));
-    }
+    std::string offered;
     for (const Deliverable& row : DELIVERABLES) {
-        EXPECT_TRUE(words.count(row.name) == 1) << row.name;
         SimOptions options;
         std::string error;
-        EXPECT_TRUE(parse({"--interface", std::string(row.name), "--", "-a"}, options, error))
+        ASSERT_TRUE(parse({"--interface", std::string(row.name), "--", "-a"}, options, error))
             << error;
+        EXPECT_EQ(options.deliverable, &row);
+        EXPECT_EQ(options.program_args[0], "vorpelt-" + std::string(row.name));
+        offered += (offered.empty() ? "" : "|") + std::string(row.name);
     }
+    EXPECT_NE(sim_usage().find("  --interface " + offered + "  "), std::string::npos)
+        << sim_usage();
+    SimOptions options;
+    std::string error;
+    EXPECT_FALSE(parse({"--interface", "lpt2"}, options, error));
 }
 
 }  // namespace
