@@ -30,9 +30,8 @@ std::vector<std::string> split_raw(const uint8_t* data, std::size_t size) {
 
 void check_accepted(const vorpelt::simhost::SimOptions& options) {
     if (options.attach < 1 || options.attach > 4) fail("--attach out of range");
-    if (options.program_args.empty() ||
-        options.program_args[0] !=
-            std::string("vorpelt-") + vorpelt::simhost::interface_word(options.interface))
+    if (options.deliverable == nullptr || options.program_args.empty() ||
+        options.program_args[0] != "vorpelt-" + std::string(options.deliverable->name))
         fail("the program's name does not follow --interface");
     const int cartridges = (options.rom.empty() ? 0 : 1) + (options.module64.empty() ? 0 : 1) +
                            (options.flash_chip.empty() ? 0 : 1) +
