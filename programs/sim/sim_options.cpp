@@ -208,9 +208,12 @@ const OptionRow& row_of(Id id) {
 bool take(Id id, std::string_view v, SimOptions& options) {
     uint64_t n = 0;
     switch (id) {
-        case Id::INTERFACE:
-            options.deliverable = find_deliverable(v);
-            return options.deliverable != nullptr;
+        case Id::INTERFACE: {
+            const Deliverable* row = find_deliverable(v);
+            if (row == nullptr) return false;
+            options.deliverable = row;
+            return true;
+        }
         case Id::LPT: {
             const auto eq = v.find('=');
             uint64_t base = 0;
