@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The five deliverables: one row each, read by their mains, by vorpelt-sim and (through
 // the main) by the native platform, so that a deliverable is described in one place.
+// Their names come first in deliverable_names.def, the list CMake builds them from.
 #pragma once
 
 #include <array>
@@ -64,9 +65,17 @@ constexpr const Deliverable* find_deliverable(std::string_view name) {
     return nullptr;
 }
 
+inline constexpr std::string_view DELIVERABLE_NAMES[] = {
+#define VORPELT_DELIVERABLE_NAME(name) #name,
+#include "programs/deliverable_names.def"
+#undef VORPELT_DELIVERABLE_NAME
+};
+
 constexpr bool rows_are_whole() {
+    if (std::size(DELIVERABLE_NAMES) != DELIVERABLES.size()) return false;
     for (std::size_t i = 0; i < DELIVERABLES.size(); ++i) {
         const Deliverable& row = DELIVERABLES[i];
+        if (row.name != DELIVERABLE_NAMES[i]) return false;
         const bool card = row.port == PortKind::IO_CARD;
         for (uint16_t base : row.card_bases) {
             if ((base != 0) != card) return false;
@@ -77,7 +86,9 @@ constexpr bool rows_are_whole() {
     }
     return true;
 }
-static_assert(rows_are_whole(), "names are unique; a card has its bases, a parallel port none");
+static_assert(rows_are_whole(),
+              "the rows follow deliverable_names.def; names are unique; a card has its bases, "
+              "a parallel port none");
 
 // The row of that name where it is known when compiling: a name that is no row does not
 // compile.
