@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "programs/deliverables.h"
 #include "sim/carts/rom_image.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
-
-constexpr std::array<const char*, 5> INTERFACES{"lpt", "lptb", "io48", "io56", "xc"};
 
 const std::array<std::vector<std::string>, 7>& cartridges() {
     static const std::array<std::vector<std::string>, 7> table{{
@@ -46,7 +45,9 @@ constexpr uint64_t OPTIONS_BUDGET = 250000;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     using namespace vorpelt::fuzz;
     if (size < 1) return 0;
-    std::vector<std::string> args{"--interface", INTERFACES[(data[0] >> 3) % INTERFACES.size()]};
+    std::vector<std::string> args{
+        "--interface",
+        std::string(vorpelt::DELIVERABLES[(data[0] >> 3) % vorpelt::DELIVERABLES.size()].name)};
     const auto& cartridge = cartridges()[(data[0] & 7) % cartridges().size()];
     args.insert(args.end(), cartridge.begin(), cartridge.end());
     args.emplace_back("--");

@@ -103,8 +103,7 @@ std::vector<std::string> climbs(const LayerTable& table, const std::vector<Inclu
 // The tree's own includes of its own headers, outside the tests and any build tree.
 std::vector<Include> tree_includes(const std::filesystem::path& root) {
     static const std::regex include_line(R"re(^\s*#\s*include\s*"([^"]+)")re");
-        std::vector<Include>
-            includes;
+    std::vector<Include> includes;
     auto it = std::filesystem::recursive_directory_iterator(root);
     for (; it != std::filesystem::recursive_directory_iterator(); ++it) {
         const std::filesystem::path& path = it->path();

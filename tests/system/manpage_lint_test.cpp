@@ -13,6 +13,7 @@
 
 #include "programs/sim/sim_options.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/deliverable_programs.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/sim_run.h"
 #include "tests/support/temp_dir.h"
@@ -22,8 +23,7 @@ namespace {
 
 const std::string DOCS = source_dir() + "/docs/";
 
-constexpr std::array<const char*, 5> PROGRAMS{"vorpelt-lpt", "vorpelt-lptb", "vorpelt-io48",
-                                              "vorpelt-io56", "vorpelt-xc"};
+const std::vector<std::string> PROGRAMS = deliverable_programs();
 
 std::string page(const std::string& name) {
     return read_text(DOCS + name);
@@ -91,9 +91,9 @@ TEST(ManPage, OverviewHasAnEntryForEveryOptionAndProgram) {
     expect_option_entries("vorpelt.7", "abcdeflmnoprstvw");
     const std::string text = page("vorpelt.7");
     const std::set<std::string> entries = bold_words(text);
-    for (const char* program : PROGRAMS) {
+    for (const std::string& program : PROGRAMS) {
         EXPECT_TRUE(entries.count(program)) << program;
-        EXPECT_NE(text.find(".BR " + std::string(program) + " (1)"), std::string::npos) << program;
+        EXPECT_NE(text.find(".BR " + program + " (1)"), std::string::npos) << program;
     }
     for (const char* section : {".SH EXIT STATUS", ".SH FILES", ".SH EXAMPLES", ".SS Back up first",
                                 ".SH SEE ALSO", ".SH BUGS", ".SH COPYRIGHT"}) {
@@ -107,16 +107,15 @@ TEST(ManPage, OverviewHasAnEntryForEveryOptionAndProgram) {
 // Each program has a page of its own, named as the program, listing its options and
 // leading to the overview.
 TEST(ManPage, EveryProgramHasItsOwnPage) {
-    for (const char* program : PROGRAMS) {
-        const std::string name = std::string(program) + ".1";
+    for (const std::string& program : PROGRAMS) {
+        const std::string name = program + ".1";
         const std::string text = page(name);
         ASSERT_FALSE(text.empty()) << name;
-        EXPECT_NE(text.find(".SH NAME\n" + std::string(program) + " \\- "), std::string::npos)
-            << name;
+        EXPECT_NE(text.find(".SH NAME\n" + program + " \\- "), std::string::npos) << name;
         EXPECT_NE(text.find(".SH SEE ALSO\n.BR vorpelt (7)"), std::string::npos) << name;
         // The GB-Xchanger has no line test.
-        expect_option_entries(
-            name, std::string(program) == "vorpelt-xc" ? "abcdeflmnoprsvw" : "abcdeflmnoprstvw");
+        expect_option_entries(name,
+                              program == "vorpelt-xc" ? "abcdeflmnoprsvw" : "abcdeflmnoprstvw");
     }
 }
 
@@ -187,7 +186,8 @@ std::vector<std::vector<std::string>> example_commands(const std::string& text) 
 // written through audio-in, otherwise a 16/32-Mbit module written through /WR.
 std::vector<std::string> machine_for(const std::vector<std::string>& command) {
     const std::string interface = command[0].substr(std::string("vorpelt-").size());
-    const bool card = interface == "io48" || interface == "io56";
+    const Deliverable* row = find_deliverable(interface);
+    const bool card = row != nullptr && row->port == PortKind::IO_CARD;
     std::vector<std::string> machine{"--interface", interface};
     bool flash = false;
     bool four_mbit = false;

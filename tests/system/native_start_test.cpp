@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "programs/deliverables.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/shell_command.h"
 
@@ -22,7 +23,7 @@ bool exists(const char* path) {
     return stat(path, &info) == 0;
 }
 
-std::string built(const char* program) {
+std::string built(const std::string& program) {
     return shell_quote(binary_dir() + "/" + program);
 }
 
@@ -36,7 +37,9 @@ TEST(NativeStart, CardProgramRefusedPortsGivesOneLineAndStatusOne) {
         GTEST_SKIP() << "this machine grants port access";
     }
 #endif
-    for (const char* program : {"vorpelt-io48", "vorpelt-io56"}) {
+    for (const Deliverable& row : DELIVERABLES) {
+        if (row.port != PortKind::IO_CARD) continue;
+        const std::string program = "vorpelt-" + std::string(row.name);
         const CommandResult run = run_command(built(program) + " -s never");
         EXPECT_EQ(run.status, 1) << program;
         EXPECT_EQ(run.out, "") << program;

@@ -4,13 +4,16 @@
 #include <filesystem>
 
 #include "tests/support/build_paths.h"
+#include "tests/support/deliverable_programs.h"
 #include "tests/support/shell_command.h"
 
 namespace vorpelt::testing {
 
-const std::vector<std::string> INSTALLED_PROGRAMS{"vorpelt-lpt",  "vorpelt-lptb", "vorpelt-io48",
-                                                  "vorpelt-io56", "vorpelt-xc",   "vorpelt-sim",
-                                                  "vorpelt-check"};
+const std::vector<std::string> INSTALLED_PROGRAMS = [] {
+    std::vector<std::string> programs = deliverable_programs();
+    programs.insert(programs.end(), {"vorpelt-sim", "vorpelt-check"});
+    return programs;
+}();
 
 std::string stage_install(const TempDir& dir, std::string& error) {
     const std::string stage = dir.file("stage");
