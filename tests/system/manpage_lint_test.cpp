@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "programs/sim/sim_options.h"
+#include "sim/chips/jedec_chips.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/deliverable_programs.h"
 #include "tests/support/shell_command.h"
@@ -139,6 +140,23 @@ TEST(ManPage, SimulatorPageHasEveryParsedOption) {
 
 // The checker's page: every option of its usage line, its three verdicts, and what the
 // exit statuses mean.
+// --flash's list of chips is the simulator's chip table, in its order, and no other.
+TEST(ManPage, SimulatorPageListsEveryChipOfTheTable) {
+    const std::string text = page("vorpelt-sim.1");
+    const std::size_t from = text.find("with that chip: ");
+    const std::size_t to = text.find(", or UNKNOWN\\-ID", from);
+    ASSERT_NE(to, std::string::npos) << "no chip list under --flash";
+    std::string listed = text.substr(from + std::string("with that chip: ").size(),
+                                     to - from - std::string("with that chip: ").size());
+    std::replace(listed.begin(), listed.end(), '\n', ' ');
+    std::string table;
+    for (const sim::JedecChip& chip : sim::JEDEC_CHIPS) {
+        if (chip.name == "UNKNOWN-ID") continue;
+        table += (table.empty() ? "" : ", ") + std::string(chip.name);
+    }
+    EXPECT_EQ(listed, table);
+}
+
 TEST(ManPage, CheckerPageHasEveryOptionAndItsVerdicts) {
     const std::string text = page("vorpelt-check.1");
     const std::set<std::string> entries = bold_words(text);
