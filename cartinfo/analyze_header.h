@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// The header analysis that -a prints and every save and verify starts from: the
+// cartridge's or a file's header read, decoded line by line, and its checksums worked out.
 #pragma once
 
 #include <cstdio>

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// The summary a program prints when its command line names no operation or a wrong one:
+// the banner and every option.
 #pragma once
 
 #include "run/context.h"

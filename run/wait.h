@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// A wait measured on the machine's clock, not in loop passes, so that it is as long on any
+// PC: the cartridge's settling time after the reset at start-up.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// -d: one page of 256 bytes of the cartridge's address space, as hex lines on the console.
 #pragma once
 
 #include <cstdint>

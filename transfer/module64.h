@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// -c: the whole 64in1 combined module saved into one file, block by block and bank by bank.
 #pragma once
 
 #include <cstdio>

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// -s and -v: the cartridge's ROM saved into a file, or compared with one, bank by bank
+// through its bank controller.
 #pragma once
 
 #include <cstdio>

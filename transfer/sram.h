@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// The battery RAM: -b backs it up into a file, -r restores it from one, -f compares it
+// with one and -o overwrites it with one byte, bank by bank through the bank controller.
 #pragma once
 
 #include <cstdio>
