@@ -29,6 +29,12 @@ class XchangerBackend : public Bus {
     // and each has different nibbles (a dead nibble select fails too).
     static constexpr uint8_t XC_PROBE_HIGH = 0x5A;
     static constexpr uint8_t XC_PROBE_LOW = 0xC3;
+    static_assert(
+        [](auto... bytes) {
+            return ((bytes != 0x00 && bytes != 0xFF && (bytes >> 4) != (bytes & 0x0F)) && ...);
+        }(XC_PROBE_HIGH, XC_PROBE_LOW) &&
+            XC_PROBE_HIGH != XC_PROBE_LOW && XC_PROBE_HIGH != static_cast<uint8_t>(~XC_PROBE_LOW),
+        "a probe byte that a dead, echoing or inverting bus could give");
 
     // Control-port values of the handshake: bit 0 the write line, bit 1 the data
     // strobe, bit 3 the address strobe, bit 2 the high-nibble select.

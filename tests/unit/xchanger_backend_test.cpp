@@ -188,18 +188,6 @@ TEST_F(XchangerBackendTest, ReleaseAndAbortTurnTheDeviceOff) {
     EXPECT_EQ(platform_.ports(), off.ports);
 }
 
-TEST_F(XchangerBackendTest, ProbeBytesCannotBeFakedByTheBus) {
-    const uint8_t high = XchangerBackend::XC_PROBE_HIGH;
-    const uint8_t low = XchangerBackend::XC_PROBE_LOW;
-    for (uint8_t b : {high, low}) {
-        EXPECT_NE(b, 0x00);
-        EXPECT_NE(b, 0xFF);
-        EXPECT_NE(b >> 4, b & 0x0F);  // a dead nibble select reads one nibble twice
-    }
-    EXPECT_NE(high, low);
-    EXPECT_NE(high, static_cast<uint8_t>(~low));
-}
-
 // The whole opening in the mode that answers: wake-up, both probes, message, restart.
 TEST_F(XchangerBackendTest, OpeningProbesSppThenEppAndPrefersEpp) {
     platform_.reads = {0x50, 0x28, 0x18, 0x60, 0x5A, 0xC3};  // SPP answers, then EPP too
