@@ -157,7 +157,8 @@ constexpr std::array<Licensee, 145> licensees{{
     {licensee_key("FB"), "Psycnosis"},
 }};
 
-// A key typed twice or out of order would hide one of the names.
+// The search takes the first row of a key, so a key typed twice would hide the second
+// name; kept in order, a twin sits beside its first and this check finds it.
 static_assert(std::is_sorted(licensees.begin(), licensees.end(),
                              [](const Licensee& a, const Licensee& b) { return a.key <= b.key; }));
 
