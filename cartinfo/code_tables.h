@@ -20,38 +20,38 @@ struct CartType {
 
 // Rows 0x00-0x1F; the kinds of 0x1F are those of an unassigned code.
 inline constexpr std::array<CartType, 32> cart_types{{
-    {"ROM ONLY", MBC_NONE, SAVE_NONE},
-    {"ROM+MBC1", MBC_1, SAVE_NONE},
-    {"ROM+MBC1+SRAM", MBC_1, SAVE_NONE},
-    {"ROM+MBC1+SRAM(Battery)", MBC_1, SAVE_MBC1},
-    {"UNKNOWN", MBC_NONE, SAVE_NONE},
-    {"ROM+MBC2", MBC_2, SAVE_NONE},
-    {"ROM+MBC2(Battery)", MBC_2, SAVE_MBC2},
-    {"UNKNOWN", MBC_NONE, SAVE_NONE},
-    {"ROM+SRAM", MBC_NONE, SAVE_NONE},
-    {"ROM+SRAM(Battery)", MBC_NONE, SAVE_MBC1},
-    {"UNKNOWN", MBC_NONE, SAVE_NONE},
-    {"ROM+MMM01", MBC_NONE, SAVE_NONE},
-    {"ROM+MMM01+SRAM", MBC_NONE, SAVE_NONE},
-    {"ROM+MMM01+SRAM(Battery)", MBC_NONE, SAVE_MBC1},
-    {"UNKNOWN", MBC_NONE, SAVE_NONE},
-    {"ROM+MBC3(Timer,Battery)", MBC_3, SAVE_NONE},
-    {"ROM+MBC3(Timer)+SRAM(Battery)", MBC_3, SAVE_MBC3},
-    {"ROM+MBC3", MBC_3, SAVE_NONE},
-    {"ROM+MBC3+SRAM", MBC_3, SAVE_NONE},
-    {"ROM+MBC3+SRAM(Battery)", MBC_3, SAVE_MBC3},
-    {"UNKNOWN", MBC_NONE, SAVE_NONE},
-    {"ROM+MBC4", MBC_4, SAVE_NONE},
-    {"ROM+MBC4+SRAM", MBC_4, SAVE_NONE},
-    {"ROM+MBC4+SRAM(Battery)", MBC_4, SAVE_MBC3},
-    {"UNKNOWN", MBC_NONE, SAVE_NONE},
-    {"ROM+MBC5", MBC_5, SAVE_NONE},
-    {"ROM+MBC5+SRAM", MBC_5, SAVE_NONE},
-    {"ROM+MBC5+SRAM(Battery)", MBC_5, SAVE_MBC3},
-    {"ROM+MBC5(Rumble)", MBC_5, SAVE_NONE},
-    {"ROM+MBC5(Rumble)+SRAM", MBC_5, SAVE_NONE},
-    {"ROM+MBC5(Rumble)+SRAM(Battery)", MBC_5, SAVE_MBC3},
-    {"UNKNOWN", MBC_NONE, SAVE_NONE},
+    {"ROM ONLY", MBC_NONE, SAVE_NONE},                     // 0x00
+    {"ROM+MBC1", MBC_1, SAVE_NONE},                        // 0x01
+    {"ROM+MBC1+SRAM", MBC_1, SAVE_NONE},                   // 0x02
+    {"ROM+MBC1+SRAM(Battery)", MBC_1, SAVE_MBC1},          // 0x03
+    {"UNKNOWN", MBC_NONE, SAVE_NONE},                      // 0x04
+    {"ROM+MBC2", MBC_2, SAVE_NONE},                        // 0x05
+    {"ROM+MBC2(Battery)", MBC_2, SAVE_MBC2},               // 0x06
+    {"UNKNOWN", MBC_NONE, SAVE_NONE},                      // 0x07
+    {"ROM+SRAM", MBC_NONE, SAVE_NONE},                     // 0x08
+    {"ROM+SRAM(Battery)", MBC_NONE, SAVE_MBC1},            // 0x09
+    {"UNKNOWN", MBC_NONE, SAVE_NONE},                      // 0x0A
+    {"ROM+MMM01", MBC_NONE, SAVE_NONE},                    // 0x0B
+    {"ROM+MMM01+SRAM", MBC_NONE, SAVE_NONE},               // 0x0C
+    {"ROM+MMM01+SRAM(Battery)", MBC_NONE, SAVE_MBC1},      // 0x0D
+    {"UNKNOWN", MBC_NONE, SAVE_NONE},                      // 0x0E
+    {"ROM+MBC3(Timer,Battery)", MBC_3, SAVE_NONE},         // 0x0F
+    {"ROM+MBC3(Timer)+SRAM(Battery)", MBC_3, SAVE_MBC3},   // 0x10
+    {"ROM+MBC3", MBC_3, SAVE_NONE},                        // 0x11
+    {"ROM+MBC3+SRAM", MBC_3, SAVE_NONE},                   // 0x12
+    {"ROM+MBC3+SRAM(Battery)", MBC_3, SAVE_MBC3},          // 0x13
+    {"UNKNOWN", MBC_NONE, SAVE_NONE},                      // 0x14
+    {"ROM+MBC4", MBC_4, SAVE_NONE},                        // 0x15
+    {"ROM+MBC4+SRAM", MBC_4, SAVE_NONE},                   // 0x16
+    {"ROM+MBC4+SRAM(Battery)", MBC_4, SAVE_MBC3},          // 0x17
+    {"UNKNOWN", MBC_NONE, SAVE_NONE},                      // 0x18
+    {"ROM+MBC5", MBC_5, SAVE_NONE},                        // 0x19
+    {"ROM+MBC5+SRAM", MBC_5, SAVE_NONE},                   // 0x1A
+    {"ROM+MBC5+SRAM(Battery)", MBC_5, SAVE_MBC3},          // 0x1B
+    {"ROM+MBC5(Rumble)", MBC_5, SAVE_NONE},                // 0x1C
+    {"ROM+MBC5(Rumble)+SRAM", MBC_5, SAVE_NONE},           // 0x1D
+    {"ROM+MBC5(Rumble)+SRAM(Battery)", MBC_5, SAVE_MBC3},  // 0x1E
+    {"UNKNOWN", MBC_NONE, SAVE_NONE},                      // 0x1F
 }};
 
 inline constexpr std::array<int16_t, 8> rom_kb_table{32, 64, 128, 256, 512, 1024, 2048, 4096};
