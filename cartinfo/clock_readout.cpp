@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "run/mbc.h"
+
 namespace vorpelt {
 namespace {
 
@@ -13,13 +15,13 @@ constexpr uint8_t RTC_DAY_HIGH = 0x0C;
 
 void show_clock(Context& ctx) {
     Bus& bus = ctx.bus;
-    bus.cart_write_byte(0x0A, 0x0000);
+    bus.cart_write_byte(mbc::RAM_ON, mbc::RAM_ENABLE);
     // The 0 -> 1 write latches all five registers at one instant.
-    bus.cart_write_byte(0x00, 0x6000);
-    bus.cart_write_byte(0x01, 0x6000);
+    bus.cart_write_byte(0x00, mbc::MODE);
+    bus.cart_write_byte(0x01, mbc::MODE);
     std::array<uint8_t, 5> value{};  // seconds, minutes, hours, day low, day high
     for (uint8_t reg = RTC_SECONDS; reg <= RTC_DAY_HIGH; ++reg) {
-        bus.cart_write_byte(reg, 0x4000);
+        bus.cart_write_byte(reg, mbc::UPPER_BANK);
         bus.cart_set_addr_high(0xA0);
         bus.cart_set_addr_low(0x00);
         value[reg - RTC_SECONDS] = bus.cart_read_byte(1);
@@ -28,9 +30,9 @@ void show_clock(Context& ctx) {
     const int day = (value[4] & 1) << 8 | value[3];
     ctx.console.print("Cartridge time: %02d:%02d:%02d HH:MM:SS   day %d of the year\n", value[2],
                       value[1], value[0], day);
-    bus.cart_write_byte(0x00, 0x6000);
-    bus.cart_write_byte(0x00, 0x4000);
-    bus.cart_write_byte(0x00, 0x0000);
+    bus.cart_write_byte(0x00, mbc::MODE);
+    bus.cart_write_byte(0x00, mbc::UPPER_BANK);
+    bus.cart_write_byte(0x00, mbc::RAM_ENABLE);
 }
 
 }  // namespace vorpelt

@@ -4,12 +4,13 @@
 #include "flash/deadline.h"
 #include "flash/flash_address.h"
 #include "flash/jedec.h"
+#include "run/mbc.h"
 
 namespace vorpelt {
 namespace {
 
 void send_audio_in_erase(Bus& bus) {
-    bus.cart_write_byte(0x01, jedec::BANK_REGISTER);
+    bus.cart_write_byte(0x01, mbc::ROM_BANK);
     jedec::command_vin(bus, jedec::ERASE_SETUP);
     jedec::command_vin(bus, jedec::CHIP_ERASE);
 }

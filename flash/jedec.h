@@ -23,8 +23,6 @@ inline constexpr uint16_t VIN_UNLOCK_1 = 0x5555;
 inline constexpr uint16_t VIN_UNLOCK_2 = 0x2AAA;
 inline constexpr uint16_t WR_UNLOCK_1 = 0x0555;
 inline constexpr uint16_t WR_UNLOCK_2 = 0x02AA;
-// The bank register that puts bank 1 in the upper window for the audio-in set.
-inline constexpr uint16_t BANK_REGISTER = 0x2100;
 
 // With bank 1 in the upper window, Game Boy 0x5555 is chip offset 0x5555 and 0x2AAA (in
 // bank 0) is 0x2AAA: the two audio-in addresses need one window each.

@@ -36,10 +36,9 @@ void send_wr_program(Context& ctx, const Place& at, uint8_t data) {
     jedec::command_wr(bus, jedec::PROGRAM);
     bus.cart_write_byte(data, at.address());
     // The command cycles land in the mapper's registers too: put the bank back.
-    bus.cart_write_byte(at.bank, jedec::BANK_REGISTER);
+    bus.cart_write_byte(at.bank, mbc::ROM_BANK);
     if (ctx.run.new_cart_mode == 0) {
-        mbc_select_outer(ctx, 0, restore_block(ctx, at));
-        bus.cart_write_byte(1, 0x6000);
+        mbc_enter_block(ctx, restore_block(ctx, at));
     }
     bus.cart_set_addr_high(at.page);
     bus.cart_set_addr_low(at.offset);
@@ -47,9 +46,9 @@ void send_wr_program(Context& ctx, const Place& at, uint8_t data) {
 
 void send_audio_in_program(Context& ctx, const Place& at, uint8_t data) {
     Bus& bus = ctx.bus;
-    bus.cart_write_byte(1, jedec::BANK_REGISTER);
+    bus.cart_write_byte(1, mbc::ROM_BANK);
     jedec::command_vin(bus, jedec::PROGRAM);
-    bus.cart_write_byte(at.bank, jedec::BANK_REGISTER);
+    bus.cart_write_byte(at.bank, mbc::ROM_BANK);
     bus.cart_set_addr_high(at.page);
     bus.cart_set_addr_low(at.offset);
     bus.cart_write_vin(data);
@@ -129,8 +128,7 @@ void program_own_flash(Context& ctx, std::FILE* file, FlashChipCode chip) {
     uint32_t blocks = 1;
     uint32_t banks_per_block = banks;
     if (run.new_cart_mode == 0) {
-        mbc_select_outer(ctx, 0, static_cast<uint8_t>(run.multicart_slot));
-        bus.cart_write_byte(1, 0x6000);
+        mbc_enter_block(ctx, static_cast<uint8_t>(run.multicart_slot));
         if (banks > BANKS_PER_BLOCK) {
             blocks = banks / BANKS_PER_BLOCK;
             banks_per_block = BANKS_PER_BLOCK;
@@ -139,14 +137,13 @@ void program_own_flash(Context& ctx, std::FILE* file, FlashChipCode chip) {
 
     for (uint32_t block = 0; block < blocks; ++block) {
         if (blocks > 1) {
-            mbc_select_outer(ctx, 0, static_cast<uint8_t>(block));
             ctx.console.print("\nWriting MBC bank %d\n", static_cast<int>(block));
-            bus.cart_write_byte(1, 0x6000);
+            mbc_enter_block(ctx, static_cast<uint8_t>(block));
         }
         ctx.console.print("\nWriting bank    ");
         for (uint32_t bank = 0; bank < banks_per_block; ++bank) {
             ctx.console.print("\b\b\b%3d", static_cast<int>(bank));
-            if (bank != 0) bus.cart_write_byte(static_cast<uint8_t>(bank), 0x2100);
+            if (bank != 0) bus.cart_write_byte(static_cast<uint8_t>(bank), mbc::ROM_BANK);
             program_bank(ctx, file,
                          Place{static_cast<uint8_t>(block), static_cast<uint8_t>(bank), 0, 0},
                          pages_per_bank);

@@ -8,11 +8,32 @@
 
 namespace vorpelt {
 
+// The bank controllers' registers, as the cartridge decodes its address lines on a write,
+// and the values the program writes to them.
+namespace mbc {
+inline constexpr uint16_t RAM_ENABLE = 0x0000;    // RAM_ON enables the RAM, anything else not
+inline constexpr uint16_t ROM_BANK_LOW = 0x2000;  // MBC5: the ROM bank's low eight bits
+// The ROM bank register of every controller: with address line 8 high, MBC2 takes it too.
+inline constexpr uint16_t ROM_BANK = 0x2100;
+inline constexpr uint16_t ROM_BANK_HIGH = 0x3000;  // MBC5: the ROM bank's ninth bit
+// MBC1: the upper bank bits (the outer block of a large cartridge); MBC3: the RAM bank or
+// clock register; MBC5: the RAM bank.
+inline constexpr uint16_t UPPER_BANK = 0x4000;
+// MBC1: banking mode, 1 puts the upper bits on the fixed window too; MBC3: the clock's
+// latch, which a 0 -> 1 write closes.
+inline constexpr uint16_t MODE = 0x6000;
+inline constexpr uint8_t RAM_ON = 0x0A;
+}  // namespace mbc
+
 // MBC1 in mode 1, upper bits 0, ROM bank register 0, RAM disabled.
 void mbc_reset(Context& ctx);
 
-// Banking mode to 0x6000, then the upper bank bits (the outer block) to 0x4000.
+// Banking mode to MODE, then the upper bank bits (the outer block) to UPPER_BANK.
 void mbc_select_outer(Context& ctx, uint8_t mode, uint8_t outer);
+
+// The outer block of a large MBC1 cartridge, in mode 1: its first bank then shows in
+// the fixed window at 0x0000 as the rest of it does at 0x4000.
+void mbc_enter_block(Context& ctx, uint8_t block);
 
 // Before a header read or a page dump: an operation that left an MBC1's upper bank bits
 // set (a walk of a large cartridge, a RAM walk past bank 0, a multicartridge slot) would

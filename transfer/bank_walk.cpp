@@ -17,16 +17,14 @@ RomGeometry rom_geometry(MbcKind kind, int16_t rom_kb) {
 
 void rom_walk_block(Context& ctx, const RomGeometry& geometry, const RomWalkLines& lines, int m) {
     if (geometry.mbc_banks == 1) return;
-    mbc_select_outer(ctx, 0, static_cast<uint8_t>(m));
     ctx.console.print(lines.mbc_bank, m);
-    // Mode 1: the fixed window shows the first bank of the selected MBC bank.
-    ctx.bus.cart_write_byte(1, 0x6000);
+    mbc_enter_block(ctx, static_cast<uint8_t>(m));
 }
 
 uint8_t rom_walk_bank(Context& ctx, const RomWalkLines& lines, int j) {
     ctx.console.print(lines.bank, j);
     if (j == 0) return 0x00;
-    ctx.bus.cart_write_byte(static_cast<uint8_t>(j), 0x2100);
+    ctx.bus.cart_write_byte(static_cast<uint8_t>(j), mbc::ROM_BANK);
     return 0x40;
 }
 
@@ -51,18 +49,18 @@ bool ram_geometry(SaveKind kind, int16_t ram_kb, RamGeometry& geometry) {
 }
 
 void ram_walk_enable(Context& ctx) {
-    ctx.bus.cart_write_byte(0, 0x6000);
-    ctx.bus.cart_write_byte(0x0A, 0x0000);
+    ctx.bus.cart_write_byte(0, mbc::MODE);
+    ctx.bus.cart_write_byte(mbc::RAM_ON, mbc::RAM_ENABLE);
 }
 
 void ram_walk_bank(Context& ctx, SaveKind kind, const char* bank_line, int b) {
     ctx.console.print(bank_line, b);
     if (kind == SAVE_MBC1) mbc_select_outer(ctx, 1, static_cast<uint8_t>(b));
-    if (kind == SAVE_MBC3) ctx.bus.cart_write_byte(static_cast<uint8_t>(b), 0x4000);
+    if (kind == SAVE_MBC3) ctx.bus.cart_write_byte(static_cast<uint8_t>(b), mbc::UPPER_BANK);
 }
 
 void ram_disable(Context& ctx) {
-    ctx.bus.cart_write_byte(0, 0x0000);
+    ctx.bus.cart_write_byte(0, mbc::RAM_ENABLE);
 }
 
 }  // namespace vorpelt

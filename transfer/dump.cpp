@@ -12,10 +12,10 @@ void dump_page(Context& ctx, uint8_t page) {
     mbc_back_to_bank_zero(ctx);
     const uint8_t ram = page >= 0xA0 && page <= 0xBF ? 1 : 0;
     if (ram != 0) {
-        bus.cart_write_byte(0x0A, 0x0000);
-        bus.cart_write_byte(0, 0x4000);
+        bus.cart_write_byte(mbc::RAM_ON, mbc::RAM_ENABLE);
+        bus.cart_write_byte(0, mbc::UPPER_BANK);
     } else {
-        bus.cart_write_byte(1, 0x2100);
+        bus.cart_write_byte(1, mbc::ROM_BANK);
     }
     bus.cart_set_addr_high(page);
     // Each line is put together here and printed whole: a print for every byte cost more
@@ -43,7 +43,7 @@ void dump_page(Context& ctx, uint8_t page) {
         }
         ctx.console.print("%s", line.data());
     }
-    if (ram != 0) bus.cart_write_byte(0, 0x0000);
+    if (ram != 0) bus.cart_write_byte(0, mbc::RAM_ENABLE);
 }
 
 }  // namespace vorpelt

@@ -42,7 +42,7 @@ static_assert(all_named(audio_in_makers) && all_named(wr_makers) && all_named(ni
 IdAnswer probe_audio_in(Context& ctx) {
     Bus& bus = ctx.bus;
     // Bank 1 in the upper window makes Game Boy 0x5555 and 0x2AAA the chip's own offsets.
-    bus.cart_write_byte(0x01, jedec::BANK_REGISTER);
+    bus.cart_write_byte(0x01, mbc::ROM_BANK);
     jedec::command_vin(bus, jedec::AUTOSELECT);
     IdAnswer answer{};
     flash_set_address(ctx, 0);
@@ -81,18 +81,18 @@ static_assert(2 * 0x4000 + (MACRONIX_UNLOCK_1 - 0x4000) == 0xAAAA &&
               1 * 0x4000 + (MACRONIX_UNLOCK_2 - 0x4000) == 0x5554);
 
 void macronix_cycle(Bus& bus, uint8_t bank, uint16_t address, uint8_t value) {
-    bus.cart_write_byte(bank, 0x2000);
+    bus.cart_write_byte(bank, mbc::ROM_BANK_LOW);
     jedec::vin_at(bus, address, value);
 }
 
 IdAnswer probe_macronix(Context& ctx) {
     Bus& bus = ctx.bus;
     mbc_reset(ctx);
-    bus.cart_write_byte(0x00, 0x3000);
+    bus.cart_write_byte(0x00, mbc::ROM_BANK_HIGH);
     macronix_cycle(bus, 0x02, MACRONIX_UNLOCK_1, jedec::UNLOCK_1);
-    bus.cart_write_byte(0x00, 0x3000);
+    bus.cart_write_byte(0x00, mbc::ROM_BANK_HIGH);
     macronix_cycle(bus, 0x01, MACRONIX_UNLOCK_2, jedec::UNLOCK_2);
-    bus.cart_write_byte(0x00, 0x3000);
+    bus.cart_write_byte(0x00, mbc::ROM_BANK_HIGH);
     macronix_cycle(bus, 0x02, MACRONIX_UNLOCK_1, jedec::AUTOSELECT);
     IdAnswer answer{};
     flash_set_address(ctx, 0);

@@ -2,6 +2,7 @@
 #include "flash/flash_address.h"
 #include "flash/nintendo/nintendo.h"
 #include "flash/nintendo/nintendo_steps.h"
+#include "run/mbc.h"
 
 namespace vorpelt {
 namespace {
@@ -17,8 +18,8 @@ constexpr uint16_t COMMAND_ADDRESS = 0x4000;
 uint8_t nintendo_probe_maker(Context& ctx) {
     Bus& bus = ctx.bus;
     bus.cart_write_byte(READ_ARRAY, COMMAND_ADDRESS);
-    bus.cart_write_byte(0x00, 0x3000);
-    bus.cart_write_byte(0x00, 0x2000);
+    bus.cart_write_byte(0x00, mbc::ROM_BANK_HIGH);
+    bus.cart_write_byte(0x00, mbc::ROM_BANK_LOW);
     bus.cart_write_byte(READ_IDENTIFIER, COMMAND_ADDRESS);
     flash_set_address(ctx, 0);
     return flash_read(ctx);
