@@ -2,6 +2,12 @@
 #include "sim/chips/intel_flash.h"
 
 namespace vorpelt::sim {
+namespace {
+
+// The Intel chip's own command byte: the write-to-buffer request.
+constexpr uint8_t WRITE_TO_BUFFER = 0xE8;
+
+}  // namespace
 
 IntelJ5Flash::IntelJ5Flash(const SimClock& clock, FlashFaults faults, uint32_t size)
     : StatusRegisterFlash(size, BLOCK, ERASE_NS, clock, std::move(faults)) {}
@@ -32,14 +38,14 @@ uint8_t IntelJ5Flash::identifier(uint32_t offset) const {
 void IntelJ5Flash::take(uint32_t offset, uint8_t data) {
     if (busy()) {
         // Only the read modes change; a buffer request is answered "not free".
-        if (data == 0xFF) mode_ = ReadMode::ARRAY;
-        if (data == 0x70) mode_ = ReadMode::STATUS;
-        if (data == 0xE8) mode_ = ReadMode::EXTENDED;
+        if (data == READ_ARRAY) mode_ = ReadMode::ARRAY;
+        if (data == READ_STATUS) mode_ = ReadMode::STATUS;
+        if (data == WRITE_TO_BUFFER) mode_ = ReadMode::EXTENDED;
         return;
     }
     switch (std::exchange(step_, Step::READY)) {
         case Step::READY:
-            if (data != 0xE8) {
+            if (data != WRITE_TO_BUFFER) {
                 shared_command(data);
                 return;
             }
@@ -66,7 +72,7 @@ void IntelJ5Flash::take(uint32_t offset, uint8_t data) {
             step_ = --remaining_ == 0 ? Step::BUFFER_CONFIRM : Step::BUFFER_DATA;
             return;
         case Step::BUFFER_CONFIRM:
-            if (data == 0xD0) {
+            if (data == CONFIRM) {
                 start(Algorithm::WRITE, BUFFER_WRITE_NS);
             } else {
                 sequence_error();

@@ -7,6 +7,15 @@ namespace {
 // A page write begins once no byte has been loaded for this long.
 constexpr uint64_t PAGE_LOAD_WINDOW_NS = 200 * US;
 
+// The command bytes of the AMD command set, as the data sheets give them.
+constexpr uint8_t UNLOCK_1 = 0xAA;
+constexpr uint8_t UNLOCK_2 = 0x55;
+constexpr uint8_t AUTOSELECT = 0x90;
+constexpr uint8_t PROGRAM = 0xA0;
+constexpr uint8_t ERASE_SETUP = 0x80;
+constexpr uint8_t CHIP_ERASE = 0x10;
+constexpr uint8_t READ_RESET = 0xF0;
+
 }  // namespace
 
 JedecFlash::JedecFlash(const JedecChip& chip, const SimClock& clock, FlashFaults faults,
@@ -159,7 +168,7 @@ void JedecFlash::write(uint32_t offset, uint8_t data) {
     offset = wrap(offset);
     if (algorithm_ != Algorithm::NONE) {
         // Writes are ignored while an algorithm runs; a time-out holds until F0.
-        if (timed_out_ && data == 0xF0) {
+        if (timed_out_ && data == READ_RESET) {
             algorithm_ = Algorithm::NONE;
             timed_out_ = false;
             step_ = Step::READY;
@@ -171,7 +180,7 @@ void JedecFlash::write(uint32_t offset, uint8_t data) {
         return;
     }
     // The cycle after A0 is data, whatever its value: an F0 there is programmed.
-    if (data == 0xF0 && chip_.family != Family::WINBOND && step_ != Step::PROGRAM) {
+    if (data == READ_RESET && chip_.family != Family::WINBOND && step_ != Step::PROGRAM) {
         step_ = Step::READY;
         autoselect_ = false;
         return;
@@ -191,13 +200,13 @@ void JedecFlash::command_cycle(uint32_t offset, uint8_t data) {
     const bool at_c2 = (offset & mask) == (unlock2 & mask);
     switch (step_) {
         case Step::READY:
-            if (data == 0xAA && at_c1) {
+            if (data == UNLOCK_1 && at_c1) {
                 step_ = Step::UNLOCKED;
                 return;
             }
             break;
         case Step::UNLOCKED:
-            if (data == 0x55 && at_c2) {
+            if (data == UNLOCK_2 && at_c2) {
                 step_ = Step::COMMAND;
                 return;
             }
@@ -205,21 +214,21 @@ void JedecFlash::command_cycle(uint32_t offset, uint8_t data) {
         case Step::COMMAND:
             if (!at_c1) break;
             step_ = Step::READY;
-            if (data == 0x90) {
+            if (data == AUTOSELECT) {
                 autoselect_ = true;
                 return;
             }
-            if (data == 0xF0) {  // the three-cycle reset (the Winbond ID exit)
+            if (data == READ_RESET) {  // the three-cycle reset (the Winbond ID exit)
                 autoselect_ = false;
                 return;
             }
             // In autoselect the chip takes the reset and autoselect commands only.
             if (autoselect_) break;
-            if (data == 0xA0) {
+            if (data == PROGRAM) {
                 step_ = Step::PROGRAM;
                 return;
             }
-            if (data == 0x80) {
+            if (data == ERASE_SETUP) {
                 step_ = Step::ERASE_UNLOCK;
                 return;
             }
@@ -233,19 +242,19 @@ void JedecFlash::command_cycle(uint32_t offset, uint8_t data) {
             }
             return;
         case Step::ERASE_UNLOCK:
-            if (data == 0xAA && at_c1) {
+            if (data == UNLOCK_1 && at_c1) {
                 step_ = Step::ERASE_UNLOCKED;
                 return;
             }
             break;
         case Step::ERASE_UNLOCKED:
-            if (data == 0x55 && at_c2) {
+            if (data == UNLOCK_2 && at_c2) {
                 step_ = Step::ERASE_COMMAND;
                 return;
             }
             break;
         case Step::ERASE_COMMAND:
-            if (data == 0x10 && at_c1) {
+            if (data == CHIP_ERASE && at_c1) {
                 step_ = Step::READY;
                 fails_ = faults_.erase_fail;
                 start(Algorithm::ERASE, now(),

@@ -10,6 +10,11 @@ constexpr uint8_t FAILED_BIT = 0x20;
 constexpr uint8_t QUEUE_FULL = 0x08;
 constexpr uint8_t PAGE_BUFFER_BIT = 0x04;
 
+// The Sharp chip's own command bytes.
+constexpr uint8_t READ_EXTENDED = 0x71;
+constexpr uint8_t LOAD_PAGE_BUFFER = 0xE0;
+constexpr uint8_t WRITE_PAGE_BUFFER = 0x0C;
+
 }  // namespace
 
 SharpSuFlash::SharpSuFlash(const SimClock& clock, FlashFaults faults, uint32_t size)
@@ -62,12 +67,12 @@ uint8_t SharpSuFlash::identifier(uint32_t offset) const {
 void SharpSuFlash::take(uint32_t offset, uint8_t data) {
     // Busy: the read modes change, and the page buffer takes a load while a block
     // erases; everything else is ignored.
-    const bool loading = step_ != Step::READY || data == 0xE0;
+    const bool loading = step_ != Step::READY || data == LOAD_PAGE_BUFFER;
     if (busy() && (algorithm_ != Algorithm::ERASE || !loading)) {
-        if (data == 0xFF) mode_ = ReadMode::ARRAY;
-        if (data == 0x70) mode_ = ReadMode::STATUS;
-        if (data == 0x71) mode_ = ReadMode::EXTENDED;
-        if (data == 0x90) mode_ = ReadMode::IDENTIFIER;
+        if (data == READ_ARRAY) mode_ = ReadMode::ARRAY;
+        if (data == READ_STATUS) mode_ = ReadMode::STATUS;
+        if (data == READ_EXTENDED) mode_ = ReadMode::EXTENDED;
+        if (data == READ_IDENTIFIER) mode_ = ReadMode::IDENTIFIER;
         return;
     }
     switch (std::exchange(step_, Step::READY)) {
@@ -112,17 +117,17 @@ void SharpSuFlash::take(uint32_t offset, uint8_t data) {
 // The first cycle of a command; bytes the chip does not define are ignored.
 void SharpSuFlash::command(uint8_t data) {
     switch (data) {
-        case 0x71:
+        case READ_EXTENDED:
             mode_ = ReadMode::EXTENDED;
             return;
-        case 0xE0:
+        case LOAD_PAGE_BUFFER:
             page_.fill(0xFF);
             step_ = Step::LOAD_COUNT_LOW;
             return;
-        case 0x0C:
+        case WRITE_PAGE_BUFFER:
             step_ = Step::WRITE_COUNT_LOW;
             return;
-        case 0x50:
+        case CLEAR_STATUS:
             block_failed_.fill(false);
             break;
         default:

@@ -69,7 +69,7 @@ void StatusRegisterFlash::write(uint32_t offset, uint8_t data) {
         return;
     }
     erase_setup_ = false;
-    if (data != 0xD0) {
+    if (data != CONFIRM) {
         sequence_error();
         return;
     }
@@ -80,19 +80,19 @@ void StatusRegisterFlash::write(uint32_t offset, uint8_t data) {
 
 void StatusRegisterFlash::shared_command(uint8_t data) {
     switch (data) {
-        case 0xFF:
+        case READ_ARRAY:
             mode_ = ReadMode::ARRAY;
             return;
-        case 0x70:
+        case READ_STATUS:
             mode_ = ReadMode::STATUS;
             return;
-        case 0x90:
+        case READ_IDENTIFIER:
             mode_ = ReadMode::IDENTIFIER;
             return;
-        case 0x50:
+        case CLEAR_STATUS:
             errors_ = 0;
             return;
-        case 0x20:
+        case BLOCK_ERASE:
             erase_setup_ = true;
             mode_ = ReadMode::STATUS;
             return;

@@ -25,6 +25,14 @@ class StatusRegisterFlash : public FlashChip {
     static constexpr uint8_t ERASE_ERROR = 0x20;
     static constexpr uint8_t WRITE_ERROR = 0x10;
 
+    // The command bytes both chips take, as their data sheets give them.
+    static constexpr uint8_t READ_ARRAY = 0xFF;
+    static constexpr uint8_t READ_STATUS = 0x70;
+    static constexpr uint8_t READ_IDENTIFIER = 0x90;
+    static constexpr uint8_t CLEAR_STATUS = 0x50;
+    static constexpr uint8_t BLOCK_ERASE = 0x20;
+    static constexpr uint8_t CONFIRM = 0xD0;
+
     StatusRegisterFlash(uint32_t size, uint32_t block, uint64_t erase_ns, const SimClock& clock,
                         FlashFaults faults);
 
