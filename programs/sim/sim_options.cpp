@@ -139,6 +139,7 @@ enum class Id {
     NINTENDO_FLASH,
     FLASH_IMAGE,
     ERASE_TIME,
+    IO_CYCLE,
     NO_CART,
     FAULT,
     OTHER_READING,
@@ -181,6 +182,7 @@ constexpr OptionRow OPTIONS[] = {
      "a Nintendo flash cartridge, Sharp or Intel chip"},
     {Id::FLASH_IMAGE, "flash-image", "FILE", "flash contents: loaded, written back at the end"},
     {Id::ERASE_TIME, "erase-time", "MS", "the --flash chip's chip erase takes MS milliseconds"},
+    {Id::IO_CYCLE, "io-cycle", "NS", "one port access takes NS nanoseconds (default 1000)"},
     {Id::NO_CART, "no-cart", nullptr, "an empty slot"},
     {Id::FAULT, "fault", "KIND[:ARG]",
      "stuck-byte:OFFSET, erase-fail, slow-erase, never-ready, pull-after:N"},
@@ -285,6 +287,11 @@ bool take(Id id, std::string_view v, SimOptions& options) {
         case Id::ERASE_TIME:
             if (!parse_number(v, UINT32_MAX, n)) return false;
             options.erase_ms = static_cast<uint32_t>(n);
+            return true;
+        case Id::IO_CYCLE:
+            // Up to a second: a bus slower than that is no PC's.
+            if (!parse_number(v, 1000000000, n) || n == 0) return false;
+            options.timing.io_cycle_ns = n;
             return true;
         case Id::TRACE:
             options.trace = v;

@@ -54,8 +54,9 @@ struct SimOptions {
     uint64_t vcd_count = 0;  // 0: every access after vcd_from
     bool vcd_lines_only = false;
     bool hw_time = false;
-    // How long the machine's steps take. No option sets it: the fuzz targets run on a
-    // coarser clock, so that the waits of seconds take thousands of cycles, not millions.
+    // How long the machine's steps take. --io-cycle sets a port access's time; the fuzz
+    // targets run on a coarser clock throughout, so that the waits of seconds take
+    // thousands of cycles, not millions.
     sim::SimTiming timing;
     // Port accesses after which the run is cut, as if interrupted (0: never). No option
     // sets it either: the fuzz targets bound each run's work with it.

@@ -184,7 +184,8 @@ struct StuckChipCase {
 // message; waiting for a silent chip takes the erase's time limit, not forever.
 TEST(FlashChipFailures, EndTheRunWithTheirMessage) {
     const StuckChipCase cases[] = {
-        {{"--flash", "AM29F040", "--fault", "never-ready", "--hw-time", "--", "-p", "game"},
+        {{"--flash", "AM29F040", "--fault", "never-ready", "--io-cycle", "50000", "--hw-time", "--",
+          "-p", "game"},
          "Erasing GameBoy cartridge...Cartridge erase failed!\n",
          640,
          645},

@@ -35,7 +35,8 @@ TEST(FlashAutoselect, OnlyAResetEndsIt) {
     for (const AutoselectCase& c : cases) {
         TempDir dir;
         write_bytes(dir.file("game.gb"), flash_test_rom(0, 60));
-        std::vector<std::string> args{"--flash", "AM29F010", "--we", "wr", "--hw-time", "--"};
+        std::vector<std::string> args{"--flash",    "AM29F010", "--we",      "wr",
+                                      "--io-cycle", "50000",    "--hw-time", "--"};
         args.insert(args.end(), c.options.begin(), c.options.end());
         const SimRunResult run = run_sim(args, false, dir.path());
         EXPECT_EQ(run.status, c.status) << c.options.size();
@@ -51,9 +52,9 @@ TEST(FlashAutoselect, OnlyAResetEndsIt) {
 TEST(FlashSlowErase, TheWorstCaseEraseIsStillOk) {
     for (const auto& [chip, seconds] : {std::pair{"AM29F032B", 512.0}, {"AM29F016B", 256.0}}) {
         TempDir dir;
-        const SimRunResult run = run_sim(
-            {"--flash", chip, "--we", "wr", "--fault", "slow-erase", "--hw-time", "--", "-e", "1"},
-            false, dir.path());
+        const SimRunResult run = run_sim({"--flash", chip, "--we", "wr", "--fault", "slow-erase",
+                                          "--io-cycle", "50000", "--hw-time", "--", "-e", "1"},
+                                         false, dir.path());
         EXPECT_EQ(run.status, 0) << chip;
         EXPECT_EQ(run.out, "\n16/32MBit Module\nErasing GameBoy cartridge...ok\n") << chip;
         EXPECT_GE(hardware_seconds(run), seconds) << chip;

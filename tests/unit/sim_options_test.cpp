@@ -124,6 +124,8 @@ TEST(SimOptions, RefusesUnknownOptionsAndBadValues) {
         {"--flash", "AM29F040", "--erase-time", "4294967296"},
         {"--flash", "AM29F040", "--erase-time", "1.5"},
         {"--nintendo-flash", "1", "--erase-time", "5"},  // only the own cartridge's chip
+        {"--io-cycle", "0"},
+        {"--io-cycle", "1000000001"},
         {"-a"},
         {"-ha"},
         {"--no-cart=1"},
@@ -160,6 +162,14 @@ TEST(SimOptions, EraseTimeIsInMillisecondsAndMayBeNone) {
         ASSERT_TRUE(parse({"--erase-time", word, "--flash", "AM29F040"}, options, error)) << error;
         EXPECT_EQ(options.erase_ms, ms) << word;
     }
+}
+
+TEST(SimOptions, IoCycleSetsAPortAccessTime) {
+    SimOptions options;
+    std::string error;
+    EXPECT_EQ(options.timing.io_cycle_ns, 1000u);
+    ASSERT_TRUE(parse({"--io-cycle", "0x100", "--no-cart"}, options, error)) << error;
+    EXPECT_EQ(options.timing.io_cycle_ns, 256u);
 }
 
 TEST(SimOptions, ErrorsNameWhatWasWrong) {
