@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -22,13 +21,29 @@ namespace {
 // Folder (with its closing slash) -> the folders its row builds on.
 using LayerTable = std::map<std::string, std::vector<std::string>>;
 
+// The folders a cell names: each in backticks, with its closing slash.
 std::vector<std::string> folders_in(const std::string& cell) {
-    static const std::regex folder("`([a-z0-9_/]+/)`");
     std::vector<std::string> found;
-    for (auto it = std::sregex_iterator(cell.begin(), cell.end(), folder);
-         it != std::sregex_iterator(); ++it)
-        found.push_back((*it)[1]);
+    for (std::size_t open = cell.find('`'); open != std::string::npos;) {
+        const std::size_t close = cell.find('`', open + 1);
+        if (close == std::string::npos) break;
+        const std::string word = cell.substr(open + 1, close - open - 1);
+        if (word.ends_with('/')) found.push_back(word);
+        open = cell.find('`', close + 1);
+    }
     return found;
+}
+
+// The header a line includes in quotes, or nothing.
+std::string quoted_include(const std::string& line) {
+    std::size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos || line[at] != '#') return {};
+    at = line.find_first_not_of(" \t", at + 1);
+    if (at == std::string::npos || line.compare(at, 7, "include") != 0) return {};
+    const std::size_t open = line.find('"', at + 7);
+    const std::size_t close = open == std::string::npos ? open : line.find('"', open + 1);
+    if (close == std::string::npos || line.find_first_not_of(" \t", at + 7) != open) return {};
+    return line.substr(open + 1, close - open - 1);
 }
 
 // The table under the header "| folder | holds | builds on |"; a row may name several
@@ -102,7 +117,6 @@ std::vector<std::string> climbs(const LayerTable& table, const std::vector<Inclu
 
 // The tree's own includes of its own headers, outside the tests and any build tree.
 std::vector<Include> tree_includes(const std::filesystem::path& root) {
-    static const std::regex include_line(R"re(^\s*#\s*include\s*"([^"]+)")re");
     std::vector<Include> includes;
     auto it = std::filesystem::recursive_directory_iterator(root);
     for (; it != std::filesystem::recursive_directory_iterator(); ++it) {
@@ -118,10 +132,9 @@ std::vector<Include> tree_includes(const std::filesystem::path& root) {
         const std::string file = std::filesystem::relative(path, root).string();
         std::ifstream in(path);
         for (std::string line; std::getline(in, line);) {
-            std::smatch match;
-            if (std::regex_search(line, match, include_line) &&
-                std::filesystem::exists(root / match[1].str()))
-                includes.push_back({file, match[1]});
+            const std::string header = quoted_include(line);
+            if (!header.empty() && std::filesystem::exists(root / header))
+                includes.push_back({file, header});
         }
     }
     return includes;
