@@ -28,7 +28,7 @@ struct Fault {
 
 struct SimOptions {
     // The program that runs, with its interface: --interface names its row.
-    const Deliverable* deliverable = &DELIVERABLES[0];
+    const Deliverable* deliverable = DELIVERABLES.data();
     std::array<uint16_t, 4> lpt{0x378, 0, 0, 0};
     int attach = 1;
     std::optional<uint16_t> card_base;

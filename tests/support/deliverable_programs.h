@@ -12,6 +12,7 @@ namespace vorpelt::testing {
 
 inline std::vector<std::string> deliverable_programs() {
     std::vector<std::string> names;
+    names.reserve(DELIVERABLES.size());
     for (const Deliverable& row : DELIVERABLES)
         names.push_back("vorpelt-" + std::string(row.name));
     return names;

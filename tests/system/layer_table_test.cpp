@@ -72,7 +72,7 @@ LayerTable read_layer_table(std::istream& in) {
 // The row a file or folder belongs to: its folder's, else the nearest parent's with one.
 std::string layer_of(const LayerTable& table, const std::string& path) {
     for (std::string folder = path.substr(0, path.rfind('/') + 1); !folder.empty();) {
-        if (table.count(folder) != 0) return folder;
+        if (table.contains(folder)) return folder;
         folder = folder.substr(0, folder.rfind('/', folder.size() - 2) + 1);
     }
     return {};
@@ -107,9 +107,12 @@ std::vector<std::string> climbs(const LayerTable& table, const std::vector<Inclu
         const std::string to = layer_of(table, include.header);
         if (from.empty()) {
             faults.push_back(include.file + ": its folder has no row in the layer table");
-        } else if (!to.empty() && reachable(table, from).count(to) == 0) {
-            faults.push_back(include.file + " (" + from + ") includes " + include.header + " (" +
-                             to + ")");
+        } else if (!to.empty() && !reachable(table, from).contains(to)) {
+            std::string fault = include.file;
+            fault += " (" + from + ") includes ";
+            fault += include.header;
+            fault += " (" + to + ")";
+            faults.push_back(fault);
         }
     }
     return faults;
