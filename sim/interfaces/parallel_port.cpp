@@ -13,6 +13,24 @@ constexpr uint8_t STATUS_UNUSED = 0x07;
 
 }  // namespace
 
+// BUSY reads its pin inverted; nothing attached, every pin floats high.
+uint8_t ParallelPort::status() const {
+    const uint8_t pins = device_ ? device_->status_pins() & STATUS_PINS : STATUS_PINS;
+    uint8_t unused = STATUS_UNUSED;
+    if (kind_ == PortKind::EPP && !timed_out_) unused &= ~STATUS_EPP_TIMEOUT;
+    return static_cast<uint8_t>((pins ^ STATUS_BUSY) | unused);
+}
+
+// An EPP cycle moves the same pins as the control register; either can pull a line low.
+void ParallelPort::drive(uint8_t cycle_lines) {
+    const auto control = static_cast<uint8_t>(control_ | cycle_lines);
+    if (wave_ != nullptr) [[unlikely]] {
+        recorded_drive(control);
+        return;
+    }
+    if (device_) device_->port_lines(data_, control);
+}
+
 // With a waveform the accesses go the recording way; without one they pay one branch.
 void ParallelPort::port_write(uint16_t port, uint8_t value) {
     if (wave_ != nullptr) [[unlikely]] {
@@ -123,24 +141,6 @@ void ParallelPort::report_pins(uint8_t control) {
     wave_->set(signals_.autofd, inverted(CONTROL_AUTOFD));
     wave_->set(signals_.init, (control & CONTROL_INIT) != 0 ? 1u : 0u);
     wave_->set(signals_.selectin, inverted(CONTROL_SELECTIN));
-}
-
-// BUSY reads its pin inverted; nothing attached, every pin floats high.
-uint8_t ParallelPort::status() const {
-    const uint8_t pins = device_ ? device_->status_pins() & STATUS_PINS : STATUS_PINS;
-    uint8_t unused = STATUS_UNUSED;
-    if (kind_ == PortKind::EPP && !timed_out_) unused &= ~STATUS_EPP_TIMEOUT;
-    return static_cast<uint8_t>((pins ^ STATUS_BUSY) | unused);
-}
-
-// An EPP cycle moves the same pins as the control register; either can pull a line low.
-void ParallelPort::drive(uint8_t cycle_lines) {
-    const auto control = static_cast<uint8_t>(control_ | cycle_lines);
-    if (wave_ != nullptr) [[unlikely]] {
-        recorded_drive(control);
-        return;
-    }
-    if (device_) device_->port_lines(data_, control);
 }
 
 void ParallelPort::recorded_drive(uint8_t control) {

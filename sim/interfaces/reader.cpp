@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "sim/interfaces/reader.h"
 
+#include <array>
+
 namespace vorpelt::sim {
 namespace {
 
@@ -12,6 +14,18 @@ constexpr uint8_t WRITE_STATE = 0x03;
 constexpr uint8_t LOAD_HIGH = 0x08;
 constexpr uint8_t LOAD_LOW = 0x09;
 constexpr uint8_t CS_BIT = 0x04;
+
+// A nibble's bits 0-3 go out on pins 10, 11, 12 and 13 (status bits 6, 7, 5 and 4); pin
+// 15 (bit 3) is not wired and floats high.
+constexpr std::array<uint8_t, 16> NIBBLE_PINS = [] {
+    std::array<uint8_t, 16> pins{};
+    for (unsigned nibble = 0; nibble < 16; ++nibble) {
+        pins[nibble] = static_cast<uint8_t>(
+            0x08 | ((nibble & 1) != 0 ? 0x40 : 0) | ((nibble & 2) != 0 ? 0x80 : 0) |
+            ((nibble & 4) != 0 ? 0x20 : 0) | ((nibble & 8) != 0 ? 0x10 : 0));
+    }
+    return pins;
+}();
 
 }  // namespace
 
@@ -65,19 +79,12 @@ void Reader::attach_waveform(Waveform& wave) {
     wave_enable_ = wave.declare("reader", "enable", 1, {enable_ ? 1u : 0u});
 }
 
-// Control bit 0 picks the nibble: set for D0-D3, clear for D4-D7. Pins 10, 11, 12, 13
-// carry the nibble's bits 0-3 (the port reads pin 11 inverted). Pin 15 is not wired, and
-// everything floats high while the reader is disabled.
+// Control bit 0 picks the nibble: set for D0-D3, clear for D4-D7 (the port reads pin 11
+// inverted). Everything floats high while the reader is disabled.
 uint8_t Reader::status_pins() {
     if (!enable_) return STATUS_PINS;
     const uint8_t data = connector_.sample_data();
-    const uint8_t pins = (control_ & 0x01) != 0 ? (data & 0x0F) : (data >> 4);
-    const bool pin10 = (pins & 1) != 0;
-    const bool pin11 = (pins & 2) != 0;
-    const bool pin12 = (pins & 4) != 0;
-    const bool pin13 = (pins & 8) != 0;
-    return static_cast<uint8_t>(0x08 | (pin13 ? 0x10 : 0) | (pin12 ? 0x20 : 0) |
-                                (pin10 ? 0x40 : 0) | (pin11 ? 0x80 : 0));
+    return NIBBLE_PINS[(control_ & 0x01) != 0 ? (data & 0x0F) : (data >> 4)];
 }
 
 }  // namespace vorpelt::sim
