@@ -131,13 +131,12 @@ FlashChipCode identify_flash(Context& ctx) {
 
     ctx.console.print("DeviceType    : ");
     FlashChipCode code = 0;
+    // A chip that answered only on WR never sees an audio-in command: from here on it is
+    // driven on WR, whether or not its name has a second text to say so.
+    if (path == ID_WR) ctx.run.new_programming_mode = 1;
     if (const FlashDevice* device = find_flash_device(answer.device)) {
-        if (path == ID_WR && device->name_wr != nullptr) {
-            ctx.console.print("%s", device->name_wr);
-            ctx.run.new_programming_mode = 1;
-        } else {
-            ctx.console.print("%s", device->name);
-        }
+        const bool wr_name = path == ID_WR && device->name_wr != nullptr;
+        ctx.console.print("%s", wr_name ? device->name_wr : device->name);
         if (!device->supported) {
             ctx.console.print("Not supported by Vorpelt !\n");
             ctx.bus.bus_abort();
