@@ -19,7 +19,7 @@ enum class InterfaceKind { LPT, LPTB, IO48, IO56, XC };
 enum class XcMode { EPP, SPP, NONE };
 enum class FaultKind { STUCK_BYTE, ERASE_FAIL, SLOW_ERASE, NEVER_READY, PULL_AFTER };
 // The other readings of the points the references leave open (the chip models' settings).
-enum class OtherReading { SHARP_BIT2, INTEL_COUNT, AMD_A14 };
+enum class OtherReading { SHARP_BIT2, INTEL_COUNT, AMD_A14, AUTOSELECT_COMMANDS };
 
 // The word that names each kind on the command line (and, for an interface, the
 // deliverable "vorpelt-" + word).
