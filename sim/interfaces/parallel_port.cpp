@@ -32,17 +32,30 @@ void ParallelPort::drive(uint8_t cycle_lines) {
 }
 
 // With a waveform the accesses go the recording way; without one they pay one branch.
+// The data and control registers, which every cartridge cycle writes, go to the device
+// straight away.
 void ParallelPort::port_write(uint16_t port, uint8_t value) {
     if (wave_ != nullptr) [[unlikely]] {
         recorded_write(port, value);
         return;
     }
-    write_register(port, value);
+    const unsigned offset = port - base_;
+    if (offset == 0) {
+        data_ = value;
+    } else if (offset == 2) {
+        control_ = value;
+    } else {
+        write_register(port, value);
+        return;
+    }
+    if (device_) device_->port_lines(data_, control_);
 }
 
+// The status register, which every cartridge read reads, is looked at first.
 uint8_t ParallelPort::port_read(uint16_t port) {
     if (wave_ != nullptr) [[unlikely]]
         return recorded_read(port);
+    if (port - base_ == 1) return status();
     return read_register(port);
 }
 

@@ -14,6 +14,9 @@ constexpr uint8_t WRITE_STATE = 0x03;
 constexpr uint8_t LOAD_HIGH = 0x08;
 constexpr uint8_t LOAD_LOW = 0x09;
 constexpr uint8_t CS_BIT = 0x04;
+// The functions that neither load a latch nor write: the idle state and the two nibble
+// reads. Under them the cartridge sees the latched address, /RD and CS, nothing more.
+constexpr uint16_t PASSIVE_FUNCTIONS = 1u << 0x00 | 1u << 0x0A | 1u << 0x0B;
 
 // A nibble's bits 0-3 go out on pins 10, 11, 12 and 13 (status bits 6, 7, 5 and 4); pin
 // 15 (bit 3) is not wired and floats high.
@@ -35,6 +38,17 @@ void Reader::port_lines(uint8_t data, uint8_t control) {
     data_port_ = data;
     control_ = control;
     const uint8_t function = control_ & FUNCTION_BITS;
+    // Most port writes (the data byte before a load, the idle state after one, the nibble
+    // reads) leave every line as the last reading state left it: the cartridge need not
+    // hear of them.
+    if ((PASSIVE_FUNCTIONS >> function & 1u) != 0 && (control & CS_BIT) == reading_cs_ &&
+        !connector_.recording()) {
+        return;
+    }
+    change_lines(function);
+}
+
+void Reader::change_lines(uint8_t function) {
     switch (function) {
         case LOAD_ENABLE:
             if (wiring_ == ReaderWiring::LPT) {
@@ -68,6 +82,7 @@ void Reader::port_lines(uint8_t data, uint8_t control) {
             lines.rd = true;
         }
     }
+    reading_cs_ = lines.rd ? control_ & CS_BIT : NOT_READING;
     connector_.drive(lines);
 }
 

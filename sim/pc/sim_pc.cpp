@@ -34,11 +34,15 @@ void SimPc::run_hooks() {
     }
 }
 
+void SimPc::count_plain_access() {
+    ++accesses_;
+    clock_.now_ns += timing_.io_cycle_ns;
+}
+
 void SimPc::count_access() {
     if (accesses_ == next_hook_) [[unlikely]]
         run_hooks();
-    ++accesses_;
-    clock_.now_ns += timing_.io_cycle_ns;
+    count_plain_access();
 }
 
 // The I/O strobes are active low, as on the bus.
@@ -68,21 +72,37 @@ void SimPc::wave_end(SignalId strobe) {
     wave_->end_access();
 }
 
-// Without a trace or a waveform each access takes the short way: the recording one is
-// apart, so that the common case pays one branch and nothing else.
+// Without a hook due, a trace or a waveform each access takes the short way, which needs
+// no stack frame; the others go apart, where a hook may also start a recording.
 void SimPc::port_out(uint16_t port, uint8_t value) {
+    if (accesses_ == next_hook_ || recording_) [[unlikely]] {
+        slow_out(port, value);
+        return;
+    }
+    count_plain_access();
+    if (PortDevice* device = device_at(port)) device->port_write(port, value);
+}
+
+uint8_t SimPc::port_in(uint16_t port) {
+    if (accesses_ == next_hook_ || recording_) [[unlikely]]
+        return slow_in(port);
+    count_plain_access();
+    PortDevice* device = device_at(port);
+    return device != nullptr ? device->port_read(port) : 0xFF;
+}
+
+void SimPc::slow_out(uint16_t port, uint8_t value) {
     count_access();
-    if (recording_) [[unlikely]] {
+    if (recording_) {
         recorded_out(port, value);
         return;
     }
     if (PortDevice* device = device_at(port)) device->port_write(port, value);
 }
 
-uint8_t SimPc::port_in(uint16_t port) {
+uint8_t SimPc::slow_in(uint16_t port) {
     count_access();
-    if (recording_) [[unlikely]]
-        return recorded_in(port);
+    if (recording_) return recorded_in(port);
     PortDevice* device = device_at(port);
     return device != nullptr ? device->port_read(port) : 0xFF;
 }

@@ -74,7 +74,10 @@ class SimPc : public Platform {
     };
     PortDevice* device_at(uint16_t port) const { return devices_[port]; }
     [[gnu::always_inline]] inline void count_access();
+    [[gnu::always_inline]] inline void count_plain_access();
     void run_hooks();
+    void slow_out(uint16_t port, uint8_t value);
+    uint8_t slow_in(uint16_t port);
     void recorded_out(uint16_t port, uint8_t value);
     uint8_t recorded_in(uint16_t port);
     void wave_begin(uint16_t port, SignalId strobe, std::optional<uint8_t> written);
