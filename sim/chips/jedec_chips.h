@@ -66,7 +66,8 @@ constexpr uint64_t S = 1000 * MS;
 // maker's table could not be found the row says so and takes the most demanding figure a
 // public source gives: for a maximum, the longest.
 //   AM29F040: Am29F040B (AMD 21445): byte 7 us / 300 us, sector erase 1 s / 8 s, chip
-//     erase 8 s / 64 s; DQ2 is its second toggle bit, which the Am29F040 lacks. Read as
+//     erase 8 s / 64 s; DQ2 is its second toggle bit, which the Am29F040 lacks (the
+//     other AMD rows show none: their sheets' status tables were not found). Read as
 //     the early Am29F040 (amd-a14): chip erase 14 s / 120 s from public notes, the
 //     Am29F040 sheet itself not found.
 //   AM29F010: Am29F010B (AMD 22336): eight 16 KB sectors; its performance table not
@@ -78,8 +79,7 @@ constexpr uint64_t S = 1000 * MS;
 //     16, 32, 64 s typical and 128, 256, 512 s maximum.
 //   AM29F100, AM29F200T/B, AM29F400T/B (boot sectors, word mode here): tables not found;
 //     word program 12 us / 500 us and the Am29F040B's 1 s / 8 s per sector over their 5,
-//     7 and 11 sectors. The B-revision 200 and 400 (Am29F400B, AMD 21505) have DQ2; no
-//     sheet of the Am29F100 was found, and it is given none.
+//     7 and 11 sectors.
 //   AT49F010, AT49F040(T) (Atmel): "fast erase cycle time 10 seconds", "byte-by-byte
 //     programming 50 us/byte"; one figure each, used as both.
 //   M29F040 (ST, November 1999): byte 10 us typical, block erase 1 s, chip erase 2.5 s
@@ -88,26 +88,27 @@ constexpr uint64_t S = 1000 * MS;
 //     figures and DQ2.
 //   AS29F040 (Alliance): no sheet found; the Am29F040B's figures, without DQ2.
 //   W29C040 (Winbond, May 1999): page write cycle 5 ms typical, chip erase 50 ms; the
-//     page write maximum of its table not found: 10 ms, the longest figure public notes
-//     give for it.
-//   MX29F1610 (Macronix): page program 3 ms (0.9 ms on the MX29F1610A), chip erase 2 s
-//     as before, the sheet's erase figures not found; the program refuses the chip
+//     page write maximum of its table not found: 10 ms, the longer figure the model had
+//     before.
+//   MX29F1610 (Macronix): page program 3 ms (0.9 ms on the MX29F1610A), as public notes
+//     on its sheets give it; chip erase 2 s as before, the sheet's erase figures not
+//     found; the program refuses the chip
 //     before it writes to it.
 //   UNKNOWN-ID: an AMD-set chip no table knows: the Am29F040B's figures.
 // The word-mode chips (29F100, 29F200, 29F400) have only D0-D7 connected: one cartridge
 // byte per word, so half the chip is reachable.
 // clang-format off
 constexpr std::array<JedecChip, 19> JEDEC_CHIPS{{
-    {"AM29F010",   0x01, 0x20,  128 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,       7 * US, 300 * US,      1 * S,  15 * S,  1 * S,  15 * S},
+    {"AM29F010",   0x01, 0x20,  128 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,      1 * S,  15 * S,  1 * S,  15 * S},
     {"AM29F040",   0x01, 0xA4,  512 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,       7 * US, 300 * US,      8 * S,  64 * S, 14 * S, 120 * S},
-    {"AM29F080",   0x01, 0xD5, 1024 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,       7 * US, 300 * US,     16 * S, 128 * S,  0,       0},
-    {"AM29F016B",  0x01, 0xAD, 2048 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,       7 * US, 300 * US,     32 * S, 256 * S,  0,       0},
-    {"AM29F032B",  0x01, 0x41, 4096 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,       7 * US, 300 * US,     64 * S, 512 * S,  0,       0},
+    {"AM29F080",   0x01, 0xD5, 1024 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,     16 * S, 128 * S,  0,       0},
+    {"AM29F016B",  0x01, 0xAD, 2048 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,     32 * S, 256 * S,  0,       0},
+    {"AM29F032B",  0x01, 0x41, 4096 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,     64 * S, 512 * S,  0,       0},
     {"AM29F100",   0x01, 0x00,   64 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,      12 * US, 500 * US,      5 * S,  40 * S,  0,       0},
-    {"AM29F200T",  0x01, 0x51,  128 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,      12 * US, 500 * US,      7 * S,  56 * S,  0,       0},
-    {"AM29F200B",  0x01, 0x57,  128 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,      12 * US, 500 * US,      7 * S,  56 * S,  0,       0},
-    {"AM29F400T",  0x01, 0x23,  256 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,      12 * US, 500 * US,     11 * S,  88 * S,  0,       0},
-    {"AM29F400B",  0x01, 0xAB,  256 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,      12 * US, 500 * US,     11 * S,  88 * S,  0,       0},
+    {"AM29F200T",  0x01, 0x51,  128 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,      12 * US, 500 * US,      7 * S,  56 * S,  0,       0},
+    {"AM29F200B",  0x01, 0x57,  128 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,      12 * US, 500 * US,      7 * S,  56 * S,  0,       0},
+    {"AM29F400T",  0x01, 0x23,  256 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,      12 * US, 500 * US,     11 * S,  88 * S,  0,       0},
+    {"AM29F400B",  0x01, 0xAB,  256 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,      12 * US, 500 * US,     11 * S,  88 * S,  0,       0},
     {"AT49F010",   0x1F, 0x17,  128 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7,             Family::ATMEL,    50 * US,  50 * US,     10 * S,  10 * S,  0,       0},
     {"AT49F040",   0x1F, 0x13,  512 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7,             Family::ATMEL,    50 * US,  50 * US,     10 * S,  10 * S,  0,       0},
     {"AT49F040T",  0x1F, 0x12,  512 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7,             Family::ATMEL,    50 * US,  50 * US,     10 * S,  10 * S,  0,       0},

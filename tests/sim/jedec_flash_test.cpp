@@ -387,7 +387,7 @@ TEST(JedecFlash, SecondToggleBitMovesDuringAnEraseOnly) {
     };
     for (const Dq2Case& c :
          {Dq2Case{"AM29F040", false, true, 8 * S}, Dq2Case{"AM29F040", true, false, 14 * S},
-          Dq2Case{"AM29F016B", false, true, 32 * S}, Dq2Case{"AS29F040", false, false, 8 * S},
+          Dq2Case{"MBM29F040", false, true, 8 * S}, Dq2Case{"AS29F040", false, false, 8 * S},
           Dq2Case{"M29F040", false, false, 2500 * MS}}) {
         SCOPED_TRACE(std::string(c.chip) + (c.early ? " early" : ""));
         Chip chip(c.chip);
