@@ -72,7 +72,7 @@ class SimPc : public Platform {
         uint16_t last;
         PortDevice* device;
     };
-    PortDevice* device_at(uint16_t port) const { return devices_[port]; }
+    PortDevice* device_at(uint16_t port) const { return devices_[device_of_port_[port]]; }
     [[gnu::always_inline]] inline void count_access();
     [[gnu::always_inline]] inline void count_plain_access();
     void run_hooks();
@@ -86,8 +86,11 @@ class SimPc : public Platform {
     SimTiming timing_;
     SimClock clock_;
     std::vector<Claim> claims_;
-    // Every port's device (or nullptr), so that an access finds its device in one step.
-    std::vector<PortDevice*> devices_ = std::vector<PortDevice*>(0x10000, nullptr);
+    // Every port's device, so that an access finds it in one step: an index into
+    // devices_, whose entry 0 is nullptr for the unclaimed ports. A byte a port keeps the
+    // table small.
+    std::vector<PortDevice*> devices_{nullptr};
+    std::vector<uint8_t> device_of_port_ = std::vector<uint8_t>(0x10000, 0);
     LptTable lpt_{0x378, 0, 0, 0};
     std::deque<int> keys_;
     std::function<int()> key_fallback_;
