@@ -17,12 +17,13 @@ CLANG_FORMAT ?= clang-format-14
 # user's build of the programs (demo, package, install) needs no GoogleTest and only warns.
 TEST_FLAGS = -DVORPELT_TESTS=ON -DVORPELT_WERROR=ON
 PROGRAM_FLAGS = -DVORPELT_TESTS=OFF
-BUILD_FLAGS ?=
+# A plain `make build` builds the tests only where GoogleTest is installed.
+BUILD_FLAGS ?= -DVORPELT_TESTS=AUTO
 BUILD_TARGET ?=
 
 .PHONY: all demo test test-fast build build-san build-fuzz build-i386 fuzz tidy bench clean format \
         format-check install package package-i386 packages-demo packages-test packages-i386 \
-        system-test
+        system-test system-test-chroot uninstall
 
 # What a fresh Debian machine lacks is installed first (scripts/packages.txt).
 packages-demo:
@@ -90,9 +91,9 @@ tidy:
 
 # Saves the built-in demo cartridge, verifies the copy and backs up its battery RAM, on
 # the simulated machine. (-a would take the next argument as its file name.)
-# Only vorpelt-sim is built: the demo needs nothing else.
+# vorpelt-sim and vorpelt-check are built: the demo and the README's check of its dump.
 demo: packages-demo
-	$(MAKE) --no-print-directory build BUILD_FLAGS="$(PROGRAM_FLAGS)" BUILD_TARGET="--target vorpelt-sim"
+	$(MAKE) --no-print-directory build BUILD_FLAGS="$(PROGRAM_FLAGS)" BUILD_TARGET="--target vorpelt-sim vorpelt-check"
 	mkdir -p $(BUILD)/demo
 	cd $(BUILD)/demo && ../vorpelt-sim -- -s demo -b demo -v demo
 
@@ -105,6 +106,12 @@ SAN_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_leaks=1:strict_st
 system-test: packages-test
 	$(MAKE) --no-print-directory build build-i386
 	tests/system/vm/run $(BUILD)/system-test $(SYSTEM_BUILDS)
+
+# The README's first command on a clean Debian 12 that holds only this clone (as root).
+# The clean system and the packages it fetched are kept in CHROOT_CACHE between runs.
+CHROOT_CACHE ?= /var/cache/vorpelt/chroot
+system-test-chroot:
+	JOBS=$(JOBS) tests/system/chroot/run $(BUILD)/chroot $(CHROOT_CACHE)
 
 # Every test, in the plain build, the 32-bit build and under the sanitizers, after the
 # formatting check.
@@ -119,6 +126,7 @@ test: packages-test
 	cd $(BUILD_SAN) && ctest -N -R '^SanitizerBuildDeathTest' | grep -q 'Total Tests: [1-9]'
 	cd $(BUILD_SAN) && $(SAN_ENV) ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory system-test
+	$(MAKE) --no-print-directory system-test-chroot
 	$(MAKE) fuzz
 	$(MAKE) tidy
 
@@ -132,6 +140,11 @@ PREFIX ?=
 install:
 	$(MAKE) --no-print-directory build BUILD_FLAGS="$(PROGRAM_FLAGS)"
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
+
+# What the last `make install` from $(BUILD) put in place, as its manifest lists it (with
+# the same DESTDIR, when it had one).
+uninstall:
+	scripts/uninstall $(BUILD)/install_manifest.txt
 
 # The same files as a Debian package, in $(BUILD).
 package:

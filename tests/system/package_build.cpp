@@ -13,9 +13,16 @@ const std::vector<std::string> INSTALLED_PROGRAMS{"vorpelt-lpt",  "vorpelt-lptb"
 
 std::string stage_install(const TempDir& dir, std::string& error) {
     const std::string stage = dir.file("stage");
+    // Every install rewrites the build tree's one manifest: tests that install at the same
+    // time take turns, so that each keeps a copy of its own.
+    const std::string install = "DESTDIR=" + shell_quote(stage) + " " + shell_quote(VORPELT_CMAKE) +
+                                " --install " + shell_quote(VORPELT_BINARY_DIR) +
+                                " --prefix /usr && cp " +
+                                shell_quote(VORPELT_BINARY_DIR "/install_manifest.txt") + " " +
+                                shell_quote(dir.file("install_manifest.txt"));
     const CommandResult installed =
-        run_command("DESTDIR=" + shell_quote(stage) + " " + shell_quote(VORPELT_CMAKE) +
-                    " --install " + shell_quote(VORPELT_BINARY_DIR) + " --prefix /usr");
+        run_command("flock " + shell_quote(VORPELT_BINARY_DIR "/install.lock") + " sh -c " +
+                    shell_quote(install));
     if (installed.status != 0) {
         error = installed.out + installed.err;
         return "";
