@@ -32,6 +32,10 @@ class SimMachine {
     // window; finish_waveform() ends it (false if it could not be written).
     void record_waveform(std::FILE* out, sim::WaveWindow window);
     bool finish_waveform() { return !wave_ || wave_->finish(); }
+    // GTKWave's save file for the waveform being recorded into dump_path.
+    void write_waveform_view(std::FILE* out, const std::string& dump_path) const {
+        if (wave_) wave_->write_view(out, dump_path);
+    }
 
     // Saves the cartridge's battery RAM or flash contents to the file named for it, when
     // the run changed them; false with a message on failure.
