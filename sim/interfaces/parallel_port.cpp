@@ -132,6 +132,8 @@ void ParallelPort::attach_waveform(Waveform& wave) {
     signals_.autofd = wave.declare(scope, "AUTOFD", 1);
     signals_.init = wave.declare(scope, "INIT", 1);
     signals_.selectin = wave.declare(scope, "SELECTIN", 1);
+    // The device's answer to an EPP cycle, at its pin, as each cycle found it.
+    if (kind_ == PortKind::EPP) signals_.busy = wave.declare(scope, "BUSY", 1, Level::unknown());
     report_pins(control_);
     if (device_) device_->attach_waveform(wave);
 }
@@ -166,6 +168,13 @@ bool ParallelPort::wait_line_high() const {
     return (pins & STATUS_BUSY) != 0;
 }
 
+bool ParallelPort::sample_wait_line() {
+    const bool high = wait_line_high();
+    if (wave_ != nullptr) [[unlikely]]
+        wave_->set(signals_.busy, high ? 1u : 0u);
+    return high;
+}
+
 // The port waits for the wait line to be low, asserts the strobe (with the write line
 // for a write), waits for the device to raise the wait line, takes the data on a read
 // and releases the strobe. A wait line that never moves ends the cycle in a time-out;
@@ -186,14 +195,17 @@ uint8_t ParallelPort::epp_cycle(uint8_t strobe, std::optional<uint8_t> written) 
         drive(lines);
     };
     phase(write_line);
-    bool answered = !wait_line_high();
+    bool answered = !sample_wait_line();
     if (answered) {
         phase(write_line | strobe);
-        answered = wait_line_high();
+        answered = sample_wait_line();
         if (answered && !write && device_) value = device_->data_out().value_or(0xFF);
         phase(write_line);
     }
     phase(0);
+    // Only for the waveform: the device withdrawing its answer once the strobe is gone.
+    if (wave_ != nullptr) [[unlikely]]
+        sample_wait_line();
     if (!answered) {
         timed_out_ = true;
         if (clock_ != nullptr) clock_->now_ns += EPP_TIMEOUT_NS;

@@ -81,7 +81,10 @@ class ParallelPort : public PortDevice {
         SignalId autofd;
         SignalId init;
         SignalId selectin;
+        SignalId busy;  // EPP only
     };
+    // The wait line (BUSY, pin 11) as an EPP cycle samples it.
+    bool sample_wait_line();
     [[gnu::always_inline]] inline void write_register(uint16_t port, uint8_t value);
     [[gnu::always_inline]] inline uint8_t read_register(uint16_t port);
     uint8_t recorded_read(uint16_t port);
