@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: MIT
-# Everything a fresh machine needs, in two commands: `make demo` and `make test`.
+# Everything a fresh machine needs, in two commands: `./demo` and `./test`, which install
+# what these targets need (make among it) and run `make demo` and `make test`.
 BUILD ?= build
 BUILD_SAN ?= build-san
 BUILD_FUZZ ?= build-fuzz
@@ -23,7 +24,7 @@ BUILD_TARGET ?=
 
 .PHONY: all demo test test-fast build build-san build-fuzz build-i386 fuzz tidy bench clean format \
         format-check install package package-i386 packages-demo packages-test packages-i386 \
-        system-test system-test-chroot uninstall
+        system-test system-test-chroot package-check uninstall
 
 # What a fresh Debian machine lacks is installed first (scripts/packages.txt).
 packages-demo:
@@ -110,8 +111,15 @@ system-test: packages-test
 # The README's first command on a clean Debian 12 that holds only this clone (as root).
 # The clean system and the packages it fetched are kept in CHROOT_CACHE between runs.
 CHROOT_CACHE ?= /var/cache/vorpelt/chroot
+# debootstrap and chroot need root: a user who may use sudo is asked for it.
+AS_ROOT = $(if $(filter 0,$(shell id -u)),,sudo)
 system-test-chroot:
-	JOBS=$(JOBS) tests/system/chroot/run $(BUILD)/chroot $(CHROOT_CACHE)
+	$(AS_ROOT) env JOBS=$(JOBS) tests/system/chroot/run $(BUILD)/chroot $(CHROOT_CACHE)
+
+# The source package in debian/ in a clean Debian 12 (as root): built with its tests,
+# lintian, autopkgtest, the same package as `make package`, and built again the same.
+package-check:
+	$(AS_ROOT) env JOBS=$(JOBS) tests/system/chroot/package $(BUILD)/chroot-package $(CHROOT_CACHE)
 
 # Every test, in the plain build, the 32-bit build and under the sanitizers, after the
 # formatting check.
@@ -127,6 +135,7 @@ test: packages-test
 	cd $(BUILD_SAN) && $(SAN_ENV) ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory system-test
 	$(MAKE) --no-print-directory system-test-chroot
+	$(MAKE) --no-print-directory package-check
 	$(MAKE) fuzz
 	$(MAKE) tidy
 
