@@ -80,10 +80,11 @@ TEST(Waveform, ViewGroupsTheSignalsOfEachScope) {
         f.wave.declare("cart", "RD", 1);
         testing::MemoryConsole view;
         f.wave.write_view(view.stream(), "/tmp/run.vcd");
-        const std::string cart = lines_only ? "@28\ncart.D0\n@28\ncart.D1\n" : "@22\ncart.D[1:0]\n";
-        EXPECT_EQ(view.text(),
-                  head + pc_group + "@800200\n-cart\n" + cart + "@28\ncart.RD\n@1000200\n-cart\n")
-            << lines_only;
+        std::string expected = head + pc_group;
+        expected += "@800200\n-cart\n";
+        expected += lines_only ? "@28\ncart.D0\n@28\ncart.D1\n" : "@22\ncart.D[1:0]\n";
+        expected += "@28\ncart.RD\n@1000200\n-cart\n";
+        EXPECT_EQ(view.text(), expected) << lines_only;
     }
 }
 

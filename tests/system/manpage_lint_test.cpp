@@ -83,7 +83,9 @@ TEST(ManPage, RendersWithoutWarnings) {
     if (mandoc) linters.emplace_back("mandoc -T lint -W warning ");
     for (const std::string& name : names) {
         for (const std::string& linter : linters) {
-            const CommandResult run = run_command(linter + shell_quote(DOCS + name));
+            std::string command = linter;
+            command += shell_quote(DOCS + name);
+            const CommandResult run = run_command(command);
             EXPECT_EQ(run.status, 0) << linter << name;
             EXPECT_EQ(run.out + run.err, "") << linter << name;
         }
