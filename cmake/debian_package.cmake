@@ -38,6 +38,17 @@ set(package_priority "${CMAKE_MATCH_1}")
 string(REGEX MATCH "\nHomepage: ([^\n]*)" unused "${control}")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${CMAKE_MATCH_1}")
 
+# output: the sources one after the other, made again when one of them changes.
+function(vorpelt_concatenate output)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ARGN})
+  set(all "")
+  foreach(source IN LISTS ARGN)
+    file(READ ${source} text)
+    string(APPEND all "${text}")
+  endforeach()
+  file(WRITE ${output} "${all}")
+endfunction()
+
 set(doc_dir ${CMAKE_BINARY_DIR}/doc)
 # Static programs hold the libraries' code: their licences go into the copyright file.
 set(copyright_sources ${copyright_source})
@@ -45,13 +56,7 @@ if(VORPELT_STATIC)
   list(APPEND copyright_sources ${CMAKE_SOURCE_DIR}/packaging/copyright-static)
   include(${CMAKE_CURRENT_LIST_DIR}/built_using.cmake)
 endif()
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${copyright_sources})
-set(copyright_text "")
-foreach(source IN LISTS copyright_sources)
-  file(READ ${source} text)
-  string(APPEND copyright_text "${text}")
-endforeach()
-file(WRITE ${doc_dir}/copyright "${copyright_text}")
+vorpelt_concatenate(${doc_dir}/copyright ${copyright_sources})
 
 add_custom_command(
   OUTPUT ${doc_dir}/changelog.Debian.gz
@@ -66,13 +71,7 @@ set(overrides_sources ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides)
 if(VORPELT_STATIC)
   list(APPEND overrides_sources ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides-static)
 endif()
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${overrides_sources})
-set(overrides_text "")
-foreach(source IN LISTS overrides_sources)
-  file(READ ${source} text)
-  string(APPEND overrides_text "${text}")
-endforeach()
-file(WRITE ${doc_dir}/lintian-overrides "${overrides_text}")
+vorpelt_concatenate(${doc_dir}/lintian-overrides ${overrides_sources})
 install(FILES ${doc_dir}/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME vorpelt)
 
