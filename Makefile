@@ -165,10 +165,14 @@ package-i386: build-i386
 	cd $(BUILD_I386) && cpack -G DEB
 
 # Speed and memory figures, on an optimised build of its own.
+# The simulator row is timed beside this commit's simulator, built in build-bench-base.
+BENCH_BASELINE ?= 75a615f
 bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVORPELT_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build build-bench -j $(JOBS) --target vorpelt_bench
-	build-bench/vorpelt_bench --benchmark_counters_tabular=true
+	VORPELT_BASELINE_REPLAY="$$(JOBS=$(JOBS) tests/bench/baseline $(BENCH_BASELINE) \
+	  build-bench-base/$(BENCH_BASELINE) $(CMAKE_FLAGS))" \
+	  build-bench/vorpelt_bench --benchmark_counters_tabular=true
 
 format:
 	git ls-files -z '*.cpp' '*.h' | xargs -0 $(CLANG_FORMAT) -i
@@ -178,4 +182,4 @@ format-check:
 	git ls-files -z '*.cpp' '*.h' | xargs -0 $(CLANG_FORMAT) --dry-run -Werror
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_I386) build-bench
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_I386) build-bench build-bench-base
