@@ -104,59 +104,63 @@ const Counts& counts_of(std::size_t row) {
 }
 
 void BM_Floor(benchmark::State& state, std::size_t row) {
-    const Operation& operation = operations()[row];
-    const Counts& counts = counts_of(row);
-    const std::string folder = scratch_folder(std::string("floor_") + operation.name);
-    prepare(folder, operation.files, Size::FULL);
-    const simhost::SimOptions options = parse_line(operation.args);
-    const Floor floor = record(operation, folder);
-    const std::vector<std::string> idle = idle_line(operation);
-    // The fastest of the runs, for each: on a shared machine it is the one least disturbed.
-    double floor_best = 1e30;
-    double file_best = 1e30;     // 0 for an operation that writes no file
-    double op_best = 1e30;       // as a child, as a user runs it
-    double startup_best = 1e30;  // a child that only starts and ends: what every run pays
-    double inner_best = 1e30;    // in this process
-    double inner_idle_best = 1e30;
-    long peak_kb = 0;
-    for ([[maybe_unused]] auto _ : state) {
-        const FloorSeconds seconds = floor_seconds(options, floor, folder);
-        // Each run in this process comes after a child's, which leaves the caches as cold
-        // for the one as for the other. Run straight after the operation, the idle run
-        // would find the code they share warm, and the operation would be charged for it.
-        const ProcessFigures figures = run_process(built("vorpelt-sim"), operation.args, folder);
-        inner_best = std::min(inner_best, in_process_seconds(operation.args, folder));
-        const ProcessFigures startup = run_process(built("vorpelt-sim"), idle, folder);
-        inner_idle_best = std::min(inner_idle_best, in_process_seconds(idle, folder));
-        if (figures.status != 0 || startup.status != 0) {
-            state.SkipWithError("the program did not end with status 0");
-            return;
+    failing_alone(state, [&] {
+        const Operation& operation = operations()[row];
+        const Counts& counts = counts_of(row);
+        const std::string folder = scratch_folder(std::string("floor_") + operation.name);
+        prepare(folder, operation.files, Size::FULL);
+        const simhost::SimOptions options = parse_line(operation.args);
+        const Floor floor = record(operation, folder);
+        const std::vector<std::string> idle = idle_line(operation);
+        // The fastest of the runs, for each: on a shared machine it is the one least disturbed.
+        double floor_best = 1e30;
+        double file_best = 1e30;     // 0 for an operation that writes no file
+        double op_best = 1e30;       // as a child, as a user runs it
+        double startup_best = 1e30;  // a child that only starts and ends: what every run pays
+        double inner_best = 1e30;    // in this process
+        double inner_idle_best = 1e30;
+        long peak_kb = 0;
+        for ([[maybe_unused]] auto _ : state) {
+            const FloorSeconds seconds = floor_seconds(options, floor, folder);
+            // Each run in this process comes after a child's, which leaves the caches as cold
+            // for the one as for the other. Run straight after the operation, the idle run
+            // would find the code they share warm, and the operation would be charged for it.
+            const ProcessFigures figures =
+                run_process(built("vorpelt-sim"), operation.args, folder);
+            inner_best = std::min(inner_best, in_process_seconds(operation.args, folder));
+            const ProcessFigures startup = run_process(built("vorpelt-sim"), idle, folder);
+            inner_idle_best = std::min(inner_idle_best, in_process_seconds(idle, folder));
+            if (figures.status != 0 || startup.status != 0) {
+                state.SkipWithError("the program did not end with status 0");
+                return;
+            }
+            state.SetIterationTime(figures.seconds);
+            startup_best = std::min(startup_best, startup.seconds);
+            floor_best = std::min(floor_best, seconds.total);
+            file_best = std::min(file_best, seconds.file);
+            op_best = std::min(op_best, figures.seconds);
+            peak_kb = std::max(peak_kb, figures.peak_kb);
         }
-        state.SetIterationTime(figures.seconds);
-        startup_best = std::min(startup_best, startup.seconds);
-        floor_best = std::min(floor_best, seconds.total);
-        file_best = std::min(file_best, seconds.file);
-        op_best = std::min(op_best, figures.seconds);
-        peak_kb = std::max(peak_kb, figures.peak_kb);
-    }
-    state.counters["accesses_M"] = static_cast<double>(floor.count) / 1e6;
-    state.counters["floor_ms"] = floor_best * 1e3;
-    // The floor's durable write of the file (0 where the operation writes none).
-    state.counters["file_ms"] = file_best * 1e3;
-    state.counters["op_ms"] = op_best * 1e3;
-    // All three without the fixed cost of starting the program, which is all that a short
-    // operation's ratio would show otherwise. In instructions (the figure the goals
-    // quote), from the shrunk inputs' run, whose accesses are counted_M:
-    state.counters["counted_M"] = static_cast<double>(counts.accesses) / 1e6;
-    state.counters["ratio_instr"] =
-        counts.floor == 0 ? 0.0
-                          : (static_cast<double>(counts.op) - static_cast<double>(counts.idle)) /
-                                static_cast<double>(counts.floor);
-    // In time: the operation in this process (the figure to hold against the floor) and
-    // as a child.
-    state.counters["ratio"] = (inner_best - inner_idle_best) / floor_best;
-    state.counters["ratio_child"] = (op_best - startup_best) / floor_best;
-    state.counters["peak_MB"] = static_cast<double>(peak_kb) / 1024.0;
+        state.counters["accesses_M"] = static_cast<double>(floor.count) / 1e6;
+        state.counters["floor_ms"] = floor_best * 1e3;
+        // The floor's durable write of the file (0 where the operation writes none).
+        state.counters["file_ms"] = file_best * 1e3;
+        state.counters["op_ms"] = op_best * 1e3;
+        // All three without the fixed cost of starting the program, which is all that a short
+        // operation's ratio would show otherwise. In instructions (the figure the goals
+        // quote), from the shrunk inputs' run, whose accesses are counted_M:
+        state.counters["counted_M"] = static_cast<double>(counts.accesses) / 1e6;
+        state.counters["ratio_instr"] =
+            counts.floor == 0
+                ? 0.0
+                : (static_cast<double>(counts.op) - static_cast<double>(counts.idle)) /
+                      static_cast<double>(counts.floor);
+        // In time: the operation in this process (the figure to hold against the floor) and
+        // as a child.
+        state.counters["ratio"] = (inner_best - inner_idle_best) / floor_best;
+        state.counters["ratio_child"] = (op_best - startup_best) / floor_best;
+        state.counters["peak_MB"] = static_cast<double>(peak_kb) / 1024.0;
+    });
 }
 
 // One benchmark per operation, registered from the table.

@@ -30,7 +30,7 @@ std::string baseline() {
 
 // The operation's accesses alone, as a floor file in a fresh folder with its inputs.
 std::string accesses_only(const std::string& scratch, Size size) {
-    const std::string folder = scratch_folder(scratch);
+    std::string folder = scratch_folder(scratch);
     prepare(folder, simulated().files, size);
     Floor floor = record(simulated(), folder);
     floor.text.clear();
@@ -64,42 +64,48 @@ double instructions_per_access(const std::string& program, const std::string& fo
 }
 
 void BM_Simulator(benchmark::State& state) {
-    const std::string older = baseline();
-    // Instructions from the shrunk inputs (a 256 KB save): per access they are the same.
-    const std::string counted = accesses_only("simulator_count", Size::COUNTED);
-    const uint64_t counted_accesses = load_floor(counted + "/accesses.bin").count;
-    const double instr =
-        instructions_per_access(built("vorpelt_replay"), counted, counted_accesses);
-    const double older_instr =
-        older.empty() ? 0.0 : instructions_per_access(older, counted, counted_accesses);
-    const std::string folder = accesses_only("simulator", Size::FULL);
-    const uint64_t accesses = load_floor(folder + "/accesses.bin").count;
-    double best = 1e30;
-    double older_best = 1e30;
-    for ([[maybe_unused]] auto _ : state) {
-        const double seconds = replay_seconds(built("vorpelt_replay"), folder);
-        if (!older.empty()) older_best = std::min(older_best, replay_seconds(older, folder));
-        state.SetIterationTime(seconds);
-        best = std::min(best, seconds);
-    }
-    const auto per_second = [accesses](double seconds) {
-        return seconds < 1e30 ? static_cast<double>(accesses) / seconds / 1e6 : 0.0;
-    };
-    state.counters["accesses_M"] = static_cast<double>(accesses) / 1e6;
-    state.counters["Macc_per_s"] = per_second(best);
-    state.counters["instr_per_acc"] = instr;
-    // The older tree's figures, and how much faster this one is: 0 without it.
-    state.counters["old_Macc_per_s"] = per_second(older_best);
-    state.counters["old_instr_per_acc"] = older_instr;
-    state.counters["speedup"] = older.empty() ? 0.0 : older_best / best;
-    state.counters["speedup_instr"] = older.empty() || instr == 0 ? 0.0 : older_instr / instr;
+    failing_alone(state, [&] {
+        const std::string old_replay = baseline();
+        // Instructions from the shrunk inputs (a 256 KB save): per access they are the same.
+        const std::string counted_folder = accesses_only("simulator_count", Size::COUNTED);
+        const uint64_t counted_accesses = load_floor(counted_folder + "/accesses.bin").count;
+        const double instr =
+            instructions_per_access(built("vorpelt_replay"), counted_folder, counted_accesses);
+        const double old_instr =
+            old_replay.empty()
+                ? 0.0
+                : instructions_per_access(old_replay, counted_folder, counted_accesses);
+        const std::string folder = accesses_only("simulator", Size::FULL);
+        const uint64_t accesses = load_floor(folder + "/accesses.bin").count;
+        double best = 1e30;
+        double old_best = 1e30;
+        for ([[maybe_unused]] auto _ : state) {
+            const double seconds = replay_seconds(built("vorpelt_replay"), folder);
+            if (!old_replay.empty())
+                old_best = std::min(old_best, replay_seconds(old_replay, folder));
+            state.SetIterationTime(seconds);
+            best = std::min(best, seconds);
+        }
+        const auto per_second = [accesses](double seconds) {
+            return seconds < 1e30 ? static_cast<double>(accesses) / seconds / 1e6 : 0.0;
+        };
+        state.counters["accesses_M"] = static_cast<double>(accesses) / 1e6;
+        state.counters["Macc_per_s"] = per_second(best);
+        state.counters["instr_per_acc"] = instr;
+        // The older tree's figures, and how much faster this one is: 0 without it.
+        state.counters["old_Macc_per_s"] = per_second(old_best);
+        state.counters["old_instr_per_acc"] = old_instr;
+        state.counters["speedup"] = old_replay.empty() ? 0.0 : old_best / best;
+        state.counters["speedup_instr"] =
+            old_replay.empty() || instr == 0 ? 0.0 : old_instr / instr;
+    });
 }
 
 const bool REGISTERED = [] {
-    const std::string older = baseline();
+    const std::string old_replay = baseline();
     benchmark::AddCustomContext(
         "simulator baseline",
-        older.empty() ? "none (VORPELT_BASELINE_REPLAY names no program)" : older);
+        old_replay.empty() ? "none (VORPELT_BASELINE_REPLAY names no program)" : old_replay);
     benchmark::RegisterBenchmark("BM_Simulator/save_rom_4mb_mbc5", BM_Simulator)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)

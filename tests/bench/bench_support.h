@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,17 @@ ProcessFigures run_process(const std::string& program, const std::vector<std::st
 // non-zero exit.
 void measure(benchmark::State& state, const std::string& program,
              const std::vector<std::string>& args, const std::string& cwd);
+
+// Runs the benchmark's body, a fault in which fails that benchmark alone, with its
+// message, and not the whole run.
+template <typename Body>
+void failing_alone(benchmark::State& state, Body body) {
+    try {
+        body();
+    } catch (const std::exception& fault) {
+        state.SkipWithError(fault.what());
+    }
+}
 
 // A scratch folder under the build tree, made fresh for each benchmark.
 std::string scratch_folder(const std::string& name);

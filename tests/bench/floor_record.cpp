@@ -88,7 +88,7 @@ void prepare(const std::string& folder, Files files, Size size) {
         case Files::MODULE_2MB:
             testing::write_bytes(folder + "/module.gb", sim::make_rom({.title = "FLOOR 64IN1",
                                                                        .cart_type = 0x01,
-                                                                       .rom_code = code(6, 4),
+                                                                       .rom_code = 6,
                                                                        .seed = 6}));
             break;
         case Files::NONE:

@@ -14,9 +14,11 @@ namespace vorpelt::bench {
 enum class Files { NONE, ROM_4MB, RAM_128KB, MODULE_2MB };
 
 // The input files at full size, for the timed runs, or shrunk for callgrind's counts,
-// which run some fifty times slower: a 256 KB ROM (and a 512 KB module, a 64 KB image for
-// the 4-Mbit chip) in place of 4 MB. A transfer's accesses per byte do not depend on
-// its size, so neither does the ratio of its instructions to its floor's.
+// which run some twenty times slower: a 256 KB ROM in place of 4 MB, a 64 KB image for
+// the 4-Mbit chip in place of 512 KB. A transfer's accesses per byte do not depend on
+// its size, so neither does the ratio of its instructions to its floor's. (A chip erase
+// before a programming does not shrink with the image, and so weighs more in the count;
+// the 64-in-1 module is always 2 MB.)
 enum class Size { FULL, COUNTED };
 
 struct Operation {
