@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -79,18 +80,36 @@ struct Counts {
     uint64_t floor = 0;
 };
 
+// The three runs go side by side, each in a folder of its own (a run writes its files
+// back), as the slowest of them takes minutes under callgrind.
 Counts count(const Operation& operation) {
-    const std::string folder = scratch_folder(std::string("count_") + operation.name);
+    const std::string name = std::string("count_") + operation.name;
+    const std::string folder = scratch_folder(name);
     prepare(folder, operation.files, Size::COUNTED);
     const Floor floor = record(operation, folder);
+    const auto copy = [&name, &folder](const std::string& suffix) {
+        std::string other = scratch_folder(name + suffix);
+        std::filesystem::copy(folder, other,
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+        return other;
+    };
+    const std::string op_folder = copy("_op");
+    const std::string idle_folder = copy("_idle");
     save_floor(folder + "/floor.bin", floor);
     std::vector<std::string> replay{"floor.bin", ".replay_seconds"};
     replay.insert(replay.end(), operation.args.begin(), operation.args.end());
+    auto floor_count = std::async(std::launch::async, [&] {
+        return count_instructions(built("vorpelt_replay"), replay, folder, "*replay_floor*");
+    });
+    auto op_count = std::async(std::launch::async, [&] {
+        return count_instructions(built("vorpelt-sim"), operation.args, op_folder);
+    });
     Counts counts;
     counts.accesses = floor.count;
-    counts.floor = count_instructions(built("vorpelt_replay"), replay, folder, "*replay_floor*");
-    counts.op = count_instructions(built("vorpelt-sim"), operation.args, folder);
-    counts.idle = count_instructions(built("vorpelt-sim"), idle_line(operation), folder);
+    counts.idle = count_instructions(built("vorpelt-sim"), idle_line(operation), idle_folder);
+    counts.op = op_count.get();
+    counts.floor = floor_count.get();
     return counts;
 }
 
