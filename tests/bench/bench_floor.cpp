@@ -25,21 +25,6 @@
 namespace vorpelt::bench {
 namespace {
 
-// The working folder for as long as it lives, as vorpelt-sim has it: the machine's files
-// and the program's are named relative to it.
-class InFolder {
-  public:
-    explicit InFolder(const std::string& folder) : saved_(std::filesystem::current_path()) {
-        std::filesystem::current_path(folder);
-    }
-    ~InFolder() { std::filesystem::current_path(saved_); }
-    InFolder(const InFolder&) = delete;
-    InFolder& operator=(const InFolder&) = delete;
-
-  private:
-    std::filesystem::path saved_;
-};
-
 // The floor in this process, into a machine built afresh before its clock starts.
 FloorSeconds floor_seconds(const simhost::SimOptions& options, const Floor& floor,
                            const std::string& folder) {

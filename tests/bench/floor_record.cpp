@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <stdexcept>
 #include <tuple>
@@ -86,10 +85,10 @@ void prepare(const std::string& folder, Files files, Size size) {
             break;
         }
         case Files::MODULE_2MB:
-            testing::write_bytes(folder + "/module.gb", sim::make_rom({.title = "FLOOR 64IN1",
-                                                                       .cart_type = 0x01,
-                                                                       .rom_code = 6,
-                                                                       .seed = 6}));
+            testing::write_bytes(
+                folder + "/module.gb",
+                sim::make_rom(
+                    {.title = "FLOOR 64IN1", .cart_type = 0x01, .rom_code = 6, .seed = 6}));
             break;
         case Files::NONE:
             break;
@@ -152,21 +151,6 @@ class RecordingPlatform : public Platform {
     Platform& inner_;
     Floor& floor_;
     std::map<std::tuple<bool, uint16_t, uint8_t>, uint16_t> index_;
-};
-
-// The working folder for as long as it lives: the machine's files and the program's are
-// named relative to the operation's scratch folder.
-class InFolder {
-  public:
-    explicit InFolder(const std::string& folder) : saved_(std::filesystem::current_path()) {
-        std::filesystem::current_path(folder);
-    }
-    ~InFolder() { std::filesystem::current_path(saved_); }
-    InFolder(const InFolder&) = delete;
-    InFolder& operator=(const InFolder&) = delete;
-
-  private:
-    std::filesystem::path saved_;
 };
 
 // Runs the operation in process, in folder, into floor: its accesses and its text.

@@ -3,6 +3,7 @@
 // run of the real program into the floor that replays it (replay/floor_replay.h).
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,21 @@ void prepare(const std::string& folder, Files files, Size size);
 // two runs of the program in this process, in folder (a first tells how many accesses
 // the run makes, and so which of the second's to keep).
 Floor record(const Operation& operation, const std::string& folder);
+
+// The working folder for as long as it lives, as vorpelt-sim has it: the machine's files
+// and the program's are named relative to it.
+class InFolder {
+  public:
+    explicit InFolder(const std::string& folder) : saved_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() { std::filesystem::current_path(saved_); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+  private:
+    std::filesystem::path saved_;
+};
 
 // The same machine with nothing to do: the line of operation with the program's part
 // replaced by a start-up wait. Every run pays for it: the process, the building of the
