@@ -82,10 +82,9 @@ Counts count(const Operation& operation) {
     const std::string op_folder = copy("_op");
     const std::string idle_folder = copy("_idle");
     save_floor(folder + "/floor.bin", floor);
-    std::vector<std::string> replay{"floor.bin", ".replay_seconds"};
-    replay.insert(replay.end(), operation.args.begin(), operation.args.end());
     auto floor_count = std::async(std::launch::async, [&] {
-        return count_instructions(built("vorpelt_replay"), replay, folder, "*replay_floor*");
+        return count_instructions(built("vorpelt_replay"), replay_line(operation, "floor.bin"),
+                                  folder, REPLAY_FLOOR);
     });
     auto op_count = std::async(std::launch::async, [&] {
         return count_instructions(built("vorpelt-sim"), operation.args, op_folder);

@@ -40,15 +40,10 @@ std::string accesses_only(const std::string& scratch, Size size) {
     return folder;
 }
 
-std::vector<std::string> replay_line() {
-    std::vector<std::string> line{"accesses.bin", ".replay_seconds"};
-    line.insert(line.end(), simulated().args.begin(), simulated().args.end());
-    return line;
-}
-
 // One replay by program as a child: the seconds the replay itself took.
 double replay_seconds(const std::string& program, const std::string& folder) {
-    const ProcessFigures figures = run_process(program, replay_line(), folder);
+    const ProcessFigures figures =
+        run_process(program, replay_line(simulated(), "accesses.bin"), folder);
     double seconds = 0;
     std::ifstream result(folder + "/.replay_seconds");
     if (figures.status != 0 || !(result >> seconds))
@@ -58,8 +53,8 @@ double replay_seconds(const std::string& program, const std::string& folder) {
 
 double instructions_per_access(const std::string& program, const std::string& folder,
                                uint64_t accesses) {
-    return static_cast<double>(
-               count_instructions(program, replay_line(), folder, "*replay_floor*")) /
+    return static_cast<double>(count_instructions(program, replay_line(simulated(), "accesses.bin"),
+                                                  folder, REPLAY_FLOOR)) /
            static_cast<double>(accesses);
 }
 

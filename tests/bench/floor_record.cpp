@@ -100,6 +100,12 @@ void prepare(const std::string& folder, Files files, Size size) {
             {.title = "FLOOR 512K", .cart_type = 0x01, .rom_code = code(4, 1), .seed = 8}));
 }
 
+std::vector<std::string> replay_line(const Operation& operation, const std::string& floor_file) {
+    std::vector<std::string> line{floor_file, ".replay_seconds"};
+    line.insert(line.end(), operation.args.begin(), operation.args.end());
+    return line;
+}
+
 std::vector<std::string> idle_line(const Operation& operation) {
     std::vector<std::string> idle(operation.args.begin(),
                                   std::find(operation.args.begin(), operation.args.end(), "--"));

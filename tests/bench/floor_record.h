@@ -42,6 +42,10 @@ void prepare(const std::string& folder, Files files, Size size);
 // the run makes, and so which of the second's to keep).
 Floor record(const Operation& operation, const std::string& folder);
 
+// vorpelt_replay's line for the floor file (in the working folder) of operation; the
+// seconds it took go into .replay_seconds.
+std::vector<std::string> replay_line(const Operation& operation, const std::string& floor_file);
+
 // The working folder for as long as it lives, as vorpelt-sim has it: the machine's files
 // and the program's are named relative to it.
 class InFolder {

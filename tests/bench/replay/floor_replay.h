@@ -66,5 +66,6 @@ struct FloorSeconds {
 // /dev/null, the file written safely into folder. callgrind counts the instructions of
 // this function alone (by its name), so everything the floor does is done inside it.
 FloorSeconds replay_floor(sim::SimPc& pc, const Floor& floor, const std::string& folder);
+inline constexpr const char* REPLAY_FLOOR = "*replay_floor*";  // callgrind's name for it
 
 }  // namespace vorpelt::bench
