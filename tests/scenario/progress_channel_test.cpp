@@ -19,8 +19,11 @@
 #include <thread>
 #include <vector>
 
+#include "programs/deliverables.h"
 #include "sim/carts/rom_image.h"
+#include "tests/support/shell_command.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unprivileged.h"
 
 extern char** environ;
 
@@ -573,6 +576,33 @@ TEST(ProgressChannel, ASignalEndsWithItsStatus) {
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back(), json({{"event", "end"}, {"status", 128 + SIGINT}}));
     EXPECT_EQ(first_event(events, "result"), nullptr);
+}
+
+// The five programs' own mains: run without privilege they cannot reach an interface, and
+// say so on the channel as in their text.
+TEST(ProgressChannel, EveryProgramReportsItsRun) {
+    for (const Deliverable& row : DELIVERABLES) {
+        TempDir dir;
+        open_to_unprivileged(dir.path(), true);
+        const std::string program = "vorpelt-" + std::string(row.name);
+        const std::string events = dir.file("events.jsonl");
+        const CommandResult run =
+            run_command(unprivileged_prefix() + "sh -c " +
+                        shell_quote("VORPELT_PROGRESS_FD=3 " +
+                                    shell_quote(std::string(VORPELT_BINARY_DIR "/") + program) +
+                                    " -a 3>" + shell_quote(events)));
+        ASSERT_EQ(run.status, 1) << program << run.out << run.err;
+        const std::vector<json> got = parse_events(read_text(events));
+        ASSERT_EQ(shape(got), "start result end") << program;
+        EXPECT_EQ(got[0]["program"], program);
+        EXPECT_EQ(got[0]["interface"], row.name);
+        EXPECT_EQ(got[0]["simulated"], false);
+        EXPECT_EQ(got[1]["fatal"], true);
+        const std::string message = got[1]["message"];
+        EXPECT_FALSE(message.empty()) << program;
+        EXPECT_NE((run.out + run.err).find(message), std::string::npos) << program;
+        EXPECT_EQ(got[2]["status"], 1);
+    }
 }
 
 }  // namespace
