@@ -25,8 +25,6 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
 
-extern char** environ;
-
 namespace vorpelt::testing {
 namespace {
 
@@ -35,6 +33,16 @@ using nlohmann::json;
 const std::string SIM = VORPELT_BINARY_DIR "/vorpelt-sim";
 constexpr const char* VARIABLE = "VORPELT_PROGRESS_FD";
 constexpr int CHANNEL_FD = 3;
+
+// A list of C strings over texts that stay where they are.
+std::vector<char*> c_strings(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    pointers.reserve(texts.size() + 1);
+    for (std::string& text : texts)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
 
 // The environment of this process without the variable, plus setting when there is one.
 std::vector<std::string> child_environment(const std::optional<std::string>& setting) {
@@ -63,15 +71,9 @@ pid_t spawn_sim(const std::string& folder, const std::vector<std::string>& args,
     if (channel != -1) posix_spawn_file_actions_adddup2(&actions, channel, CHANNEL_FD);
     std::vector<std::string> argv_text{SIM};
     argv_text.insert(argv_text.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : argv_text)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = c_strings(argv_text);
     std::vector<std::string> env_text = child_environment(setting);
-    std::vector<char*> envp;
-    for (std::string& entry : env_text)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
+    std::vector<char*> envp = c_strings(env_text);
     pid_t pid = -1;
     const int error = posix_spawn(&pid, SIM.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -235,6 +237,10 @@ struct OperationCase {
     const char* message;  // the result's
     long bank_bytes;      // the walk's bank, 0 where progress has no banks to name
 };
+
+void PrintTo(const OperationCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class EveryOperation : public ::testing::TestWithParam<OperationCase> {};
 

@@ -30,7 +30,8 @@ inline void put_test_photo(std::vector<uint8_t>& save, int slot, int number) {
     const std::size_t base = 0x2000 + static_cast<std::size_t>(slot) * 0x1000;
     for (int y = 0; y < 112; ++y) {
         for (int x = 0; x < 128; ++x) {
-            const std::size_t tile = static_cast<std::size_t>(y / 8 * 16 + x / 8);
+            const auto tile =
+                static_cast<std::size_t>(y / 8) * 16 + static_cast<std::size_t>(x / 8);
             const std::size_t at = base + tile * 16 + static_cast<std::size_t>(y % 8) * 2;
             const int colour = test_colour(slot, x, y);
             const auto bit = static_cast<uint8_t>(0x80 >> (x % 8));
