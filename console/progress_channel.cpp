@@ -136,6 +136,12 @@ void ProgressChannel::advance(long bytes) {
     }
 }
 
+void ProgressChannel::finish() {
+    if (done_ == total_) return;
+    total_ = done_;
+    send_progress();
+}
+
 void ProgressChannel::send_progress() {
     send({{"event", "progress"}, {"done", done_}, {"total", total_}, {"bank", bank_}});
 }

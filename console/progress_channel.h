@@ -42,6 +42,9 @@ class ProgressChannel {
         due_ = true;
     }
     void advance(long bytes);
+    // The phase ends where it is, short of its total (an image that ended before the size
+    // it was taken for): its last progress says so with the total it came to.
+    void finish();
     void chip(std::string_view maker, std::string_view device, int maker_code, int device_code);
     // The outcome of an operation: message is the program's own line, or empty where the
     // operation prints none. fatal marks the one that ends the run.

@@ -27,6 +27,7 @@ void program_nintendo(Context& ctx, std::FILE* file, FlashChipCode chip) {
     progress_phase(ctx, "program", PhaseFile::CURRENT, bytes);
     const uint32_t written =
         type1 ? nintendo_program_type1(ctx, file) : nintendo_program_type2(ctx, file);
+    if (ProgressChannel* progress = ctx.console.progress()) progress->finish();
     nintendo_verify(ctx, file, written);
     ctx.console.print("\nfinished !\n%lu bytes programmed !\n", static_cast<unsigned long>(bytes));
     progress_result(ctx, true);

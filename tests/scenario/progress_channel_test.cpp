@@ -167,7 +167,13 @@ void expect_progress_whole(const std::vector<json>& events, long bank_bytes) {
             done = 0;
             banks.clear();
         } else if (event["event"] == "progress") {
-            EXPECT_EQ(event["total"].get<long>(), total);
+            // A phase that ended short of its total says so in its last event.
+            if (event["total"].get<long>() != total) {
+                EXPECT_EQ(event["total"], event["done"]);
+                EXPECT_LT(event["total"].get<long>(), total);
+                total = event["total"];
+                bank_bytes = 0;
+            }
             EXPECT_GE(event["done"].get<long>(), done);
             done = event["done"];
             EXPECT_LE(done, total);
@@ -216,6 +222,13 @@ void module_cart(const TempDir& dir) {
 
 void image_only(const TempDir& dir) {
     write_bytes(dir.file("game.gb"), sim::make_rom({.title = "FLASHED"}));
+}
+
+// Shorter than the smallest size (2 KB): programmed up to the page in which it ends.
+void short_image(const TempDir& dir) {
+    std::vector<uint8_t> image = sim::make_rom({.title = "SHORT"});
+    image.resize(1000);
+    write_bytes(dir.file("game.gb"), image);
 }
 
 void nothing(const TempDir&) {}
@@ -323,6 +336,14 @@ INSTANTIATE_TEST_SUITE_P(
                       "progress phase:verify progress result end",
                       "game.gb",
                       "32768 bytes programmed !",
+                      0},
+        OperationCase{"program_nintendo_short",
+                      short_image,
+                      {"--nintendo-flash", "1", "--", "-p", "game"},
+                      "start header phase:identify chip phase:erase progress phase:program "
+                      "progress phase:verify progress result end",
+                      "game.gb",
+                      "2048 bytes programmed !",
                       0},
         OperationCase{"erase",
                       nothing,
