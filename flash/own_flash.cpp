@@ -128,8 +128,9 @@ void program_own_flash(Context& ctx, std::FILE* file, FlashChipCode chip) {
         ctx.console.print("File too large for \nmulticartridge programming !\n\n");
         bus.bus_abort();
     }
-    progress_phase(ctx, "program", PhaseFile::CURRENT,
-                   static_cast<long>(banks * pages_per_bank * PAGE_SIZE));
+    const auto image_bytes =
+        static_cast<long>(banks) * static_cast<long>(pages_per_bank * PAGE_SIZE);
+    progress_phase(ctx, "program", PhaseFile::CURRENT, image_bytes);
     uint32_t blocks = 1;
     uint32_t banks_per_block = banks;
     if (run.new_cart_mode == 0) {
