@@ -11,7 +11,7 @@ constexpr uint8_t RTC_DAY_HIGH = 0x0C;
 
 }  // namespace
 
-void show_clock(Context& ctx) {
+ClockReading show_clock(Context& ctx) {
     Bus& bus = ctx.bus;
     bus.cart_write_byte(0x0A, 0x0000);
     // The 0 -> 1 write latches all five registers at one instant.
@@ -31,6 +31,7 @@ void show_clock(Context& ctx) {
     bus.cart_write_byte(0x00, 0x6000);
     bus.cart_write_byte(0x00, 0x4000);
     bus.cart_write_byte(0x00, 0x0000);
+    return {value[2], value[1], value[0], day};
 }
 
 }  // namespace vorpelt

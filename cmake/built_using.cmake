@@ -20,7 +20,7 @@ endforeach()
 # The libraries found for the link, and the header-only JSON library the checker takes in.
 list(APPEND linked_files ${ZLIB_LIBRARIES} ${NETTLE_LIBRARY} ${VORPELT_LIBCAP} ${pugixml_CONFIG}
      ${nlohmann_json_CONFIG} ${LibArchive_LIBRARIES} ${VORPELT_LIB_lzma} ${VORPELT_LIB_zstd}
-     ${VORPELT_LIB_bz2})
+     ${VORPELT_LIB_bz2} ${PNG_LIBRARIES})
 
 set(sources)
 foreach(file IN LISTS linked_files)

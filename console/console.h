@@ -5,9 +5,12 @@
 // or a pipe it stays buffered.
 #pragma once
 
+#include <cstdarg>
 #include <cstdio>
 
 namespace vorpelt {
+
+class ProgressChannel;
 
 class Console {
   public:
@@ -19,10 +22,18 @@ class Console {
     bool flush();
     bool failed() const { return failed_; }
 
+    // The run's progress channel, nullptr when there is none: the operations send their
+    // events beside the text they print. Not owned.
+    ProgressChannel* progress() const { return progress_; }
+    void attach_progress(ProgressChannel* channel) { progress_ = channel; }
+
   private:
+    void note_for_progress(const char* format, std::va_list args);
+
     std::FILE* out_;
     bool to_terminal_;
     bool failed_ = false;
+    ProgressChannel* progress_ = nullptr;
 };
 
 // The one line printed on standard error when the program's own text could not be

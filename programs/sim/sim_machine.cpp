@@ -10,6 +10,7 @@
 
 #include "console/key_input.h"
 #include "console/program_end.h"
+#include "console/progress_channel.h"
 #include "frontend/run_program.h"
 #include "programs/sim/run_output.h"
 #include "run/image_file.h"
@@ -156,7 +157,9 @@ void refuse_output_over_memory(const SimOptions& options) {
 
 }  // namespace
 
-int run_simulation(const SimOptions& options, std::FILE* out, std::FILE* err) {
+namespace {
+
+int simulate(const SimOptions& options, std::FILE* out, std::FILE* err, ProgressChannel* progress) {
     try {
         refuse_output_over_memory(options);
         SimMachine machine(options);
@@ -180,6 +183,7 @@ int run_simulation(const SimOptions& options, std::FILE* out, std::FILE* err) {
         }
 
         Console console(out);
+        console.attach_progress(progress);
         RunState run;
         std::unique_ptr<Bus> bus = machine.make_bus(console, run.wait_count);
         Context ctx{*bus, console, run, machine.pc()};
@@ -208,8 +212,22 @@ int run_simulation(const SimOptions& options, std::FILE* out, std::FILE* err) {
         return status;
     } catch (const SimError& e) {
         std::fprintf(err, "vorpelt-sim: %s\n", e.what());
+        if (progress != nullptr) progress->result(false, e.what(), true);
         return 2;
     }
+}
+
+}  // namespace
+
+int run_simulation(const SimOptions& options, std::FILE* out, std::FILE* err,
+                   ProgressChannel* progress) {
+    if (progress != nullptr) {
+        const std::string interface = interface_word(options.interface);
+        progress->start("vorpelt-" + interface, interface, true);
+    }
+    const int status = simulate(options, out, err, progress);
+    if (progress != nullptr) progress->end(status);
+    return status;
 }
 
 }  // namespace vorpelt::simhost

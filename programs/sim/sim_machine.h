@@ -11,6 +11,10 @@
 #include "programs/sim/sim_builders.h"
 #include "sim/pc/waveform.h"
 
+namespace vorpelt {
+class ProgressChannel;
+}
+
 namespace vorpelt::simhost {
 
 class SimMachine {
@@ -54,7 +58,9 @@ class SimMachine {
 
 // The whole of vorpelt-sim after its options are parsed: builds the machine, runs the
 // deliverable with program text on out and the simulator's own on err, writes memory
-// back. Returns the exit status (2 for a simulator error).
-int run_simulation(const SimOptions& options, std::FILE* out, std::FILE* err);
+// back. Returns the exit status (2 for a simulator error). The run's events, from its start
+// to vorpelt-sim's own end, go to progress when there is one.
+int run_simulation(const SimOptions& options, std::FILE* out, std::FILE* err,
+                   ProgressChannel* progress = nullptr);
 
 }  // namespace vorpelt::simhost

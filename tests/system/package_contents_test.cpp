@@ -183,6 +183,7 @@ TEST(Package, StaticProgramsNameTheLibrariesTheyHold) {
                                         {"xz-utils", "PD"},
                                         {"libzstd", "BSD-3-clause"},
                                         {"bzip2", "BSD-variant"},
+                                        {"libpng1.6", "libpng"},
                                         {"pugixml", "Expat"},
                                         {"nlohmann-json3", "Expat"}};
     for (const auto& [source, licence] : libraries) {
