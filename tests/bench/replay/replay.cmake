@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The floor's replay, shared by the benchmark and vorpelt_replay. tests/bench/baseline
 # includes this file in an older tree too, so it names only what every tree has.
 add_library(vorpelt_floor_replay STATIC EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/floor_replay.cpp)
