@@ -1,0 +1,46 @@
+# SPDX-License-Identifier: MIT
+# vorpelt-gui, the Qt 6 window over the programs. It is left out of the static (32-bit)
+# build, and of a build without Qt; the test command's tree must have it.
+option(VORPELT_GUI "Build vorpelt-gui (Qt 6 Widgets)" ON)
+set(VORPELT_GUI_BUILT FALSE)
+if(VORPELT_GUI AND NOT VORPELT_STATIC AND NOT VORPELT_I386)
+  find_package(Qt6 6.2 QUIET COMPONENTS Widgets Svg SvgWidgets Test)
+  if(NOT Qt6_FOUND AND VORPELT_TESTS AND VORPELT_WERROR)
+    message(FATAL_ERROR "vorpelt-gui needs qt6-base-dev and qt6-svg-dev")
+  endif()
+  if(Qt6_FOUND)
+    set(VORPELT_GUI_BUILT TRUE)
+  else()
+    message(STATUS "Qt 6 not found: vorpelt-gui is not built")
+  endif()
+endif()
+
+if(VORPELT_GUI_BUILT)
+  file(GLOB gui_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/gui/*.cpp ${CMAKE_SOURCE_DIR}/gui/*.h)
+  list(FILTER gui_sources EXCLUDE REGEX ".*/main\\.cpp$")
+  add_library(vorpelt_gui STATIC ${gui_sources})
+  set_target_properties(vorpelt_gui PROPERTIES AUTOMOC ON)
+  target_include_directories(vorpelt_gui PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(vorpelt_gui PUBLIC vorpelt_cartinfo Qt6::Widgets Qt6::SvgWidgets)
+  # The line test's timing diagrams travel inside the program.
+  file(GLOB gui_waveforms CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/waveforms/*.svg)
+  qt_add_resources(vorpelt_gui waveforms PREFIX /waveforms BASE ${CMAKE_SOURCE_DIR}/docs/waveforms
+                   FILES ${gui_waveforms})
+
+  add_executable(vorpelt-gui gui/main.cpp)
+  target_link_libraries(vorpelt-gui PRIVATE vorpelt_gui)
+  target_compile_definitions(vorpelt-gui PRIVATE VORPELT_VERSION="${PROJECT_VERSION}")
+
+  if(VORPELT_TESTS)
+    file(GLOB gui_test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/gui/*.cpp
+         ${CMAKE_SOURCE_DIR}/tests/gui/*.h)
+    add_executable(vorpelt_gui_tests ${gui_test_sources})
+    set_target_properties(vorpelt_gui_tests PROPERTIES AUTOMOC ON)
+    target_link_libraries(vorpelt_gui_tests PRIVATE vorpelt_gui Qt6::Test)
+    target_compile_definitions(vorpelt_gui_tests PRIVATE
+      VORPELT_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VORPELT_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    add_dependencies(vorpelt_gui_tests vorpelt-sim vorpelt-check vorpelt-gui)
+    add_test(NAME GuiWindow COMMAND vorpelt_gui_tests)
+    set_tests_properties(GuiWindow PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
+endif()
