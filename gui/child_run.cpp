@@ -20,6 +20,9 @@ ChildRun::ChildRun(QObject* parent) : QObject(parent) {
 }
 
 ChildRun::~ChildRun() {
+    // Whoever listened may be half gone by now.
+    disconnect();
+    process_.disconnect(this);
     if (running()) {
         cancel();
         if (!process_.waitForFinished(5000)) process_.kill();

@@ -44,7 +44,8 @@ QImage logo_image(const QByteArray& logo_bytes, int scale) {
     image.fill(SCREEN);
     if (logo_bytes.size() != LOGO_BYTES) return image;
     const auto* data = reinterpret_cast<const uint8_t*>(logo_bytes.constData());
-    const LogoPicture picture = logo_picture(std::span<const uint8_t, LOGO_BYTES>(data, LOGO_BYTES));
+    const LogoPicture picture =
+        logo_picture(std::span<const uint8_t, LOGO_BYTES>(data, LOGO_BYTES));
     QPainter painter(&image);
     for (int y = 0; y < LOGO_HEIGHT; ++y) {
         for (int x = 0; x < LOGO_WIDTH; ++x) {
@@ -83,8 +84,7 @@ void HeaderPanel::clear_header() {
 void HeaderPanel::show_header(const CartHeaderInfo& h) {
     header_ = h;
     has_header_ = true;
-    setTitle(h.source == "file" ? "Header of " + QFileInfo(h.file).fileName()
-                                : "Cartridge header");
+    setTitle(h.source == "file" ? "Header of " + QFileInfo(h.file).fileName() : "Cartridge header");
     logo_->setPixmap(QPixmap::fromImage(logo_image(h.logo, 5)));
     logo_verdict_->setText(h.logo_ok ? "The Nintendo logo: right"
                                      : "Not the Nintendo logo: a console will not start it");

@@ -57,8 +57,7 @@ void LineTestPage::set_interface(const QString& name) {
     start_->setEnabled(has_picture);
 }
 
-void LineTestPage::show_step(const QString& heading, const QString& instruction, bool waiting) {
-    heading_->setText(heading);
+void LineTestPage::show_step(const QString& instruction, bool waiting) {
     instruction_->setText(instruction);
     next_->setEnabled(waiting);
 }

@@ -17,8 +17,10 @@ class LineTestPage : public QWidget {
     explicit LineTestPage(QWidget* parent = nullptr);
     void set_interface(const QString& name);
     // The program's text since the last key: the lines to check and their level.
-    void show_step(const QString& heading, const QString& instruction, bool waiting);
+    void show_step(const QString& instruction, bool waiting);
+    void set_heading(const QString& heading) { heading_->setText(heading); }
     QString instruction() const { return instruction_->text(); }
+    QString heading() const { return heading_->text(); }
     QPushButton* next_button() const { return next_; }
     QPushButton* start_button() const { return start_; }
 

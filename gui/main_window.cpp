@@ -3,9 +3,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QGroupBox>
-#include <QLineEdit>
-#include <QRegularExpression>
 #include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -14,9 +11,12 @@
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTextCursor>
@@ -74,28 +74,32 @@ QString confirmation(const Request& r, const CartHeaderInfo& h) {
     QString what;
     switch (r.operation) {
         case Operation::RESTORE:
-            what = QString("Restore the save game of\n\n    %1\n\nfrom %2?\n\nThis overwrites its "
-                           "%3.")
+            what = QString(
+                       "Restore the save game of\n\n    %1\n\nfrom %2?\n\nThis overwrites its "
+                       "%3.")
                        .arg(cartridge_named(h), QDir::toNativeSeparators(r.file), size_of_ram(h));
             break;
         case Operation::FILL:
-            what = QString("Fill the save game of\n\n    %1\n\nwith the byte %2?\n\nThis "
-                           "overwrites its %3.")
+            what = QString(
+                       "Fill the save game of\n\n    %1\n\nwith the byte %2?\n\nThis "
+                       "overwrites its %3.")
                        .arg(cartridge_named(h))
                        .arg(r.number)
                        .arg(size_of_ram(h));
             break;
         case Operation::PROGRAM:
-            what = QString("Program the flash cartridge\n\n    %1\n\nwith %2?\n\nThis erases "
-                           "and overwrites all of its flash memory.")
-                       .arg(cartridge_named(h),
-                            (QStringList{r.file} + r.games)
-                                .replaceInStrings(QRegularExpression("^.*/"), "")
-                                .join(", "));
+            what =
+                QString(
+                    "Program the flash cartridge\n\n    %1\n\nwith %2?\n\nThis erases "
+                    "and overwrites all of its flash memory.")
+                    .arg(cartridge_named(h), (QStringList{r.file} + r.games)
+                                                 .replaceInStrings(QRegularExpression("^.*/"), "")
+                                                 .join(", "));
             break;
         default:
-            what = QString("Erase the flash cartridge\n\n    %1?\n\nThis erases all of its "
-                           "flash memory.")
+            what = QString(
+                       "Erase the flash cartridge\n\n    %1?\n\nThis erases all of its "
+                       "flash memory.")
                        .arg(cartridge_named(h));
             break;
     }
@@ -249,7 +253,7 @@ MainWindow::MainWindow(Questions& questions, QSettings& settings, QWidget* paren
             [this] { ask(Operation::LINE_TEST); });
     connect(line_test_, &LineTestPage::next_requested, this, [this] {
         run_text_.clear();
-        line_test_->show_step(QString(), "...", false);
+        line_test_->show_step("...", false);
         child_.send_key();
     });
     log_timer_.setInterval(50);
@@ -289,8 +293,7 @@ void MainWindow::ask(Operation operation) {
             break;
         case Operation::PAGE_VIEW: {
             const auto page = questions_.number(
-                "Page view", "Page (1 = 0100-01FF, 160 = the first of the battery RAM)", 1, 0,
-                255);
+                "Page view", "Page (1 = 0100-01FF, 160 = the first of the battery RAM)", 1, 0, 255);
             if (!page) return;
             r.number = *page;
             break;
@@ -413,9 +416,9 @@ void MainWindow::on_event(const ProgressEvent& e) {
             phase_->setText(text.left(1).toUpper() + text.mid(1));
             meter_ = RateMeter{};
             progress_->setRange(0, 0);
-            if (e.phase == "line-test") {
-                run_text_.clear();
-                line_test_->show_step(e.step, "...", false);
+            if (e.phase == "line-test" && !e.step.isEmpty()) {
+                line_test_->set_heading(
+                    QString("%1 lines %2: %3").arg(e.step.toUpper(), e.level, e.pins));
             }
             break;
         }
@@ -455,7 +458,7 @@ void MainWindow::on_text(const QByteArray& bytes) {
     if (request_.operation == Operation::LINE_TEST) {
         const QString text = QString::fromLocal8Bit(run_text_).trimmed();
         const bool waiting = text.endsWith("Press <RETURN>");
-        line_test_->show_step(QString(), text, waiting);
+        line_test_->show_step(text, waiting);
     }
 }
 
@@ -477,7 +480,9 @@ void MainWindow::on_finished(int status) {
         page_->setPlainText(QString::fromLocal8Bit(run_text_).trimmed());
         tabs_->setCurrentWidget(page_);
     }
-    if (request_.operation == Operation::LINE_TEST) line_test_->show_step(QString(), QString::fromLocal8Bit(run_text_).trimmed(), false);
+    if (request_.operation == Operation::LINE_TEST) {
+        line_test_->show_step(QString::fromLocal8Bit(run_text_).trimmed(), false);
+    }
     if (status == 0 && !end_.cancelled && then_) {
         std::exchange(then_, {})();
         if (!busy()) emit idle();
@@ -547,8 +552,8 @@ void MainWindow::edit_preferences() {
     Preferences p;
     p.programs_folder = programs->text().trimmed();
     p.dat_files = dats->toPlainText().split('\n', Qt::SkipEmptyParts);
-    p.backup_folder = folder->text().trimmed().isEmpty() ? default_backup_folder()
-                                                         : folder->text().trimmed();
+    p.backup_folder =
+        folder->text().trimmed().isEmpty() ? default_backup_folder() : folder->text().trimmed();
     p.backup_first = first->isChecked();
     set_preferences(p);
 }

@@ -75,6 +75,8 @@ std::optional<ProgressEvent> parse_progress_event(const QByteArray& line) {
             e.phase = o.value("phase").toString();
             e.file = o.value("file").toString();
             e.step = o.value("step").toString();
+            e.level = o.value("lines").toString();
+            e.pins = o.value("pins").toString();
             break;
         case Kind::PROGRESS:
             e.done = o.value("done").toInteger();

@@ -42,6 +42,8 @@ struct ProgressEvent {
     QString phase;
     QString file;
     QString step;
+    QString level;  // line test: "low" or "high"
+    QString pins;   // line test: the connector pins to measure
     // progress
     qint64 done = 0;
     qint64 total = 0;

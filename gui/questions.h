@@ -11,8 +11,8 @@ class QWidget;
 namespace vorpelt::gui {
 
 struct ProgramChoice {
-    QString image;        // the one image, or the start-up image
-    QStringList games;    // up to three games behind a start-up image
+    QString image;      // the one image, or the start-up image
+    QStringList games;  // up to three games behind a start-up image
     bool new_mapping = false;
 };
 

@@ -30,8 +30,9 @@ QString left_behind(const Request& request, const RunEnd& end) {
                "you use it.";
     }
     if (!request.backup.isEmpty()) {
-        return QString("The cartridge's save is partly overwritten; %1 holds it as it was, "
-                       "restore it from there.")
+        return QString(
+                   "The cartridge's save is partly overwritten; %1 holds it as it was, "
+                   "restore it from there.")
             .arg(shown_path(request.backup));
     }
     return "The cartridge's save is partly overwritten: restore it from a backup.";

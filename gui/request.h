@@ -25,11 +25,11 @@ enum class Operation {
 
 struct Request {
     Operation operation = Operation::ANALYSE;
-    QString file;          // the file read or written; for multicartridge programming the start-up image
-    QStringList games;     // up to three games behind the start-up image
-    int number = 0;        // the page, the fill byte or the erase type
+    QString file;  // the file read or written; for multicartridge programming the start-up image
+    QStringList games;         // up to three games behind the start-up image
+    int number = 0;            // the page, the fill byte or the erase type
     bool new_mapping = false;  // a flash cartridge mapped as an MBC3/MBC5 one
-    QString backup;        // the cartridge's save is backed up here first; empty: not
+    QString backup;            // the cartridge's save is backed up here first; empty: not
 };
 
 // Operations that overwrite the cartridge's battery RAM or flash memory.

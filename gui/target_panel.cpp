@@ -19,9 +19,9 @@ constexpr std::array<std::pair<SimCartKind, const char*>, 6> CART_KINDS{{
 }};
 
 constexpr std::array<const char*, 19> CHIPS{
-    "AM29F010", "AM29F040", "AM29F080",  "AM29F016B", "AM29F032B", "AM29F100", "AM29F200T",
-    "AM29F200B", "AM29F400T", "AM29F400B", "AT49F010", "AT49F040", "AT49F040T", "M29F040",
-    "MBM29F040", "AS29F040", "W29C040",  "MX29F1610", "UNKNOWN-ID"};
+    "AM29F010",  "AM29F040",  "AM29F080",  "AM29F016B", "AM29F032B", "AM29F100",  "AM29F200T",
+    "AM29F200B", "AM29F400T", "AM29F400B", "AT49F010",  "AT49F040",  "AT49F040T", "M29F040",
+    "MBM29F040", "AS29F040",  "W29C040",   "MX29F1610", "UNKNOWN-ID"};
 
 constexpr std::array<const char*, 6> MAPPERS{"none", "mbc1", "mbc2", "mbc3", "mbc5", "mmm01"};
 
@@ -92,9 +92,7 @@ TargetPanel::TargetPanel(QWidget* parent) : QGroupBox("Interface", parent) {
 void TargetPanel::update_rows() {
     sim_box_->setVisible(simulated_->isChecked());
     const auto kind = static_cast<SimCartKind>(cart_kind_->currentData().toInt());
-    const auto show = [](QWidget* field, bool shown) {
-        field->setEnabled(shown);
-    };
+    const auto show = [](QWidget* field, bool shown) { field->setEnabled(shown); };
     show(rom_, kind == SimCartKind::ROM || kind == SimCartKind::MODULE64);
     show(mapper_, kind == SimCartKind::ROM || kind == SimCartKind::FLASH);
     show(chip_, kind == SimCartKind::FLASH);

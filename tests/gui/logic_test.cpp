@@ -91,8 +91,8 @@ void LogicTest::reads_every_event() {
     QCOMPARE(chip->maker_code, 1);
     QCOMPARE(chip->device_code, 164);
 
-    const auto result =
-        parse_progress_event(R"j({"event":"result","ok":false,"message":"Cartridge erase failed!"})j");
+    const auto result = parse_progress_event(
+        R"j({"event":"result","ok":false,"message":"Cartridge erase failed!"})j");
     QVERIFY(result);
     QVERIFY(!result->ok);
     QCOMPARE(result->message, QString("Cartridge erase failed!"));
@@ -237,9 +237,8 @@ void LogicTest::reads_the_dump_verdict_data() {
     const QByteArray sums_ok =
         R"j("header_checksum":{"stored":95,"computed":95,"ok":true},)j"
         R"j("global_checksum":{"stored":1,"computed":1,"ok":true},"size":{"verdict":"matches"})j";
-    QTest::newRow("no database")
-        << "[{" + sums_ok + R"j(,"database":null,"good":true}])j" << true
-        << "Checksums and length hold (no dump database is set)";
+    QTest::newRow("no database") << "[{" + sums_ok + R"j(,"database":null,"good":true}])j" << true
+                                 << "Checksums and length hold (no dump database is set)";
     QTest::newRow("good") << "[{" + sums_ok +
                                  R"j(,"database":{"verdict":"good","name":"Demo (World)",)j"
                                  R"j("differences":[]},"good":true}])j"
@@ -250,9 +249,10 @@ void LogicTest::reads_the_dump_verdict_data() {
                                 R"j("good":false}])j"
                          << false << "Bad dump, closest: Demo (World)\nCRC32 1, database 2";
     QTest::newRow("unknown, cut")
-        << QByteArray(R"j([{"header_checksum":{"stored":1,"computed":2,"ok":false},)j"
-                      R"j("global_checksum":{"stored":3,"computed":3,"ok":true},)j"
-                      R"j("size":{"verdict":"cut"},"database":{"verdict":"unknown"},"good":false}])j")
+        << QByteArray(
+               R"j([{"header_checksum":{"stored":1,"computed":2,"ok":false},)j"
+               R"j("global_checksum":{"stored":3,"computed":3,"ok":true},)j"
+               R"j("size":{"verdict":"cut"},"database":{"verdict":"unknown"},"good":false}])j")
         << false
         << "Not in the database\nHeader checksum wrong: 1 in the header, 2 computed\n"
            "File length cut against the header";
@@ -289,8 +289,8 @@ void LogicTest::says_what_happened_data() {
         "Cancelled. No file was made: the program removed its unfinished copy of /d/f.");
     row("verify failed", Operation::VERIFY, "", 1, false, false, false,
         "Failed: Checksum OK\nThe cartridge was not changed.");
-    row("restore cancelled in its backup", Operation::RESTORE, "/b/o.sav", 130, true, false,
-        false, "Cancelled. The cartridge was not changed.");
+    row("restore cancelled in its backup", Operation::RESTORE, "/b/o.sav", 130, true, false, false,
+        "Cancelled. The cartridge was not changed.");
     row("restore cancelled", Operation::RESTORE, "/b/o.sav", 130, true, true, false,
         "Cancelled. The cartridge's save is partly overwritten; /b/o.sav holds it as it was, "
         "restore it from there.");

@@ -192,14 +192,15 @@ void WindowTest::programs_a_flash_cartridge() {
 }
 
 void WindowTest::cancels_a_save_and_keeps_the_old_file() {
-    write_file(file("big.gb"), mbc5_rom(8 * 1024 * 1024, 8));
+    write_file(file("big.gb"), mbc5_rom(4 * 1024 * 1024, 7));
     const QByteArray old = pattern(1000, 9);
     write_file(file("out.gb"), old);
     Target t = simulated(SimCartKind::ROM);
     t.cart.rom = file("big.gb");
     make_window(t);
     connect(window_.get(), &MainWindow::progress_shown, this, [this] {
-        if (window_->cancel_button()->isEnabled()) QTest::mouseClick(window_->cancel_button(), Qt::LeftButton);
+        if (window_->cancel_button()->isEnabled())
+            QTest::mouseClick(window_->cancel_button(), Qt::LeftButton);
     });
     questions_.files = {file("out.gb")};
     click(Operation::SAVE_ROM);
@@ -215,9 +216,10 @@ void WindowTest::shows_the_message_of_a_failing_cartridge() {
     Target t = simulated(SimCartKind::FLASH);
     t.cart.faults = QStringList{"erase-fail"};
     make_window(t);
-    questions_.numbers = {1};
+    questions_.numbers = {0};
     click(Operation::ERASE);
-    QVERIFY2(window_->outcome().startsWith("Failed: Cartridge erase failed!"),
+    QVERIFY2(window_->outcome().startsWith(
+                 "Failed: Erasing GameBoy cartridge...Cartridge erase failed!\n"),
              qPrintable(window_->outcome()));
     QVERIFY(window_->outcome().contains("partly erased"));
 }
@@ -239,7 +241,9 @@ void WindowTest::shows_a_page_and_the_line_test() {
         QTest::mouseClick(window_->line_test_page()->next_button(), Qt::LeftButton);
         QTRY_VERIFY(window_->line_test_page()->next_button()->isEnabled());
     }
-    QVERIFY(window_->line_test_page()->instruction().contains("check pin <31> of GB connector"));
+    QCOMPARE(window_->line_test_page()->heading(),
+             QString("AUDIO-IN lines high: check pin <31> of GB connector"));
+    QCOMPARE(window_->line_test_page()->instruction(), QString("Should be high. Press <RETURN>"));
     QTest::mouseClick(window_->line_test_page()->next_button(), Qt::LeftButton);
     QVERIFY(idle.wait(20000));
     QVERIFY(window_->line_test_page()->instruction().contains("Test complete !"));

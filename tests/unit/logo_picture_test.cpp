@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The header's logo bytes as a picture: where each bit of each byte lands.
+#include "cartinfo/logo_picture.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
-
-#include "cartinfo/logo_picture.h"
 
 namespace vorpelt::testing {
 namespace {
