@@ -21,7 +21,7 @@ if(VORPELT_GUI_BUILT)
   add_library(vorpelt_gui STATIC ${gui_sources})
   set_target_properties(vorpelt_gui PROPERTIES AUTOMOC ON)
   target_include_directories(vorpelt_gui PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(vorpelt_gui PUBLIC vorpelt_cartinfo Qt6::Widgets Qt6::SvgWidgets)
+  target_link_libraries(vorpelt_gui PUBLIC vorpelt_cartinfo vorpelt_saves Qt6::Widgets Qt6::SvgWidgets)
   # The line test's timing diagrams travel inside the program.
   file(GLOB gui_waveforms CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/waveforms/*.svg)
   qt_add_resources(vorpelt_gui waveforms PREFIX /waveforms BASE ${CMAKE_SOURCE_DIR}/docs/waveforms

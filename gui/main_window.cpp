@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "check/saves/camera_album.h"
 #include "gui/dump_verdict.h"
 #include "gui/file_field.h"
 
@@ -228,6 +229,8 @@ MainWindow::MainWindow(Questions& questions, QSettings& settings, QWidget* paren
     tabs_->addTab(log_, "Program text");
     tabs_->addTab(page_, "Page view");
     tabs_->addTab(line_test_, "Line test");
+    album_ = new AlbumPage(tabs_);
+    tabs_->addTab(album_, "Camera album");
     right->addWidget(tabs_, 1);
     columns->addLayout(right, 1);
     setCentralWidget(central);
@@ -255,6 +258,14 @@ MainWindow::MainWindow(Questions& questions, QSettings& settings, QWidget* paren
         run_text_.clear();
         line_test_->show_step("...", false);
         child_.send_key();
+    });
+    connect(album_, &AlbumPage::open_requested, this, [this] {
+        const QString save = questions_.file_to_read("Game Boy Camera save", SAV_FILTER);
+        if (!save.isEmpty()) album_->load(save);
+    });
+    connect(album_, &AlbumPage::export_requested, this, [this] {
+        const QString folder = questions_.folder("Export the photos into");
+        if (!folder.isEmpty()) show_outcome(album_->export_to(folder), "#000000");
     });
     log_timer_.setInterval(50);
     connect(&log_timer_, &QTimer::timeout, this, &MainWindow::flush_log);
@@ -491,6 +502,12 @@ void MainWindow::on_finished(int status) {
     then_ = {};
     const QString colour = end_.cancelled ? "#a05000" : (status == 0 ? "#006020" : "#b00020");
     show_outcome(outcome_text(request_, end_), colour);
+    // A camera's save is shown as the album it holds.
+    if (request_.operation == Operation::BACKUP && status == 0 &&
+        QFileInfo(request_.file).size() == static_cast<qint64>(saves::CAMERA_SAVE_BYTES) &&
+        album_->load(request_.file) && album_->photo_count() > 0) {
+        tabs_->setCurrentWidget(album_);
+    }
     if (request_.operation == Operation::SAVE_ROM && status == 0 && !end_.cancelled) {
         check_dump(request_.file);
         return;

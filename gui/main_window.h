@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 
+#include "gui/album_page.h"
 #include "gui/child_run.h"
 #include "gui/header_panel.h"
 #include "gui/line_test_page.h"
@@ -38,6 +39,7 @@ class MainWindow : public QMainWindow {
     QPushButton* cancel_button() const { return cancel_; }
     QTabWidget* tabs() const { return tabs_; }
     LineTestPage* line_test_page() const { return line_test_; }
+    AlbumPage* album_page() const { return album_; }
     QString outcome() const { return outcome_->text(); }
     QString verdict() const { return verdict_->text(); }
     QString log_text() const { return log_->toPlainText(); }
@@ -82,6 +84,7 @@ class MainWindow : public QMainWindow {
     QPlainTextEdit* log_ = nullptr;
     QPlainTextEdit* page_ = nullptr;
     LineTestPage* line_test_ = nullptr;
+    AlbumPage* album_ = nullptr;
 
     // The run under way.
     Request request_;

@@ -42,6 +42,10 @@ QString DialogQuestions::file_to_read(const QString& title, const QString& filte
     return QFileDialog::getOpenFileName(parent_, title, QString(), filter);
 }
 
+QString DialogQuestions::folder(const QString& title) {
+    return QFileDialog::getExistingDirectory(parent_, title);
+}
+
 bool DialogQuestions::confirm(const QString& title, const QString& text) {
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Cancel, parent_);
     QPushButton* go = box.addButton(title, QMessageBox::DestructiveRole);

@@ -22,6 +22,7 @@ class Questions {
     // An empty name: the user changed their mind.
     virtual QString file_to_write(const QString& title, const QString& filter) = 0;
     virtual QString file_to_read(const QString& title, const QString& filter) = 0;
+    virtual QString folder(const QString& title) = 0;
     virtual bool confirm(const QString& title, const QString& text) = 0;
     virtual std::optional<int> number(const QString& title, const QString& label, int value,
                                       int low, int high) = 0;
@@ -37,6 +38,7 @@ class DialogQuestions : public Questions {
     void set_parent(QWidget* parent) { parent_ = parent; }
     QString file_to_write(const QString& title, const QString& filter) override;
     QString file_to_read(const QString& title, const QString& filter) override;
+    QString folder(const QString& title) override;
     bool confirm(const QString& title, const QString& text) override;
     std::optional<int> number(const QString& title, const QString& label, int value, int low,
                               int high) override;

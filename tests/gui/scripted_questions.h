@@ -19,6 +19,7 @@ class ScriptedQuestions : public Questions {
 
     QString file_to_write(const QString&, const QString&) override { return next_file(); }
     QString file_to_read(const QString&, const QString&) override { return next_file(); }
+    QString folder(const QString&) override { return next_file(); }
     bool confirm(const QString& title, const QString& text) override {
         confirmations << title + "\n" + text;
         return confirm_answer;

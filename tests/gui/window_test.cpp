@@ -12,9 +12,14 @@
 #include "gui/main_window.h"
 #include "tests/gui/scripted_questions.h"
 #include "tests/gui/suites.h"
+#include "tests/support/camera_save.h"
 
 namespace vorpelt::gui::testing {
 namespace {
+
+using vorpelt::testing::blank_camera_save;
+using vorpelt::testing::put_test_photo;
+using vorpelt::testing::test_photo_grey;
 
 QByteArray read_file(const QString& path) {
     QFile f(path);
@@ -28,6 +33,15 @@ void write_file(const QString& path, const QByteArray& bytes) {
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
+// A picture's grey levels, row by row.
+QByteArray grey_rows(const QImage& picture) {
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    QByteArray rows;
+    for (int y = 0; y < grey.height(); ++y)
+        rows.append(reinterpret_cast<const char*>(grey.constScanLine(y)), grey.width());
+    return rows;
+}
+
 QByteArray pattern(qsizetype size, int seed) {
     QByteArray bytes(size, '\0');
     for (qsizetype i = 0; i < size; ++i)
@@ -36,13 +50,13 @@ QByteArray pattern(qsizetype size, int seed) {
 }
 
 // An MBC5 ROM of size bytes with a header that holds.
-QByteArray mbc5_rom(qsizetype size, int size_code) {
+QByteArray mbc5_rom(qsizetype size, int size_code, int type = 0x19, int ram_code = 0) {
     QByteArray rom = pattern(size, 3);
     const QByteArray title("BIG ROM");
     rom.replace(0x134, 16, title + QByteArray(16 - title.size(), '\0'));
-    rom[0x147] = static_cast<char>(0x19);
+    rom[0x147] = static_cast<char>(type);
     rom[0x148] = static_cast<char>(size_code);
-    rom[0x149] = 0;
+    rom[0x149] = static_cast<char>(ram_code);
     int sum = 0;
     for (int i = 0x134; i <= 0x14C; ++i)
         sum = sum - static_cast<unsigned char>(rom[i]) - 1;
@@ -62,6 +76,7 @@ class WindowTest : public QObject {
     void cancels_a_save_and_keeps_the_old_file();
     void shows_the_message_of_a_failing_cartridge();
     void shows_a_page_and_the_line_test();
+    void shows_and_exports_a_camera_album();
 
   private:
     QString file(const QString& name) const { return QDir(dir_->path()).filePath(name); }
@@ -248,6 +263,49 @@ void WindowTest::shows_a_page_and_the_line_test() {
     QVERIFY(idle.wait(20000));
     QVERIFY(window_->line_test_page()->instruction().contains("Test complete !"));
     QVERIFY(window_->outcome().startsWith("Done"));
+}
+
+// A cartridge with 128 KB of battery RAM holding a camera's album: its backup is shown as
+// photos, and each exported PNG holds the photo's pixels.
+void WindowTest::shows_and_exports_a_camera_album() {
+    std::vector<uint8_t> save = blank_camera_save();
+    put_test_photo(save, 4, 1);
+    put_test_photo(save, 0, 2);
+    write_file(file("camera.sav"), QByteArray(reinterpret_cast<const char*>(save.data()),
+                                              static_cast<qsizetype>(save.size())));
+    write_file(file("camera.gb"), mbc5_rom(1024 * 1024, 5, 0x1B, 4));
+    Target t = simulated(SimCartKind::ROM);
+    t.cart.rom = file("camera.gb");
+    t.cart.sram = file("camera.sav");
+    make_window(t);
+    questions_.files = {file("album.sav")};
+    click(Operation::BACKUP);
+    QVERIFY2(window_->outcome().startsWith("Done"), qPrintable(window_->log_text()));
+    AlbumPage* album = window_->album_page();
+    QCOMPARE(window_->tabs()->currentWidget(), album);
+    QCOMPARE(album->photo_count(), 2);
+    const int slot_of[] = {4, 0};
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(album->photo(i).size(), QSize(128, 112));
+        const std::vector<uint8_t> grey = test_photo_grey(slot_of[i]);
+        QCOMPARE(grey_rows(album->photo(i)), QByteArray(reinterpret_cast<const char*>(grey.data()),
+                                                        static_cast<qsizetype>(grey.size())));
+    }
+
+    questions_.files = {file("photos")};
+    QTest::mouseClick(album->export_button(), Qt::LeftButton);
+    QCOMPARE(window_->outcome(), "2 photos written to " + file("photos"));
+    for (int i = 0; i < 2; ++i) {
+        const QImage png(file(QString("photos/photo-%1.png").arg(i + 1, 2, 10, QChar('0'))));
+        QCOMPARE(grey_rows(png), grey_rows(album->photo(i)));
+    }
+
+    // A save of another size is no album, and says so.
+    questions_.files = {file("album.gb")};
+    write_file(file("album.gb"), QByteArray(32 * 1024, '\0'));
+    QTest::mouseClick(album->open_button(), Qt::LeftButton);
+    QCOMPARE(album->photo_count(), 0);
+    QVERIFY(!album->export_button()->isEnabled());
 }
 
 }  // namespace
