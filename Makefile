@@ -24,7 +24,7 @@ BUILD_TARGET ?=
 
 .PHONY: all demo test test-fast build build-san build-fuzz build-i386 fuzz tidy bench clean format \
         format-check install package package-i386 packages-demo packages-test packages-i386 \
-        system-test system-test-chroot package-check uninstall
+        system-test system-test-chroot package-check uninstall gui-pictures
 
 # What a fresh Debian machine lacks is installed first (scripts/packages.txt).
 packages-demo:
@@ -163,6 +163,11 @@ package:
 # The i386 package, in $(BUILD_I386).
 package-i386: build-i386
 	cd $(BUILD_I386) && cpack -G DEB
+
+# The window's pictures in docs/gui, which the README shows, rendered as its tests run.
+gui-pictures:
+	$(MAKE) --no-print-directory build BUILD_FLAGS="$(TEST_FLAGS)" BUILD_TARGET="--target vorpelt_gui_tests"
+	QT_QPA_PLATFORM=offscreen VORPELT_GUI_PICTURES=$(CURDIR)/docs/gui $(BUILD)/vorpelt_gui_tests
 
 # Speed and memory figures, on an optimised build of its own.
 # The simulator row is timed beside this commit's simulator, built in build-bench-base.

@@ -91,7 +91,7 @@ void HeaderPanel::show_header(const CartHeaderInfo& h) {
     QString html = "<table cellspacing='2'>";
     html += row("Title", h.title.isEmpty() ? "(none)" : h.title);
     html += row("Licensee", h.licensee);
-    html += row("Colour", h.cgb);
+    html += row("Colour", h.cgb.isEmpty() ? "no" : h.cgb);
     html += row("Super Game Boy", h.sgb ? "yes" : "no");
     html += row("Type", QString("%1 (%2)").arg(h.type_code).arg(h.type));
     html += row("ROM", QString("%1 (code %2)").arg(size_text(h.rom_bytes)).arg(h.rom_code));

@@ -387,6 +387,7 @@ void MainWindow::launch(const Request& request, std::function<void()> then) {
     meter_ = RateMeter{};
     last_progress_ms_ = -1;
     verdict_->clear();
+    rate_->clear();
     const CommandLine line = command_line(target, option_arguments(request), program);
     append_text(log_, ("\n$ " + line.shown() + "\n").toLocal8Bit());
     const bool keys = request.operation == Operation::LINE_TEST;
@@ -443,12 +444,13 @@ void MainWindow::on_event(const ProgressEvent& e) {
             const int scale = e.total > (1LL << 30) ? 1024 : 1;
             progress_->setRange(0, static_cast<int>(e.total / scale));
             progress_->setValue(static_cast<int>(e.done / scale));
-            rate_->setText(QString("%1 of %2 bytes, bank %3 - %4 - %5")
-                               .arg(e.done)
-                               .arg(e.total)
-                               .arg(e.bank)
-                               .arg(rate_text(meter_.bytes_per_second()),
-                                    time_left_text(meter_.seconds_left())));
+            QString text = QString("%1 of %2 bytes, bank %3").arg(e.done).arg(e.total).arg(e.bank);
+            if (meter_.bytes_per_second() > 0) {
+                text += QString(" - %1 - %2")
+                            .arg(rate_text(meter_.bytes_per_second()),
+                                 time_left_text(meter_.seconds_left()));
+            }
+            rate_->setText(text);
             break;
         }
         case Kind::CHIP:

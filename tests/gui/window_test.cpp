@@ -77,6 +77,7 @@ class WindowTest : public QObject {
     void shows_the_message_of_a_failing_cartridge();
     void shows_a_page_and_the_line_test();
     void shows_and_exports_a_camera_album();
+    void renders_the_main_views();
 
   private:
     QString file(const QString& name) const { return QDir(dir_->path()).filePath(name); }
@@ -247,6 +248,7 @@ void WindowTest::shows_a_page_and_the_line_test() {
              qPrintable(window_->page_text()));
 
     QSignalSpy idle(window_.get(), &MainWindow::idle);
+    window_->tabs()->setCurrentWidget(window_->line_test_page());
     QTest::mouseClick(window_->line_test_page()->start_button(), Qt::LeftButton);
     QTRY_VERIFY(window_->line_test_page()->next_button()->isEnabled());
     QVERIFY(window_->line_test_page()->instruction().contains(
@@ -306,6 +308,48 @@ void WindowTest::shows_and_exports_a_camera_album() {
     QTest::mouseClick(album->open_button(), Qt::LeftButton);
     QCOMPARE(album->photo_count(), 0);
     QVERIFY(!album->export_button()->isEnabled());
+}
+
+// The pictures the README shows: into VORPELT_GUI_PICTURES when it is set (make
+// gui-pictures), else into the scratch folder, so that rendering is tried on every run.
+void WindowTest::renders_the_main_views() {
+    const QByteArray wanted = qgetenv("VORPELT_GUI_PICTURES");
+    const QDir out(wanted.isEmpty() ? file("pictures") : QString::fromLocal8Bit(wanted));
+    QVERIFY(QDir().mkpath(out.path()));
+    const QString real_rom =
+        QDir::cleanPath(QString(VORPELT_SOURCE_DIR) + "/../shared/roms/dmg_sound.gb");
+    Target t = simulated();
+    if (QFile::exists(real_rom)) {
+        t.cart.kind = SimCartKind::ROM;
+        t.cart.rom = real_rom;
+    }
+    t.cart.sram = file("cart.sav");
+    make_window(t);
+    window_->resize(1280, 800);
+    questions_.files = {file("game.gb")};
+    click(Operation::SAVE_ROM);
+    QVERIFY(window_->grab().save(out.filePath("main-window.png")));
+
+    QSignalSpy idle(window_.get(), &MainWindow::idle);
+    window_->tabs()->setCurrentWidget(window_->line_test_page());
+    QTest::mouseClick(window_->line_test_page()->start_button(), Qt::LeftButton);
+    QTRY_VERIFY2(window_->line_test_page()->next_button()->isEnabled(),
+                 qPrintable(window_->log_text()));
+    QTest::mouseClick(window_->line_test_page()->next_button(), Qt::LeftButton);
+    QTRY_VERIFY(window_->line_test_page()->next_button()->isEnabled());
+    QVERIFY(window_->grab().save(out.filePath("line-test.png")));
+    window_->cancel_button()->click();
+    QVERIFY(idle.wait(20000));
+
+    std::vector<uint8_t> save = blank_camera_save();
+    for (int slot = 0; slot < 6; ++slot)
+        put_test_photo(save, slot, slot + 1);
+    write_file(file("camera.sav"), QByteArray(reinterpret_cast<const char*>(save.data()),
+                                              static_cast<qsizetype>(save.size())));
+    questions_.files = {file("camera.sav")};
+    window_->tabs()->setCurrentWidget(window_->album_page());
+    QTest::mouseClick(window_->album_page()->open_button(), Qt::LeftButton);
+    QVERIFY(window_->grab().save(out.filePath("camera-album.png")));
 }
 
 }  // namespace
