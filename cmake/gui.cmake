@@ -44,3 +44,28 @@ if(VORPELT_GUI_BUILT)
     set_tests_properties(GuiWindow PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()
 endif()
+
+# The window is a package of its own, so that the programs' package needs no Qt: its
+# files are a component that a plain install leaves out (cmake --install --component gui).
+if(VORPELT_GUI_BUILT)
+  install(TARGETS vorpelt-gui RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT gui
+          EXCLUDE_FROM_ALL)
+  set(gui_packaging ${CMAKE_SOURCE_DIR}/packaging/gui)
+  install(FILES ${gui_packaging}/vorpelt-gui.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT gui EXCLUDE_FROM_ALL)
+  install(FILES ${gui_packaging}/vorpelt-gui.svg
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT gui
+          EXCLUDE_FROM_ALL)
+  install(FILES ${gui_packaging}/vorpelt-gui.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo RENAME org.vorpelt.gui.metainfo.xml
+          COMPONENT gui EXCLUDE_FROM_ALL)
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/man/vorpelt-gui.1.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    COMMAND gzip -9nc ${gui_packaging}/vorpelt-gui.1 > ${CMAKE_BINARY_DIR}/man/vorpelt-gui.1.gz
+    DEPENDS ${gui_packaging}/vorpelt-gui.1
+    VERBATIM)
+  add_custom_target(vorpelt_gui_man_page ALL DEPENDS ${CMAKE_BINARY_DIR}/man/vorpelt-gui.1.gz)
+  install(FILES ${CMAKE_BINARY_DIR}/man/vorpelt-gui.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+          COMPONENT gui EXCLUDE_FROM_ALL)
+endif()
