@@ -21,7 +21,8 @@ QImage photo_image(const saves::CameraPhoto& photo) {
     for (int y = 0; y < saves::PHOTO_HEIGHT; ++y) {
         uchar* line = image.scanLine(y);
         for (int x = 0; x < saves::PHOTO_WIDTH; ++x)
-            line[x] = photo.grey[static_cast<size_t>(y * saves::PHOTO_WIDTH + x)];
+            line[x] =
+                photo.grey[static_cast<size_t>(y) * saves::PHOTO_WIDTH + static_cast<size_t>(x)];
     }
     return image;
 }

@@ -2,12 +2,12 @@
 #include "gui/child_run.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <QProcessEnvironment>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 namespace vorpelt::gui {

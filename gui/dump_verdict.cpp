@@ -57,7 +57,7 @@ DumpVerdict dump_verdict(const QByteArray& json_report) {
     const QJsonValue database = report.value("database");
     if (database.isObject()) {
         lines << database_line(database.toObject());
-        for (const QJsonValue& d : database.toObject().value("differences").toArray()) {
+        for (const auto& d : database.toObject().value("differences").toArray()) {
             const QJsonObject difference = d.toObject();
             lines << QString("%1 %2, database %3")
                          .arg(difference.value("field").toString(),

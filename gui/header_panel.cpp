@@ -17,7 +17,7 @@ const QColor DOT(0x2B, 0x3A, 0x24);
 QString size_text(qint64 bytes) {
     if (bytes == 0) return "none";
     if (bytes % (1024 * 1024) == 0) return QString("%1 MB").arg(bytes / (1024 * 1024));
-    return QString("%1 KB").arg(bytes / 1024.0, 0, 'g', 4);
+    return QString("%1 KB").arg(static_cast<double>(bytes) / 1024.0, 0, 'g', 4);
 }
 
 QString row(const QString& label, const QString& value) {

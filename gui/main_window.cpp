@@ -196,6 +196,8 @@ MainWindow::MainWindow(Questions& questions, QSettings& settings, QWidget* paren
         connect(b, &QPushButton::clicked, this, [this, operation] { ask(operation); });
         ++index;
     }
+    // The box owns its layout.
+    // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
     right->addWidget(operations);
 
     auto* run_box = new QGroupBox("Run", central);

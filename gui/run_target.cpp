@@ -111,7 +111,7 @@ QString find_program(const QString& name, const QString& preferred_folder) {
         const QString path = QDir(preferred_folder).filePath(name);
         return runnable(path) ? path : QString();
     }
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(name);
+    QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(name);
     if (runnable(beside)) return beside;
     return QStandardPaths::findExecutable(name);
 }

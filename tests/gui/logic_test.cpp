@@ -32,6 +32,8 @@ class LogicTest : public QObject {
     void says_what_happened();
 };
 
+// QtTest calls the slots on the object, so they stay members.
+// NOLINTBEGIN(readability-convert-member-functions-to-static)
 void LogicTest::reads_every_event() {
     const auto start = parse_progress_event(
         R"j({"event":"start","program":"vorpelt-lpt","interface":"lpt","version":"3.32"})j");
@@ -316,6 +318,8 @@ void LogicTest::says_what_happened() {
     const RunEnd end{status, cancelled, written, existed, "Checksum OK"};
     QCOMPARE(outcome_text(r, end), text);
 }
+
+// NOLINTEND(readability-convert-member-functions-to-static)
 
 }  // namespace
 

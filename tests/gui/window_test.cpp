@@ -79,7 +79,7 @@ class WindowTest : public QObject {
     void shows_and_exports_a_camera_album();
     void renders_the_main_views();
 
-  private:
+  private:  // NOLINT(readability-redundant-access-specifiers): the slots end above
     QString file(const QString& name) const { return QDir(dir_->path()).filePath(name); }
     void make_window(const Target& target);
     void click(Operation operation);
