@@ -24,7 +24,7 @@ BUILD_TARGET ?=
 
 .PHONY: all demo test test-fast build build-san build-fuzz build-i386 fuzz tidy bench clean format \
         format-check install package package-i386 packages-demo packages-test packages-i386 \
-        system-test system-test-chroot package-check uninstall gui-pictures
+        system-test system-test-chroot package-check uninstall gui-pictures package-gui
 
 # What a fresh Debian machine lacks is installed first (scripts/packages.txt).
 packages-demo:
@@ -159,6 +159,10 @@ uninstall:
 package:
 	$(MAKE) --no-print-directory build BUILD_FLAGS="$(PROGRAM_FLAGS)"
 	cd $(BUILD) && cpack -G DEB
+
+# The window's package of its own, beside it (the 32-bit build has no window).
+package-gui: package
+	packaging/gui/build-deb $(BUILD)
 
 # The i386 package, in $(BUILD_I386).
 package-i386: build-i386
