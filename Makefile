@@ -182,6 +182,8 @@ bench:
 	VORPELT_BASELINE_REPLAY="$$(JOBS=$(JOBS) tests/bench/baseline $(BENCH_BASELINE) \
 	  build-bench-base/$(BENCH_BASELINE) $(CMAKE_FLAGS))" \
 	  build-bench/vorpelt_bench --benchmark_counters_tabular=true
+	if [ -x build-bench/vorpelt_gui_bench ]; then \
+	  QT_QPA_PLATFORM=offscreen build-bench/vorpelt_gui_bench --benchmark_counters_tabular=true; fi
 
 format:
 	git ls-files -z '*.cpp' '*.h' | xargs -0 $(CLANG_FORMAT) -i

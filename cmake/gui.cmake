@@ -45,6 +45,23 @@ if(VORPELT_GUI_BUILT)
   endif()
 endif()
 
+# The window's cost to a run (`make bench`).
+if(VORPELT_GUI_BUILT)
+  find_package(benchmark QUIET)
+  if(benchmark_FOUND)
+    add_executable(vorpelt_gui_bench EXCLUDE_FROM_ALL
+                   ${CMAKE_SOURCE_DIR}/tests/bench/gui/gui_save_bench.cpp
+                   ${CMAKE_SOURCE_DIR}/tests/gui/scripted_questions.h)
+    target_link_libraries(vorpelt_gui_bench PRIVATE vorpelt_gui vorpelt_sim Qt6::Test
+                          benchmark::benchmark)
+    target_compile_definitions(vorpelt_gui_bench PRIVATE VORPELT_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    add_dependencies(vorpelt_gui_bench vorpelt-sim vorpelt-check)
+    if(TARGET vorpelt_bench)
+      add_dependencies(vorpelt_bench vorpelt_gui_bench)
+    endif()
+  endif()
+endif()
+
 # The window is a package of its own, so that the programs' package needs no Qt: its
 # files are a component that a plain install leaves out (cmake --install --component gui).
 if(VORPELT_GUI_BUILT)

@@ -486,6 +486,7 @@ void MainWindow::flush_log() {
 
 void MainWindow::on_finished(int status) {
     flush_log();
+    emit run_ended(status);
     set_running(false);
     end_.status = status;
     progress_->setRange(0, 1);

@@ -51,6 +51,8 @@ class MainWindow : public QMainWindow {
   signals:
     // The run, and the check that follows a ROM save, are over.
     void idle();
+    // The program has ended (before the check that follows a ROM save).
+    void run_ended(int status);
     void progress_shown(qint64 done, qint64 total);
 
   private:
