@@ -81,7 +81,7 @@ fuzz-run-%:
 TIDY ?= run-clang-tidy-14
 # The tree is configured for GCC, whose warning options clang does not all know.
 TIDY_ARGS = -extra-arg=-Wno-unknown-warning-option
-TIDY_SOURCES = $(CURDIR)/(bus|cartinfo|check|console|flash|frontend|platform|programs|run|sim|tests|transfer)/
+TIDY_SOURCES = $(CURDIR)/(bus|cartinfo|check|console|flash|frontend|gui|platform|programs|run|sim|tests|transfer)/
 # The fuzz targets are only in the fuzz tree's list.
 tidy:
 	$(MAKE) --no-print-directory build build-fuzz BUILD_FLAGS="$(TEST_FLAGS)"

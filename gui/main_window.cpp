@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTextCursor>
@@ -66,9 +65,27 @@ QString cartridge_named(const CartHeaderInfo& h) {
     return QString("%1, %2").arg(title, h.type);
 }
 
+// An MBC2's RAM is inside the controller, and its header names no RAM size.
+bool is_mbc2(const CartHeaderInfo& h) {
+    return h.type_code == 0x05 || h.type_code == 0x06;
+}
+
+// What a backup can read. A header whose RAM size no table knows (a blank flash
+// cartridge's) would end the whole run at the backup, so it has none.
+bool has_save_ram(const CartHeaderInfo& h) {
+    return h.ram_bytes > 0 || is_mbc2(h);
+}
+
 QString size_of_ram(const CartHeaderInfo& h) {
-    if (h.ram_bytes == 0) return "no battery RAM";
+    if (h.ram_bytes == 0) return "battery RAM";
     return QString("%1 KB of battery RAM").arg(h.ram_bytes / 1024);
+}
+
+QString file_names(const QStringList& paths) {
+    QStringList names;
+    for (const QString& path : paths)
+        names << QFileInfo(path).fileName();
+    return names.join(", ");
 }
 
 QString confirmation(const Request& r, const CartHeaderInfo& h) {
@@ -89,13 +106,10 @@ QString confirmation(const Request& r, const CartHeaderInfo& h) {
                        .arg(size_of_ram(h));
             break;
         case Operation::PROGRAM:
-            what =
-                QString(
-                    "Program the flash cartridge\n\n    %1\n\nwith %2?\n\nThis erases "
-                    "and overwrites all of its flash memory.")
-                    .arg(cartridge_named(h), (QStringList{r.file} + r.games)
-                                                 .replaceInStrings(QRegularExpression("^.*/"), "")
-                                                 .join(", "));
+            what = QString(
+                       "Program the flash cartridge\n\n    %1\n\nwith %2?\n\nThis erases "
+                       "and overwrites all of its flash memory.")
+                       .arg(cartridge_named(h), file_names(QStringList{r.file} + r.games));
             break;
         default:
             what = QString(
@@ -353,7 +367,7 @@ void MainWindow::after_header(const Request& request) {
     }
     Request r = request;
     const bool backs_up = r.operation != Operation::ERASE && preferences_.backup_first &&
-                          header_panel_->header().ram_bytes > 0;
+                          has_save_ram(header_panel_->header());
     if (backs_up) {
         const QString folder = preferences_.backup_folder;
         if (!QDir().mkpath(folder)) {

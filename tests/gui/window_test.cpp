@@ -205,6 +205,16 @@ void WindowTest::programs_a_flash_cartridge() {
     QCOMPARE(read_file(file("flash.bin")).left(game.size()), game);
     QCOMPARE(questions_.confirmations.size(), 1);
     QVERIFY(questions_.confirmations.first().contains("game.gb"));
+    // A blank chip's header names no RAM that could be backed up.
+    QVERIFY(!QDir(file("backups")).exists());
+
+    // Programmed again, the cartridge's header names its RAM, and that is backed up first.
+    window_->target_panel()->set_target(t);
+    click(Operation::PROGRAM);
+    QVERIFY2(window_->outcome().startsWith("Done"), qPrintable(window_->log_text()));
+    QVERIFY(
+        questions_.confirmations.last().contains("VORPELT DEMO, ROM+MBC3(Timer)+SRAM(Battery)"));
+    QCOMPARE(QDir(file("backups")).entryList({"VORPELT_DEMO-*.sav"}).size(), 1);
 }
 
 void WindowTest::cancels_a_save_and_keeps_the_old_file() {
