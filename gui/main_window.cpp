@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -287,6 +288,18 @@ MainWindow::MainWindow(Questions& questions, QSettings& settings, QWidget* paren
     connect(&log_timer_, &QTimer::timeout, this, &MainWindow::flush_log);
     clock_.start();
     resize(1180, 760);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // The program is stopped as Cancel stops it, so that its own safe end still runs.
+    if (child_.running() &&
+        !questions_.confirm("Quit",
+                            "A program is still running. Quit stops it the safe way, as "
+                            "Cancel does, and the window says nothing more about it.")) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::set_preferences(const Preferences& preferences) {

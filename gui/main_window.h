@@ -55,6 +55,9 @@ class MainWindow : public QMainWindow {
     void run_ended(int status);
     void progress_shown(qint64 done, qint64 total);
 
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
   private:
     void ask(Operation operation);
     void after_header(const Request& request);

@@ -63,7 +63,13 @@ TEST(GuiPackage, HoldsTheWindowAndPassesLintian) {
     }
 }
 
-TEST(GuiPackage, DesktopEntryAndMetainfoValidate) {
+TEST(GuiPackage, DesktopEntryMetainfoAndManualValidate) {
+    if (have_tool("groff")) {
+        const CommandResult run =
+            run_command("groff -ww -z -man " + shell_quote(GUI_PACKAGING + "vorpelt-gui.1"));
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+    }
     if (have_tool("appstreamcli")) {
         const CommandResult checked =
             run_command("appstreamcli validate --no-net " +
