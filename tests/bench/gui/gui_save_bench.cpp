@@ -79,7 +79,7 @@ void BM_GuiSave4MbOverhead(benchmark::State& state) {
     const QString out = QDir(dir.path()).filePath("out.gb");
     double alone_total = 0;
     double window_total = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const double alone = alone_ms(rom, out);
         const double through_window = window_ms(window, questions, out);
         alone_total += alone;
