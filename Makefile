@@ -24,7 +24,7 @@ BUILD_TARGET ?=
 
 .PHONY: all demo test test-fast build build-san build-fuzz build-i386 fuzz tidy bench clean format \
         format-check install package package-i386 packages-demo packages-test packages-i386 \
-        system-test system-test-chroot package-check uninstall
+        system-test system-test-chroot package-check uninstall gui-pictures package-gui
 
 # What a fresh Debian machine lacks is installed first (scripts/packages.txt).
 packages-demo:
@@ -81,7 +81,7 @@ fuzz-run-%:
 TIDY ?= run-clang-tidy-14
 # The tree is configured for GCC, whose warning options clang does not all know.
 TIDY_ARGS = -extra-arg=-Wno-unknown-warning-option
-TIDY_SOURCES = $(CURDIR)/(bus|cartinfo|check|console|flash|frontend|platform|programs|run|sim|tests|transfer)/
+TIDY_SOURCES = $(CURDIR)/(bus|cartinfo|check|console|flash|frontend|gui|platform|programs|run|sim|tests|transfer)/
 # The fuzz targets are only in the fuzz tree's list.
 tidy:
 	$(MAKE) --no-print-directory build build-fuzz BUILD_FLAGS="$(TEST_FLAGS)"
@@ -160,9 +160,18 @@ package:
 	$(MAKE) --no-print-directory build BUILD_FLAGS="$(PROGRAM_FLAGS)"
 	cd $(BUILD) && cpack -G DEB
 
+# The window's package of its own, beside it (the 32-bit build has no window).
+package-gui: package
+	packaging/gui/build-deb $(BUILD)
+
 # The i386 package, in $(BUILD_I386).
 package-i386: build-i386
 	cd $(BUILD_I386) && cpack -G DEB
+
+# The window's pictures in docs/gui, which the README shows, rendered as its tests run.
+gui-pictures:
+	$(MAKE) --no-print-directory build BUILD_FLAGS="$(TEST_FLAGS)" BUILD_TARGET="--target vorpelt_gui_tests"
+	QT_QPA_PLATFORM=offscreen VORPELT_GUI_PICTURES=$(CURDIR)/docs/gui $(BUILD)/vorpelt_gui_tests
 
 # Speed and memory figures, on an optimised build of its own.
 # The simulator row is timed beside this commit's simulator, built in build-bench-base.
@@ -173,6 +182,8 @@ bench:
 	VORPELT_BASELINE_REPLAY="$$(JOBS=$(JOBS) tests/bench/baseline $(BENCH_BASELINE) \
 	  build-bench-base/$(BENCH_BASELINE) $(CMAKE_FLAGS))" \
 	  build-bench/vorpelt_bench --benchmark_counters_tabular=true
+	if [ -x build-bench/vorpelt_gui_bench ]; then \
+	  QT_QPA_PLATFORM=offscreen build-bench/vorpelt_gui_bench --benchmark_counters_tabular=true; fi
 
 format:
 	git ls-files -z '*.cpp' '*.h' | xargs -0 $(CLANG_FORMAT) -i
