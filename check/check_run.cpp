@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "check/archive.h"
+#include "check/case_aside.h"
 #include "check/dat_reader.h"
 #include "check/input.h"
 #include "check/match.h"
