@@ -21,6 +21,10 @@ class Console {
     // that closed its pipe).
     bool flush();
     bool failed() const { return failed_; }
+    // Before a text on another stream (standard error) that shows on the same terminal:
+    // ends the line this console's text left unfinished, so that the two do not run
+    // together on one line.
+    void end_line_before(std::FILE* other);
 
     // The run's progress channel, nullptr when there is none: the operations send their
     // events beside the text they print. Not owned.
@@ -28,10 +32,11 @@ class Console {
     void attach_progress(ProgressChannel* channel) { progress_ = channel; }
 
   private:
-    void note_for_progress(const char* format, std::va_list args);
+    void print_formatted(const char* format, std::va_list args);
 
     std::FILE* out_;
     bool to_terminal_;
+    bool line_open_ = false;  // kept where the text is formatted first
     bool failed_ = false;
     ProgressChannel* progress_ = nullptr;
 };

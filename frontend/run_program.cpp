@@ -58,6 +58,7 @@ int run_to_status(Context& ctx, int argc, const char* const* argv) {
     if (ctx.run.flash_unfinished) {
         static constexpr const char* UNFINISHED =
             "The cartridge is now erased or partly programmed: program it again";
+        ctx.console.end_line_before(stderr);
         std::fprintf(stderr, "%s\n", UNFINISHED);
         if (progress != nullptr) progress->notice(UNFINISHED);
     }
