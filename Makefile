@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: MIT
-# Everything a fresh machine needs, in two commands: `make demo` and `make test`.
+# Everything a fresh machine needs, in two commands: `./demo` and `./test`, which install
+# what these targets need (make among it) and run `make demo` and `make test`.
 BUILD ?= build
 BUILD_SAN ?= build-san
 BUILD_FUZZ ?= build-fuzz
@@ -17,7 +18,8 @@ CLANG_FORMAT ?= clang-format-14
 # user's build of the programs (demo, package, install) needs no GoogleTest and only warns.
 TEST_FLAGS = -DVORPELT_TESTS=ON -DVORPELT_WERROR=ON
 PROGRAM_FLAGS = -DVORPELT_TESTS=OFF
-BUILD_FLAGS ?=
+# A plain `make build` builds the tests only where GoogleTest is installed.
+BUILD_FLAGS ?= -DVORPELT_TESTS=AUTO
 BUILD_TARGET ?=
 # The test command's trees compile through ccache where it is installed, into the one
 # cache of the machine (~/.cache/ccache) that every clone shares: paths inside the clone
@@ -29,7 +31,8 @@ export CCACHE_NOHASHDIR = true
 
 .PHONY: all demo test test-fast build build-san build-fuzz build-i386 fuzz tidy bench clean format \
         format-check install package package-i386 packages-demo packages-test packages-i386 \
-        system-test fuzz-runs tidy-runs
+        system-test system-test-chroot package-check uninstall gui-pictures package-gui \
+        fuzz-runs tidy-runs
 
 # What a fresh Debian machine lacks is installed first (scripts/packages.txt).
 packages-demo:
@@ -95,7 +98,7 @@ fuzz-run-%:
 TIDY ?= clang-tidy-14
 # The tree is configured for GCC, whose warning options clang does not all know.
 TIDY_ARGS = -extra-arg=-Wno-unknown-warning-option
-TIDY_SOURCES = $(CURDIR)/(bus|cartinfo|check|console|flash|frontend|platform|programs|run|sim|tests|transfer)/
+TIDY_SOURCES = $(CURDIR)/(bus|cartinfo|check|console|flash|frontend|gui|platform|programs|run|sim|tests|transfer)/
 tidy:
 	$(MAKE) --no-print-directory build build-fuzz BUILD_FLAGS="$(TEST_FLAGS)"
 	@$(MAKE) --no-print-directory tidy-runs
@@ -107,9 +110,9 @@ tidy-runs:
 
 # Saves the built-in demo cartridge, verifies the copy and backs up its battery RAM, on
 # the simulated machine. (-a would take the next argument as its file name.)
-# Only vorpelt-sim is built: the demo needs nothing else.
+# vorpelt-sim and vorpelt-check are built: the demo and the README's check of its dump.
 demo: packages-demo
-	$(MAKE) --no-print-directory build BUILD_FLAGS="$(PROGRAM_FLAGS)" BUILD_TARGET="--target vorpelt-sim"
+	$(MAKE) --no-print-directory build BUILD_FLAGS="$(PROGRAM_FLAGS)" BUILD_TARGET="--target vorpelt-sim vorpelt-check"
 	mkdir -p $(BUILD)/demo
 	cd $(BUILD)/demo && ../vorpelt-sim -- -s demo -b demo -v demo
 
@@ -122,6 +125,19 @@ SAN_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_leaks=1:strict_st
 system-test: packages-test
 	$(MAKE) --no-print-directory build build-i386
 	tests/system/vm/run $(BUILD)/system-test $(SYSTEM_BUILDS)
+
+# The README's first command on a clean Debian 12 that holds only this clone (as root).
+# The clean system and the packages it fetched are kept in CHROOT_CACHE between runs.
+CHROOT_CACHE ?= /var/cache/vorpelt/chroot
+# debootstrap and chroot need root: a user who may use sudo is asked for it.
+AS_ROOT = $(if $(filter 0,$(shell id -u)),,sudo)
+system-test-chroot:
+	$(AS_ROOT) env JOBS=$(JOBS) tests/system/chroot/run $(BUILD)/chroot $(CHROOT_CACHE)
+
+# The source package in debian/ in a clean Debian 12 (as root): built with its tests,
+# lintian, autopkgtest, the same package as `make package`, and built again the same.
+package-check:
+	$(AS_ROOT) env JOBS=$(JOBS) tests/system/chroot/package $(BUILD)/chroot-package $(CHROOT_CACHE)
 
 # The test command runs its tiers side by side, each into its log under $(TIER_LOGS),
 # and ends with one summary of what each passed, failed and skipped. A tier is one line
@@ -141,6 +157,8 @@ tier-san: tree-san ; @$(TIER) scripts/ctest-tier $(BUILD_SAN) env $(SAN_ENV) $(C
 tier-vm: tree-plain tree-i386 ; @$(TIER) tests/system/vm/run $(BUILD)/system-test $(SYSTEM_BUILDS)
 tier-fuzz: tree-fuzz ; @$(TIER) $(MAKE) --no-print-directory fuzz-runs
 tier-tidy: tree-plain tree-fuzz ; @$(TIER) $(MAKE) --no-print-directory tidy-runs
+tier-chroot: ; @$(TIER) $(MAKE) --no-print-directory system-test-chroot
+tier-package: ; @$(TIER) $(MAKE) --no-print-directory package-check
 
 # The trees, each built once however many tiers need it, with ccache.
 tree-plain: ; @$(TREE) $(MAKE) --no-print-directory build BUILD_FLAGS="$(TEST_FLAGS) $(CCACHE_FLAGS)"
@@ -164,20 +182,40 @@ install:
 	$(MAKE) --no-print-directory build BUILD_FLAGS="$(PROGRAM_FLAGS)"
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
 
+# What the last `make install` from $(BUILD) put in place, as its manifest lists it (with
+# the same DESTDIR, when it had one).
+uninstall:
+	scripts/uninstall $(BUILD)/install_manifest.txt
+
 # The same files as a Debian package, in $(BUILD).
 package:
 	$(MAKE) --no-print-directory build BUILD_FLAGS="$(PROGRAM_FLAGS)"
 	cd $(BUILD) && cpack -G DEB
 
+# The window's package of its own, beside it (the 32-bit build has no window).
+package-gui: package
+	packaging/gui/build-deb $(BUILD)
+
 # The i386 package, in $(BUILD_I386).
 package-i386: build-i386
 	cd $(BUILD_I386) && cpack -G DEB
 
+# The window's pictures in docs/gui, which the README shows, rendered as its tests run.
+gui-pictures:
+	$(MAKE) --no-print-directory build BUILD_FLAGS="$(TEST_FLAGS)" BUILD_TARGET="--target vorpelt_gui_tests"
+	QT_QPA_PLATFORM=offscreen VORPELT_GUI_PICTURES=$(CURDIR)/docs/gui $(BUILD)/vorpelt_gui_tests
+
 # Speed and memory figures, on an optimised build of its own.
+# The simulator row is timed beside this commit's simulator, built in build-bench-base.
+BENCH_BASELINE ?= 75a615f
 bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVORPELT_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build build-bench -j $(JOBS) --target vorpelt_bench
-	build-bench/vorpelt_bench --benchmark_counters_tabular=true
+	VORPELT_BASELINE_REPLAY="$$(JOBS=$(JOBS) tests/bench/baseline $(BENCH_BASELINE) \
+	  build-bench-base/$(BENCH_BASELINE) $(CMAKE_FLAGS))" \
+	  build-bench/vorpelt_bench --benchmark_counters_tabular=true
+	if [ -x build-bench/vorpelt_gui_bench ]; then \
+	  QT_QPA_PLATFORM=offscreen build-bench/vorpelt_gui_bench --benchmark_counters_tabular=true; fi
 
 format:
 	git ls-files -z '*.cpp' '*.h' | xargs -0 $(CLANG_FORMAT) -i
@@ -187,4 +225,4 @@ format-check:
 	git ls-files -z '*.cpp' '*.h' | xargs -0 $(CLANG_FORMAT) --dry-run -Werror
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_I386) build-bench
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_I386) build-bench build-bench-base

@@ -10,6 +10,7 @@
 #include <initializer_list>
 
 #include "console/console.h"
+#include "console/progress_channel.h"
 #include "platform/platform.h"
 
 namespace vorpelt {
@@ -50,6 +51,7 @@ inline constexpr std::size_t LINE_TEST_SECTIONS = 7;
 using LineTestTable = std::array<LineTestStates, LINE_TEST_SECTIONS>;
 
 struct LineTestText {
+    const char* step;  // the section's name on the progress channel
     const char* heading;
     const char* pins;
     const char* low_prompt;
@@ -62,16 +64,17 @@ inline constexpr const char* LINE_LOW = "Should be low. Press <RETURN>\n";
 inline constexpr const char* LINE_HIGH = "Should be high. Press <RETURN>\n";
 
 inline constexpr std::array<LineTestText, LINE_TEST_SECTIONS> LINE_TEST_TEXTS = {{
-    {"\nD0 - D7 data lines check !\n", "Check pins <22 up to 29> of GB connector\n", GROUP_LOW,
-     GROUP_HIGH},
-    {"\n\n\nA0 - A7 address lines check !\n", "Check pins <6 up to 13> of GB connector\n",
+    {"d0-d7", "\nD0 - D7 data lines check !\n", "Check pins <22 up to 29> of GB connector\n",
      GROUP_LOW, GROUP_HIGH},
-    {"\n\n\nA8 - A15 address lines check !\n", "Check pins <14 up to 21> of GB connector\n",
+    {"a0-a7", "\n\n\nA0 - A7 address lines check !\n", "Check pins <6 up to 13> of GB connector\n",
      GROUP_LOW, GROUP_HIGH},
-    {"\n\n\nCS line check !\n", "check pin <5> of GB connector\n", LINE_LOW, LINE_HIGH},
-    {"\n\n\nRD line check !\n", "check pin <4> of GB connector\n", LINE_LOW, LINE_HIGH},
-    {"\n\n\nWR line check !\n", "check pin <3> of GB connector\n", LINE_LOW, LINE_HIGH},
-    {"\n\n\nAudio IN line check !\n", "check pin <31> of GB connector\n", LINE_LOW, LINE_HIGH},
+    {"a8-a15", "\n\n\nA8 - A15 address lines check !\n",
+     "Check pins <14 up to 21> of GB connector\n", GROUP_LOW, GROUP_HIGH},
+    {"cs", "\n\n\nCS line check !\n", "check pin <5> of GB connector\n", LINE_LOW, LINE_HIGH},
+    {"rd", "\n\n\nRD line check !\n", "check pin <4> of GB connector\n", LINE_LOW, LINE_HIGH},
+    {"wr", "\n\n\nWR line check !\n", "check pin <3> of GB connector\n", LINE_LOW, LINE_HIGH},
+    {"audio-in", "\n\n\nAudio IN line check !\n", "check pin <31> of GB connector\n", LINE_LOW,
+     LINE_HIGH},
 }};
 
 inline constexpr const char* LINE_TEST_COMPLETE = "\n\n\nTest complete !\n\n";
@@ -87,7 +90,10 @@ void run_line_test(Console& console, Platform& platform, const LineTestTable& ta
         for (const PortWrite& w : writes)
             write(w.offset, w.value);
     };
-    auto prompt = [&console, &platform](const char* text) {
+    ProgressChannel* progress = console.progress();
+    auto prompt = [&console, &platform, progress](const LineTestText& section, bool high) {
+        const char* text = high ? section.high_prompt : section.low_prompt;
+        if (progress != nullptr) progress->line_test_step(section.step, high, section.pins);
         console.print("%s", text);
         console.flush();  // the user must see the prompt before we wait for the key
         platform.read_key();
@@ -97,13 +103,14 @@ void run_line_test(Console& console, Platform& platform, const LineTestTable& ta
         console.print("%s", text.heading);
         console.print("%s", text.pins);
         drive(table[i].low);
-        prompt(text.low_prompt);
+        prompt(text, false);
         drive(table[i].high);
-        prompt(text.high_prompt);
+        prompt(text, true);
         drive(table[i].closing);
     }
     drive(final);
     console.print("%s", LINE_TEST_COMPLETE);
+    if (progress != nullptr) progress->result_from_text(true);
 }
 
 }  // namespace vorpelt

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "cartinfo/analyze_header.h"
 
+#include <optional>
+
 #include "cartinfo/clock_readout.h"
+#include "cartinfo/header_event.h"
 #include "cartinfo/print_header.h"
 #include "run/mbc.h"
 #include "run/size_code.h"
@@ -37,9 +40,13 @@ uint16_t analyze_header(Context& ctx, CartHeader& header, uint16_t mode, std::FI
     } else {
         read_from_cart(ctx, header);
     }
+    ProgressChannel* progress = ctx.console.progress();
+    const CartHeader as_read = progress != nullptr ? header : CartHeader{};
+    std::optional<ClockReading> clock;
     // Read from the cartridge in the reader even when the header came from a file.
-    print_header(ctx.console, header, [&ctx] { show_clock(ctx); });
+    print_header(ctx.console, header, [&ctx, &clock] { clock = show_clock(ctx); });
     ctx.run.expected_checksum = global_checksum_of(header);
+    if (progress != nullptr) send_header_event(ctx, *progress, as_read, mode, clock);
     return ctx.run.expected_checksum;
 }
 

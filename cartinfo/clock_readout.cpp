@@ -13,7 +13,7 @@ constexpr uint8_t RTC_DAY_HIGH = 0x0C;
 
 }  // namespace
 
-void show_clock(Context& ctx) {
+ClockReading show_clock(Context& ctx) {
     Bus& bus = ctx.bus;
     bus.cart_write_byte(mbc::RAM_ON, mbc::RAM_ENABLE);
     // The 0 -> 1 write latches all five registers at one instant.
@@ -33,6 +33,7 @@ void show_clock(Context& ctx) {
     bus.cart_write_byte(0x00, mbc::MODE);
     bus.cart_write_byte(0x00, mbc::UPPER_BANK);
     bus.cart_write_byte(0x00, mbc::RAM_ENABLE);
+    return {value[2], value[1], value[0], day};
 }
 
 }  // namespace vorpelt

@@ -6,8 +6,16 @@
 
 namespace vorpelt {
 
-// Latches the clock of the cartridge in the reader and prints its "Cartridge time" line;
-// leaves the latch, RAM bank and RAM enable registers at 0.
-void show_clock(Context& ctx);
+// The values the "Cartridge time" line shows.
+struct ClockReading {
+    int hours;
+    int minutes;
+    int seconds;
+    int day;
+};
+
+// Latches the clock of the cartridge in the reader, prints its "Cartridge time" line and
+// returns what it showed; leaves the latch, RAM bank and RAM enable registers at 0.
+ClockReading show_clock(Context& ctx);
 
 }  // namespace vorpelt

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 namespace vorpelt {
 
@@ -172,12 +173,15 @@ const char* licensee_name(uint16_t code) {
     return nullptr;
 }
 
+std::string licensee_text(uint16_t code) {
+    if (const char* name = licensee_name(code)) return name;
+    char text[16];
+    std::snprintf(text, sizeof text, "%hX unknown", static_cast<unsigned short>(code));
+    return text;
+}
+
 void print_licensee(Console& console, uint16_t code) {
-    if (const char* name = licensee_name(code)) {
-        console.print("%s\n", name);
-        return;
-    }
-    console.print("%hX unknown\n", static_cast<unsigned short>(code));
+    console.print("%s\n", licensee_text(code).c_str());
 }
 
 }  // namespace vorpelt

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "console/console.h"
 
@@ -22,6 +23,8 @@ constexpr uint16_t licensee_key(const char (&code)[3]) {
 // The publisher of a key, or nullptr when the table has none.
 const char* licensee_name(uint16_t code);
 
+// What the "Licencee" line shows: the name, or the key in hex and "unknown".
+std::string licensee_text(uint16_t code);
 // Completes the "Licencee" line: the name, or the key in hex and "unknown".
 void print_licensee(Console& console, uint16_t code);
 

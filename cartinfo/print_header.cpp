@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cartinfo/print_header.h"
 
+#include <algorithm>
 #include <array>
 
 #include "cartinfo/code_tables.h"
@@ -30,23 +31,20 @@ const SpecialType* special_type(uint8_t code) {
     return nullptr;
 }
 
+// The picture the boot ROM compares before it starts a cartridge.
+constexpr std::array<uint8_t, CartHeader::LOGO_LENGTH> NINTENDO_LOGO{
+    0xCE, 0xED, 0x66, 0x66, 0xCC, 0x0D, 0x00, 0x0B, 0x03, 0x73, 0x00, 0x83, 0x00, 0x0C, 0x00, 0x0D,
+    0x00, 0x08, 0x11, 0x1F, 0x88, 0x89, 0x00, 0x0E, 0xDC, 0xCC, 0x6E, 0xE6, 0xDD, 0xDD, 0xD9, 0x99,
+    0xBB, 0xBB, 0x67, 0x63, 0x6E, 0x0E, 0xEC, 0xCC, 0xDD, 0xDC, 0x99, 0x9F, 0xBB, 0xB9, 0x33, 0x3E};
+
 char hex_digit(unsigned nibble) {
     return static_cast<char>(nibble <= 9 ? nibble + 0x30 : nibble + 0x37);
 }
 
 void print_flags(Console& console, const CartHeader& header) {
-    const auto& b = header.bytes;
-    if (b[CartHeader::CGB_FLAG] == 0x80) {
-        console.print("              : Color GameBoy Game, but will run on old GameBoy also\n");
+    for (const char* line : {cgb_text(header), sgb_text(header), destination_text(header)}) {
+        if (line != nullptr) console.print("              : %s\n", line);
     }
-    if (b[CartHeader::CGB_FLAG] == 0xC0) {
-        console.print("              : Color GameBoy Game, will not run on old GameBoy\n");
-    }
-    if (b[CartHeader::SGB_FLAG] == 3) {
-        console.print("              : Super GameBoy functions included\n");
-    }
-    if (b[CartHeader::DEST_CODE] == 1) console.print("              : Non-Japanese Game\n");
-    if (b[CartHeader::DEST_CODE] == 0) console.print("              : Japanese Game\n");
 }
 
 void print_cart_type(Console& console, CartHeader& header,
@@ -62,6 +60,45 @@ void print_cart_type(Console& console, CartHeader& header,
 }
 
 }  // namespace
+
+const char* cgb_text(const CartHeader& header) {
+    switch (header.bytes[CartHeader::CGB_FLAG]) {
+        case 0x80:
+            return "Color GameBoy Game, but will run on old GameBoy also";
+        case 0xC0:
+            return "Color GameBoy Game, will not run on old GameBoy";
+        default:
+            return nullptr;
+    }
+}
+
+const char* sgb_text(const CartHeader& header) {
+    return header.bytes[CartHeader::SGB_FLAG] == 3 ? "Super GameBoy functions included" : nullptr;
+}
+
+const char* destination_text(const CartHeader& header) {
+    switch (header.bytes[CartHeader::DEST_CODE]) {
+        case 0:
+            return "Japanese Game";
+        case 1:
+            return "Non-Japanese Game";
+        default:
+            return nullptr;
+    }
+}
+
+uint8_t header_checksum_of(const CartHeader& header) {
+    uint8_t x = 0;
+    for (std::size_t i = CartHeader::GAME_NAME; i < CartHeader::HEADER_CHECKSUM; ++i) {
+        x = static_cast<uint8_t>(x - header.bytes[i] - 1);
+    }
+    return x;
+}
+
+bool logo_is_nintendo(const CartHeader& header) {
+    return std::equal(NINTENDO_LOGO.begin(), NINTENDO_LOGO.end(),
+                      header.bytes.begin() + CartHeader::LOGO);
+}
 
 std::string game_title(const CartHeader& header) {
     std::string title;

@@ -19,6 +19,14 @@ std::string game_title(const CartHeader& header);
 // 0x33, else the old code's two hex digits.
 uint16_t licensee_code_of(const CartHeader& header);
 
+// The continuation lines' texts (without the label), nullptr where the header has none.
+const char* cgb_text(const CartHeader& header);
+const char* sgb_text(const CartHeader& header);
+const char* destination_text(const CartHeader& header);
+// The complement sum over 0x0134-0x014C that the boot ROM checks against 0x014D.
+uint8_t header_checksum_of(const CartHeader& header);
+// Bytes 0x0104-0x0133 are the logo the boot ROM insists on.
+bool logo_is_nintendo(const CartHeader& header);
 // The name the analysis gives a type code, the codes above the tables included.
 const char* cart_type_name(uint8_t code);
 

@@ -4,12 +4,11 @@
 #include <archive.h>
 #include <archive_entry.h>
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <clocale>  // with POSIX newlocale and uselocale
 #include <memory>
 
+#include "check/case_aside.h"
 #include "check/input.h"
 
 namespace vorpelt::check {
@@ -68,18 +67,6 @@ void read_member(archive* reader, std::size_t limit, const std::string& shown, M
 bool is_archive(std::string_view bytes) {
     return bytes.starts_with(ZIP_MAGIC) || bytes.starts_with(EMPTY_ZIP_MAGIC) ||
            bytes.starts_with(SEVEN_ZIP_MAGIC) || bytes.starts_with(GZIP_MAGIC);
-}
-
-bool has_suffix(const std::string& name, std::initializer_list<const char*> suffixes) {
-    return std::ranges::any_of(suffixes, [&](const char* suffix) {
-        const std::string_view end(suffix);
-        return name.size() >= end.size() &&
-               std::equal(end.begin(), end.end(), name.end() - static_cast<long>(end.size()),
-                          [](char a, char b) {
-                              return std::tolower(static_cast<unsigned char>(a)) ==
-                                     std::tolower(static_cast<unsigned char>(b));
-                          });
-    });
 }
 
 namespace {

@@ -36,7 +36,4 @@ bool read_input(const std::string& path, std::size_t plain_limit, std::size_t me
                 const std::function<void(std::string&)>& plain,
                 const std::function<void(Member&)>& each, bool& archive, std::string& error);
 
-// The name ends in one of the suffixes, case aside.
-bool has_suffix(const std::string& name, std::initializer_list<const char*> suffixes);
-
 }  // namespace vorpelt::check

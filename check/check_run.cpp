@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "check/archive.h"
+#include "check/case_aside.h"
 #include "check/dat_reader.h"
 #include "check/input.h"
 #include "check/match.h"
 #include "check/report.h"
 #include "check/rom_file.h"
+#include "check/saves/photo_export.h"
 #include "check/shown_text.h"
 #include "console/console.h"
 
@@ -25,6 +27,7 @@ using Json = nlohmann::ordered_json;
 
 struct Options {
     std::vector<std::string> dats;
+    std::string photos;  // the folder for a camera save's photos
     bool json = false;
     bool help = false;
     bool version = false;
@@ -43,6 +46,7 @@ constexpr OptionRow OPTIONS[] = {
     {"json", no_argument, [](Options& o, const char*) { o.json = true; }},
     {"help", no_argument, [](Options& o, const char*) { o.help = true; }},
     {"version", no_argument, [](Options& o, const char*) { o.version = true; }},
+    {"photos", required_argument, [](Options& o, const char* v) { o.photos = v; }},
 };
 
 // The option getopt refused: a short one by its letter (it may stand inside a group),
@@ -78,7 +82,11 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
     for (int i = optind; i < argc; ++i)
         options.files.emplace_back(argv[i]);
     if (options.files.empty() && !options.help && !options.version) {
-        error = "no ROM file given";
+        error = options.photos.empty() ? "no ROM file given" : "no save file given";
+        return false;
+    }
+    if (!options.photos.empty() && options.files.size() > 1) {
+        error = "--photos takes one save file";
         return false;
     }
     return true;
@@ -166,6 +174,9 @@ class Checker {
         return finish(status_);
     }
 
+    // A run whose text is all its own (--photos): only that it could be written.
+    int finish_text() { return finish(EXIT_PASSED); }
+
     void trouble(const std::string& what) const {
         std::fprintf(err_, "vorpelt-check: %s\n", shown(what).c_str());
     }
@@ -201,6 +212,13 @@ int check_files(int argc, char** argv, std::FILE* out, std::FILE* err) {
     if (options.version) {
         std::fprintf(out, "vorpelt-check %s\n", VORPELT_VERSION);
         return std::fflush(out) == 0 ? EXIT_PASSED : EXIT_TROUBLE;
+    }
+
+    if (!options.photos.empty()) {
+        if (!saves::export_photos(options.photos, options.files.front(), out, error)) {
+            return checker.stop(error);
+        }
+        return checker.finish_text();
     }
 
     // Every database first: a malformed one would make every verdict meaningless.

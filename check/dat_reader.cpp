@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include "check/archive.h"
+#include "check/case_aside.h"
 #include "check/dat_clrmamepro.h"
 #include "check/dat_fields.h"
 #include "check/input.h"

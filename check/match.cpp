@@ -2,10 +2,10 @@
 #include "check/match.h"
 
 #include <algorithm>
-#include <cctype>
 #include <tuple>
 
-#include "cartinfo/print_header.h"
+#include "check/case_aside.h"
+#include "check/title_evidence.h"
 
 namespace vorpelt::check {
 namespace {
@@ -23,18 +23,6 @@ constexpr HashField HASH_FIELDS[] = {
     {"SHA-256", &Digests::sha256, &DatRom::sha256},
 };
 
-// Letters and digits only, in upper case: "Tetris (World)" and "TETRIS" meet as "TETRIS".
-std::string folded(const std::string& text, bool stop_at_bracket) {
-    std::string letters;
-    for (const char c : text) {
-        if (stop_at_bracket && (c == '(' || c == '[')) break;
-        if (std::isalnum(static_cast<unsigned char>(c)) != 0) {
-            letters += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        }
-    }
-    return letters;
-}
-
 int equal_hashes(const Digests& digests, const DatRom& rom) {
     int equal = 0;
     for (const HashField& hash : HASH_FIELDS) {
@@ -51,13 +39,9 @@ bool all_hashes_equal(const Digests& digests, const DatRom& rom) {
     });
 }
 
-// File names compare case aside: FAT file systems and old tools upper-case them.
+// The same file name, case aside.
 bool same_name(const std::string& file, const std::string& database) {
-    return !file.empty() && file.size() == database.size() &&
-           std::equal(file.begin(), file.end(), database.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) ==
-                      std::tolower(static_cast<unsigned char>(b));
-           });
+    return !file.empty() && equal_case_aside(file, database);
 }
 
 std::vector<Difference> differences(const RomFacts& facts, const DatRom& rom) {
@@ -76,11 +60,6 @@ std::vector<Difference> differences(const RomFacts& facts, const DatRom& rom) {
 
 }  // namespace
 
-bool titles_match(const std::string& header_title, const std::string& database_title) {
-    const std::string title = folded(header_title, false);
-    return !title.empty() && folded(database_title, true).starts_with(title);
-}
-
 Match match_rom(const RomFacts& facts, const std::vector<DatRom>& roms) {
     Match match;
     for (const DatRom& rom : roms) {
@@ -92,13 +71,13 @@ Match match_rom(const RomFacts& facts, const std::vector<DatRom>& roms) {
     }
 
     // A file with no header has no title to show for it.
-    const std::string title = facts.has_header() ? game_title(facts.header) : "";
+    const TitleEvidence title = facts.has_header() ? TitleEvidence(facts.header) : TitleEvidence();
     using Rank = std::tuple<bool, int, bool, bool>;
     Rank best{false, 0, false, false};  // an entry that matches in nothing is no candidate
     const DatRom* closest = nullptr;
     for (const DatRom& rom : roms) {
         const bool same_size = rom.size == facts.length;
-        const Rank rank{titles_match(title, rom.game), equal_hashes(facts.digests, rom),
+        const Rank rank{title.matches(rom.game), equal_hashes(facts.digests, rom),
                         same_name(facts.file_name, rom.file_name), same_size};
         if (same_size) ++match.same_size;
         // Only evidence of the same game makes a candidate; the first of equals stays.

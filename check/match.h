@@ -30,17 +30,13 @@ struct Match {
 
 // GOOD: an entry of the file's size whose every given hash is the file's (the first such
 // entry). BAD: otherwise the closest of the entries that show it is the same game (the
-// header's title, an equal hash or the same file name; a size alone is no evidence),
-// ranked by title, then equal hashes, then name, then size; a good match with an entry
-// the database marks as a bad dump is BAD too. UNKNOWN: no such entry.
+// header's title as TitleEvidence weighs it, an equal hash or the same file name; a size
+// alone is no evidence), ranked by title, then equal hashes, then name, then size; a good
+// match with an entry the database marks as a bad dump is BAD too. UNKNOWN: no such entry.
 Match match_rom(const RomFacts& facts, const std::vector<DatRom>& roms);
 
 // The file passes: a good dump when databases were given (match), else both checksums
 // hold and the length is not padded or cut.
 bool passes(const RomFacts& facts, const Match* match);
-
-// The header's title and a database title name the same game: the title's letters and
-// digits, case aside, begin the database title's (up to its first bracket).
-bool titles_match(const std::string& header_title, const std::string& database_title);
 
 }  // namespace vorpelt::check

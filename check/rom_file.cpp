@@ -9,19 +9,8 @@ namespace vorpelt::check {
 namespace {
 
 constexpr uint64_t HEADER_START = 0x100;
-constexpr uint64_t HEADER_SUM_FIRST = 0x134;
-constexpr uint64_t HEADER_SUM_LAST = 0x14C;
 constexpr uint64_t HEADER_SUM_AT = 0x14D;
 constexpr uint64_t GLOBAL_SUM_AT = 0x14E;
-
-// The complement sum the boot ROM checks: x = x - byte - 1 over 0x0134-0x014C.
-uint8_t header_sum(const CartHeader& header) {
-    uint8_t x = 0;
-    for (uint64_t address = HEADER_SUM_FIRST; address <= HEADER_SUM_LAST; ++address) {
-        x = static_cast<uint8_t>(x - header.bytes[address - HEADER_START] - 1);
-    }
-    return x;
-}
 
 // Accumulates the parts of the file that the header and the global sum are made of.
 class RomScan {
@@ -86,7 +75,7 @@ RomFacts rom_facts(std::string_view bytes, const std::string& path, const std::s
     facts.length = scan.length();
     facts.rom_length = scan.rom_length();
     facts.header_sum_stored = facts.header.bytes[HEADER_SUM_AT - HEADER_START];
-    facts.header_sum_computed = header_sum(facts.header);
+    facts.header_sum_computed = header_checksum_of(facts.header);
     facts.global_sum_stored = global_checksum_of(facts.header);
     facts.global_sum_computed = scan.sum();
     facts.digests = digests.finish();

@@ -5,9 +5,12 @@
 // or a pipe it stays buffered.
 #pragma once
 
+#include <cstdarg>
 #include <cstdio>
 
 namespace vorpelt {
+
+class ProgressChannel;
 
 class Console {
   public:
@@ -18,11 +21,24 @@ class Console {
     // that closed its pipe).
     bool flush();
     bool failed() const { return failed_; }
+    // Before a text on another stream (standard error) that shows on the same terminal:
+    // ends the line this console's text left unfinished, so that the two do not run
+    // together on one line.
+    void end_line_before(std::FILE* other);
+
+    // The run's progress channel, nullptr when there is none: the operations send their
+    // events beside the text they print. Not owned.
+    ProgressChannel* progress() const { return progress_; }
+    void attach_progress(ProgressChannel* channel) { progress_ = channel; }
 
   private:
+    void print_formatted(const char* format, std::va_list args);
+
     std::FILE* out_;
     bool to_terminal_;
+    bool line_open_ = false;  // kept where the text is formatted first
     bool failed_ = false;
+    ProgressChannel* progress_ = nullptr;
 };
 
 // The one line printed on standard error when the program's own text could not be

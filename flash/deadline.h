@@ -3,7 +3,10 @@
 // the slowest chip's worst case, so that a healthy chip is never reported as failed, yet
 // a silent chip cannot hang a run. A chip erase is polled without knowing the chip (-e
 // does not identify it), so its bound outlasts the slowest chip erase of any supported
-// chip: 512 s at most on a 32-Mbit AMD part, with a quarter more for margin.
+// chip, with a quarter more for margin: 512 s on the 32-Mbit Am29F032B. Its own sheet's
+// table was not found, so that is its 64 sectors at the Am29F040B sheet's 8 s sector
+// erase maximum; the slowest figure its own maker gives is the Am29F040B's 64 s, and
+// the early Am29F040's 120 s comes from public notes.
 #pragma once
 
 #include <cstdint>

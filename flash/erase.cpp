@@ -5,6 +5,7 @@
 #include "flash/flash_address.h"
 #include "flash/jedec.h"
 #include "run/mbc.h"
+#include "run/progress_events.h"
 
 namespace vorpelt {
 namespace {
@@ -24,6 +25,7 @@ void send_wr_erase(Bus& bus) {
 
 uint8_t erase_flash_cart(Context& ctx) {
     Bus& bus = ctx.bus;
+    progress_phase(ctx, "erase", PhaseFile::NONE);
     ctx.run.flash_unfinished = true;
     if (ctx.run.new_programming_mode == 0) {
         send_audio_in_erase(bus);

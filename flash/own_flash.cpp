@@ -7,6 +7,7 @@
 #include "flash/erase.h"
 #include "flash/jedec.h"
 #include "run/mbc.h"
+#include "run/progress_events.h"
 #include "run/size_code.h"
 
 namespace vorpelt {
@@ -95,6 +96,7 @@ void program_bank(Context& ctx, std::FILE* file, Place at, uint32_t pages) {
             }
             poll_byte(ctx, at, data);
         }
+        progress_advance(ctx, PAGE_SIZE);
     }
 }
 
@@ -125,6 +127,9 @@ void program_own_flash(Context& ctx, std::FILE* file, FlashChipCode chip) {
         ctx.console.print("File too large for \nmulticartridge programming !\n\n");
         bus.bus_abort();
     }
+    const auto image_bytes =
+        static_cast<long>(banks) * static_cast<long>(pages_per_bank * PAGE_SIZE);
+    progress_phase(ctx, "program", PhaseFile::CURRENT, image_bytes);
     uint32_t blocks = 1;
     uint32_t banks_per_block = banks;
     if (run.new_cart_mode == 0) {
@@ -144,6 +149,7 @@ void program_own_flash(Context& ctx, std::FILE* file, FlashChipCode chip) {
         for (uint32_t bank = 0; bank < banks_per_block; ++bank) {
             ctx.console.print("\b\b\b%3d", static_cast<int>(bank));
             if (bank != 0) bus.cart_write_byte(static_cast<uint8_t>(bank), mbc::ROM_BANK);
+            progress_bank(ctx, static_cast<int>(block * banks_per_block + bank));
             program_bank(ctx, file,
                          Place{static_cast<uint8_t>(block), static_cast<uint8_t>(bank), 0, 0},
                          pages_per_bank);
@@ -151,6 +157,7 @@ void program_own_flash(Context& ctx, std::FILE* file, FlashChipCode chip) {
     }
     ctx.console.print("\b\b\b\bs finished !\n%lu bytes programmed !\n",
                       static_cast<unsigned long>(bytes));
+    progress_result(ctx, true);
 }
 
 }  // namespace vorpelt

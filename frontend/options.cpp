@@ -12,6 +12,7 @@
 #include "frontend/decimal.h"
 #include "run/input_file.h"
 #include "run/output_file.h"
+#include "run/progress_events.h"
 #include "transfer/dump.h"
 #include "transfer/module64.h"
 #include "transfer/rom_transfer.h"
@@ -115,6 +116,7 @@ void option_e(Context& ctx, ArgCursor& args) {
     }
     if (result == 0) ctx.bus.bus_abort();
     ctx.run.flash_unfinished = false;
+    progress_result(ctx, true);
 }
 
 void sram_from_file(Context& ctx, ArgCursor& args,
@@ -183,6 +185,7 @@ void option_s(Context& ctx, ArgCursor& args) {
 }
 
 void option_t(Context& ctx, ArgCursor&) {
+    progress_phase(ctx, "line-test", PhaseFile::NONE);
     ctx.bus.bus_line_test();
 }
 

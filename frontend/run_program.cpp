@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "console/progress_channel.h"
 #include "console/stop_signal.h"
 #include "frontend/options.h"
 #include "frontend/usage.h"
@@ -48,10 +49,19 @@ int run_to_status(Context& ctx, int argc, const char* const* argv) {
     }
     if (!ctx.console.flush()) status = report_console_failure(status);
     // A signal that came after the last port access still ends the run as the signal's.
-    if (const int signal = stop_signal(); signal != 0) status = signal_status(signal);
+    const int signal = stop_signal();
+    if (signal != 0) status = signal_status(signal);
+    ProgressChannel* progress = ctx.console.progress();
+    // A fatal end prints its message last; a signal's end prints none.
+    if (progress != nullptr && signal == 0 && status != 0) progress->result_from_text(false, true);
     // Whoever stopped it must not take the cartridge for one that still holds its game.
-    if (ctx.run.flash_unfinished)
-        std::fputs("The cartridge is now erased or partly programmed: program it again\n", stderr);
+    if (ctx.run.flash_unfinished) {
+        static constexpr const char* UNFINISHED =
+            "The cartridge is now erased or partly programmed: program it again";
+        ctx.console.end_line_before(stderr);
+        std::fprintf(stderr, "%s\n", UNFINISHED);
+        if (progress != nullptr) progress->notice(UNFINISHED);
+    }
     return status;
 }
 

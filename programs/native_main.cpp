@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/progress_channel.h"
 #include "console/standard_streams.h"
 #include "console/stop_signal.h"
 #include "frontend/run_program.h"
@@ -28,6 +29,10 @@ int main(int argc, char** argv) {
     using namespace vorpelt;
     if (!fill_closed_standard_streams()) return 1;
     install_stop_signals();
+    const std::unique_ptr<ProgressChannel> progress = ProgressChannel::from_environment();
+    if (progress) {
+        progress->start("vorpelt-" + std::string(THIS_PROGRAM.name), THIS_PROGRAM.name, false);
+    }
     std::vector<uint16_t> card_bases;
     for (uint16_t base : THIS_PROGRAM.card_bases) {
         if (base != 0) card_bases.push_back(base);
@@ -36,11 +41,18 @@ int main(int argc, char** argv) {
     std::string error;
     if (argc > 1 && !platform.acquire_ports(error)) {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
+        if (progress) {
+            progress->result(false, error, true);
+            progress->end(1);
+        }
         return 1;
     }
     Console console(stdout);
+    console.attach_progress(progress.get());
     RunState run;
     std::unique_ptr<Bus> bus = THIS_PROGRAM.make_bus(platform, console, run.wait_count);
     Context ctx{*bus, console, run, platform};
-    return run_to_status(ctx, argc, argv);
+    const int status = run_to_status(ctx, argc, argv);
+    if (progress) progress->end(status);
+    return status;
 }

@@ -13,6 +13,8 @@ inline constexpr uint16_t HEADER_FROM_FILE = 2;
 struct CartHeader {
     static constexpr std::size_t SIZE = 80;
     // Indices of the fields the program reads; index i is cartridge address 0x0100 + i.
+    static constexpr std::size_t LOGO = 4;
+    static constexpr std::size_t LOGO_LENGTH = 48;
     static constexpr std::size_t GAME_NAME = 52;
     static constexpr std::size_t GAME_NAME_LENGTH = 16;
     static constexpr std::size_t CGB_FLAG = 67;
@@ -23,6 +25,7 @@ struct CartHeader {
     static constexpr std::size_t RAM_SIZE = 73;
     static constexpr std::size_t DEST_CODE = 74;
     static constexpr std::size_t OLD_LICENSEE = 75;
+    static constexpr std::size_t HEADER_CHECKSUM = 77;
     static constexpr std::size_t GLOBAL_CHECKSUM = 78;
 
     std::array<uint8_t, SIZE> bytes{};

@@ -9,39 +9,20 @@ void Connector::insert(Cartridge* cartridge) {
         report();
 }
 
-// With a waveform the lines are reported before the writes they deliver; without one
-// nothing but the one branch is added.
-void Connector::drive(const CartLines& lines) {
-    if (wave_ != nullptr) [[unlikely]] {
-        recorded_drive(lines);
-        return;
-    }
-    const CartLines before = lines_;
-    lines_ = lines;
-    deliver_writes(before);
-}
-
-void Connector::recorded_drive(const CartLines& lines) {
+// With a waveform the lines are reported before the writes they deliver.
+void Connector::recorded_drive(CartLines lines) {
     const CartLines before = lines_;
     lines_ = lines;
     report();
     deliver_writes(before);
 }
 
-void Connector::deliver_writes(const CartLines& before) {
+void Connector::deliver_writes(CartLines before) {
     if (cartridge_ == nullptr) return;
     // Both strobes may end at once; each is a write of its own.
     const uint8_t data = before.data_driven ? before.data : 0xFF;
     if (before.wr && !lines_.wr) cartridge_->write(before.address, data, Strobe::WR, before.cs);
     if (before.vin && !lines_.vin) cartridge_->write(before.address, data, Strobe::VIN, before.cs);
-}
-
-uint8_t Connector::sample_data() const {
-    if (lines_.data_driven) return lines_.data;
-    if (!lines_.rd || cartridge_ == nullptr) return 0xFF;
-    if (wave_ != nullptr) [[unlikely]]
-        return recorded_sample();
-    return cartridge_->read(lines_.address, lines_.cs);
 }
 
 uint8_t Connector::recorded_sample() const {

@@ -44,11 +44,28 @@ class Connector {
     void insert(Cartridge* cartridge);
     void pull() { insert(nullptr); }
 
-    // The interface's new line levels; a released strobe delivers its write.
-    void drive(const CartLines& lines);
+    // The interface's new line levels; a released strobe delivers its write. Most
+    // changes release none, and they take the short way.
+    void drive(CartLines lines) {
+        if (wave_ != nullptr) [[unlikely]] {
+            recorded_drive(lines);
+            return;
+        }
+        const CartLines before = lines_;
+        lines_ = lines;
+        if ((before.wr && !lines.wr) || (before.vin && !lines.vin)) deliver_writes(before);
+    }
     // D0-D7 as they read now.
-    uint8_t sample_data() const;
+    uint8_t sample_data() const {
+        if (lines_.data_driven) return lines_.data;
+        if (!lines_.rd || cartridge_ == nullptr) return 0xFF;
+        if (wave_ != nullptr) [[unlikely]]
+            return recorded_sample();
+        return cartridge_->read(lines_.address, lines_.cs);
+    }
     const CartLines& lines() const { return lines_; }
+    // A waveform takes every drive, even one that changes no line.
+    bool recording() const { return wave_ != nullptr; }
 
     // Every pin's level goes into wave from now on.
     void attach_waveform(Waveform& wave);
@@ -64,8 +81,8 @@ class Connector {
         SignalId cs;
         SignalId vin;
     };
-    void recorded_drive(const CartLines& lines);
-    [[gnu::always_inline]] inline void deliver_writes(const CartLines& before);
+    void recorded_drive(CartLines lines);
+    void deliver_writes(CartLines before);
     uint8_t recorded_sample() const;
     bool cartridge_drives() const;
     void report();

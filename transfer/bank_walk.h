@@ -7,6 +7,7 @@
 
 #include "cartinfo/code_tables.h"
 #include "run/context.h"
+#include "run/progress_events.h"
 
 namespace vorpelt {
 
@@ -17,6 +18,7 @@ namespace vorpelt {
 // Prints ".", latches the page, then for each low address 0-255 latches it and runs step.
 template <class ByteStep>
 void walk_pages(Context& ctx, uint8_t first_page, int pages, const ByteStep& step) {
+    ProgressChannel* progress = ctx.console.progress();
     for (int page = first_page; page < first_page + pages; ++page) {
         ctx.console.print(".");
         ctx.bus.cart_set_addr_high(static_cast<uint8_t>(page));
@@ -24,12 +26,14 @@ void walk_pages(Context& ctx, uint8_t first_page, int pages, const ByteStep& ste
             ctx.bus.cart_set_addr_low(static_cast<uint8_t>(low));
             step();
         }
+        if (progress != nullptr) progress->advance(256);
     }
 }
 
 struct RomGeometry {
     int mbc_banks;  // units of 32 banks selected through an MBC1's upper bank bits
     int banks;      // 16 KB banks within each of them
+    long bytes() const { return long{mbc_banks} * banks * 0x4000; }
 };
 RomGeometry rom_geometry(MbcKind kind, int16_t rom_kb);
 
@@ -52,6 +56,7 @@ void walk_rom(Context& ctx, MbcKind kind, int16_t rom_kb, const RomWalkLines& li
     for (int m = 0; m < geometry.mbc_banks; ++m) {
         rom_walk_block(ctx, geometry, lines, m);
         for (int j = 0; j < geometry.banks; ++j) {
+            progress_bank(ctx, m * geometry.banks + j);
             walk_pages(ctx, rom_walk_bank(ctx, lines, j), 0x40, step);
             ctx.console.print("\n");
         }
@@ -79,6 +84,7 @@ void walk_ram(Context& ctx, SaveKind kind, const RamGeometry& geometry, const ch
     ram_walk_enable(ctx);
     for (int b = 0; b < geometry.banks; ++b) {
         ram_walk_bank(ctx, kind, bank_line, b);
+        progress_bank(ctx, b);
         walk_pages(ctx, 0xA0, geometry.pages, step);
         ctx.console.print("\n");
     }

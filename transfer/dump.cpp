@@ -4,11 +4,13 @@
 #include <array>
 
 #include "run/mbc.h"
+#include "run/progress_events.h"
 
 namespace vorpelt {
 
 void dump_page(Context& ctx, uint8_t page) {
     Bus& bus = ctx.bus;
+    progress_phase(ctx, "dump", PhaseFile::NONE);
     mbc_back_to_bank_zero(ctx);
     const uint8_t ram = page >= 0xA0 && page <= 0xBF ? 1 : 0;
     if (ram != 0) {
@@ -44,6 +46,7 @@ void dump_page(Context& ctx, uint8_t page) {
         ctx.console.print("%s", line.data());
     }
     if (ram != 0) bus.cart_write_byte(0, mbc::RAM_ENABLE);
+    progress_done(ctx);
 }
 
 }  // namespace vorpelt

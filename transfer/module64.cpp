@@ -18,17 +18,20 @@ constexpr uint8_t block_value(int block) {
 }  // namespace
 
 void save_combined_module(Context& ctx, std::FILE* file) {
+    progress_phase(ctx, "module", PhaseFile::CURRENT, 8L * 16 * 0x4000);
     for (int block = 0; block < 8; ++block) {
         ctx.bus.cart_write_byte(block_value(block), MODULE_BLOCK);
         ctx.console.print("Block %d\n", block);
         for (int bank = 0; bank < 16; ++bank) {
             ctx.console.print("Reading bank %d\n", bank);
             ctx.bus.cart_write_byte(static_cast<uint8_t>(bank), MODULE_BANK);
+            progress_bank(ctx, block * 16 + bank);
             walk_pages(ctx, bank == 0 ? 0x00 : 0x40, 0x40,
                        [&] { put_image_byte(ctx, file, ctx.bus.cart_read_byte(0)); });
             ctx.console.print("\n");
         }
     }
+    progress_done(ctx);
 }
 
 }  // namespace vorpelt

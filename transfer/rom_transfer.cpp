@@ -9,6 +9,7 @@
 namespace vorpelt {
 
 void save_rom(Context& ctx, std::FILE* file, MbcKind kind, int16_t rom_kb) {
+    progress_phase(ctx, "save", PhaseFile::CURRENT, rom_geometry(kind, rom_kb).bytes());
     // A size code beyond the table would save no byte: the run must not end as if an
     // image had been saved, and no empty file takes the place of one of that name.
     if (rom_geometry(kind, rom_kb).banks == 0) {
@@ -30,9 +31,11 @@ void save_rom(Context& ctx, std::FILE* file, MbcKind kind, int16_t rom_kb) {
         ctx.console.print("Warning: checksum is wrong (waiting for %uX, got %uX)\n",
                           unsigned{expected}, unsigned{sum});
     }
+    progress_result(ctx, sum == expected);
 }
 
 void verify_rom(Context& ctx, std::FILE* file, MbcKind kind, int16_t rom_kb) {
+    progress_phase(ctx, "verify", PhaseFile::CURRENT, rom_geometry(kind, rom_kb).bytes());
     print_chip_size(ctx);
     // A header whose ROM size is unknown (an empty or foreign file) leaves nothing to
     // compare: that is no match, whatever the cartridge holds.
@@ -46,6 +49,7 @@ void verify_rom(Context& ctx, std::FILE* file, MbcKind kind, int16_t rom_kb) {
         }
     });
     ctx.console.print("\n\nverify ok !");
+    progress_result(ctx, true);
 }
 
 }  // namespace vorpelt

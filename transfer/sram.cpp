@@ -13,9 +13,13 @@ namespace {
 // The common start of the four operations: the RAM's geometry, or the message and false
 // for a cartridge without battery RAM. A battery RAM of unknown size ends the run: none
 // of the operations could do what it was asked.
-bool battery_ram(Context& ctx, SaveKind kind, int16_t ram_kb, RamGeometry& geometry) {
-    if (!ram_geometry(kind, ram_kb, geometry)) {
+bool battery_ram(Context& ctx, SaveKind kind, int16_t ram_kb, RamGeometry& geometry,
+                 const char* phase, PhaseFile file) {
+    const bool any = ram_geometry(kind, ram_kb, geometry);
+    progress_phase(ctx, phase, file, any ? geometry.bytes() : 0);
+    if (!any) {
         ctx.console.print("No RAM with battery\n");
+        progress_result(ctx, false);
         return false;
     }
     if (ram_kb == UNKNOWN_RAM_KB) {
@@ -29,7 +33,7 @@ bool battery_ram(Context& ctx, SaveKind kind, int16_t ram_kb, RamGeometry& geome
 
 bool sram_backup(Context& ctx, std::FILE* file, SaveKind kind, int16_t ram_kb) {
     RamGeometry geometry{};
-    if (!battery_ram(ctx, kind, ram_kb, geometry)) return false;
+    if (!battery_ram(ctx, kind, ram_kb, geometry, "backup", PhaseFile::CURRENT)) return false;
     walk_ram(ctx, kind, geometry, "Reading bank %d\n", [&] {
         if (putc_unlocked(ctx.bus.cart_read_byte(1), file) == EOF) {
             // The save stays protected on a cartridge that is left in the reader.
@@ -38,12 +42,13 @@ bool sram_backup(Context& ctx, std::FILE* file, SaveKind kind, int16_t ram_kb) {
         }
     });
     ram_disable(ctx);
+    progress_done(ctx);
     return geometry.bytes() > 0;
 }
 
 void sram_restore(Context& ctx, std::FILE* file, SaveKind kind, int16_t ram_kb) {
     RamGeometry geometry{};
-    if (!battery_ram(ctx, kind, ram_kb, geometry)) return;
+    if (!battery_ram(ctx, kind, ram_kb, geometry, "restore", PhaseFile::CURRENT)) return;
     // The whole image is taken before the first write, so a short file can never leave
     // the cartridge with half a save.
     std::vector<uint8_t> image(static_cast<std::size_t>(geometry.bytes()));
@@ -55,11 +60,12 @@ void sram_restore(Context& ctx, std::FILE* file, SaveKind kind, int16_t ram_kb) 
     walk_ram(ctx, kind, geometry, "Writing bank %d\n",
              [&] { ctx.bus.cart_write_ram(image[next++]); });
     ram_disable(ctx);
+    progress_done(ctx);
 }
 
 void sram_compare(Context& ctx, std::FILE* file, SaveKind kind, int16_t ram_kb) {
     RamGeometry geometry{};
-    if (!battery_ram(ctx, kind, ram_kb, geometry)) return;
+    if (!battery_ram(ctx, kind, ram_kb, geometry, "compare", PhaseFile::CURRENT)) return;
     walk_ram(ctx, kind, geometry, "Verify RAM bank %d\n", [&] {
         const uint8_t c = ctx.bus.cart_read_byte(1);
         if (take_image_byte(ctx, file) != c) {
@@ -72,13 +78,15 @@ void sram_compare(Context& ctx, std::FILE* file, SaveKind kind, int16_t ram_kb) 
     }
     ctx.console.print("\n\nverify ok !");
     ram_disable(ctx);
+    progress_result(ctx, true);
 }
 
 void sram_fill(Context& ctx, SaveKind kind, int16_t ram_kb, uint8_t value) {
     RamGeometry geometry{};
-    if (!battery_ram(ctx, kind, ram_kb, geometry)) return;
+    if (!battery_ram(ctx, kind, ram_kb, geometry, "fill", PhaseFile::NONE)) return;
     walk_ram(ctx, kind, geometry, "Writing bank %d\n", [&] { ctx.bus.cart_write_ram(value); });
     ram_disable(ctx);
+    progress_done(ctx);
 }
 
 }  // namespace vorpelt

@@ -8,6 +8,7 @@
 #include "flash/jedec.h"
 #include "flash/nintendo/nintendo.h"
 #include "run/mbc.h"
+#include "run/progress_events.h"
 
 namespace vorpelt {
 namespace {
@@ -125,27 +126,30 @@ IdPath find_chip(Context& ctx, IdAnswer& answer) {
 }  // namespace
 
 FlashChipCode identify_flash(Context& ctx) {
+    progress_phase(ctx, "identify", PhaseFile::NONE);
     IdAnswer answer{};
     const IdPath path = find_chip(ctx, answer);
-    ctx.console.print("Manufacturer  : %s", find_flash_maker(answer.maker));
+    const char* maker = find_flash_maker(answer.maker);
+    ctx.console.print("Manufacturer  : %s", maker);
 
     ctx.console.print("DeviceType    : ");
-    FlashChipCode code = 0;
-    if (const FlashDevice* device = find_flash_device(answer.device)) {
-        if (path == ID_WR && device->name_wr != nullptr) {
-            ctx.console.print("%s", device->name_wr);
-            ctx.run.new_programming_mode = 1;
-        } else {
-            ctx.console.print("%s", device->name);
-        }
-        if (!device->supported) {
-            ctx.console.print("Not supported by Vorpelt !\n");
-            ctx.bus.bus_abort();
-        }
-        code = device->chip_code;
-    } else {
-        ctx.console.print("unknown\n\n");
+    // A chip that answered only on WR never sees an audio-in command: from here on it is
+    // driven on WR, whether or not its name has a second text to say so.
+    if (path == ID_WR) ctx.run.new_programming_mode = 1;
+    const FlashDevice* device = find_flash_device(answer.device);
+    const bool wr_name = device != nullptr && path == ID_WR && device->name_wr != nullptr;
+    const char* device_name = device == nullptr ? "unknown\n\n"
+                              : wr_name         ? device->name_wr
+                                                : device->name;
+    ctx.console.print("%s", device_name);
+    if (ProgressChannel* progress = ctx.console.progress()) {
+        progress->chip(maker, device_name, answer.maker, answer.device);
     }
+    if (device != nullptr && !device->supported) {
+        ctx.console.print("Not supported by Vorpelt !\n");
+        ctx.bus.bus_abort();
+    }
+    const FlashChipCode code = device != nullptr ? device->chip_code : 0;
 
     // The Nintendo and Macronix probes have left their chips in read mode already.
     if (path != ID_OTHER) {

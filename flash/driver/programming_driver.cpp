@@ -4,6 +4,7 @@
 #include "flash/driver/identify.h"
 #include "flash/nintendo/nintendo.h"
 #include "flash/own_flash.h"
+#include "run/progress_events.h"
 #include "run/size_code.h"
 
 namespace vorpelt {
@@ -23,10 +24,13 @@ void program_nintendo(Context& ctx, std::FILE* file, FlashChipCode chip) {
                       blocks);
     const auto count = static_cast<int16_t>(blocks);
     if (nintendo_erase(ctx, !type1, count) == 0) ctx.bus.bus_abort();
+    progress_phase(ctx, "program", PhaseFile::CURRENT, bytes);
     const uint32_t written =
         type1 ? nintendo_program_type1(ctx, file) : nintendo_program_type2(ctx, file);
+    if (ProgressChannel* progress = ctx.console.progress()) progress->finish();
     nintendo_verify(ctx, file, written);
     ctx.console.print("\nfinished !\n%lu bytes programmed !\n", static_cast<unsigned long>(bytes));
+    progress_result(ctx, true);
 }
 
 }  // namespace

@@ -3,10 +3,18 @@
 #include "flash/erase.h"
 #include "flash/nintendo/nintendo.h"
 #include "flash/nintendo/nintendo_steps.h"
+#include "run/progress_events.h"
 
 namespace vorpelt {
 
 using namespace nintendo;
+
+namespace {
+
+constexpr long TYPE1_BLOCK_BYTES = 0x10000;
+constexpr long TYPE2_BLOCK_BYTES = 0x20000;
+
+}  // namespace
 
 uint8_t nintendo_erase_type1(Context& ctx, int16_t count) {
     ctx.console.print("Erasing Nintendo Type 1 (LH28F032) flash cartridge...");
@@ -29,6 +37,7 @@ uint8_t nintendo_erase_type1(Context& ctx, int16_t count) {
             return 0;
         }
         command(ctx, CLEAR_STATUS);
+        progress_advance(ctx, TYPE1_BLOCK_BYTES);
         bank += 4;
     }
     command(ctx, READ_ARRAY);
@@ -37,6 +46,8 @@ uint8_t nintendo_erase_type1(Context& ctx, int16_t count) {
 }
 
 uint8_t nintendo_erase(Context& ctx, bool type2, int16_t count) {
+    progress_phase(ctx, "erase", PhaseFile::NONE,
+                   long{count} * (type2 ? TYPE2_BLOCK_BYTES : TYPE1_BLOCK_BYTES));
     ctx.run.flash_unfinished = true;
     const uint8_t erased =
         type2 ? nintendo_erase_type2(ctx, count) : nintendo_erase_type1(ctx, count);
@@ -58,6 +69,7 @@ uint8_t nintendo_erase_type2(Context& ctx, int16_t count) {
             return 0;
         }
         command(ctx, CLEAR_STATUS);
+        progress_advance(ctx, TYPE2_BLOCK_BYTES);
         bank += 8;
     }
     command(ctx, READ_ARRAY);

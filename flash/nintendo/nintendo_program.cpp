@@ -3,6 +3,7 @@
 #include "flash/image_reader.h"
 #include "flash/nintendo/nintendo.h"
 #include "flash/nintendo/nintendo_steps.h"
+#include "run/progress_events.h"
 #include "run/size_code.h"
 
 namespace vorpelt {
@@ -36,6 +37,7 @@ void start_programming(Context& ctx) {
 // One dot for every 32 KB.
 void show_progress(Context& ctx, uint32_t offset) {
     if ((offset & 0x7FFF) == 0) ctx.console.print(".");
+    if ((offset & 0x3FFF) == 0) progress_bank(ctx, static_cast<int>(offset >> 14));
 }
 
 // Writes count bytes of the image at their addresses from offset on.
@@ -87,6 +89,7 @@ uint32_t nintendo_program_type1(Context& ctx, std::FILE* file) {
         command(ctx, READ_ARRAY);
 
         page += PAGE_SIZE;
+        progress_advance(ctx, PAGE_SIZE);
         // The page in which the file ended, padded with 0xFF, is the last one.
         if (image.take_requested() != PAGE_SIZE) break;
     }
@@ -123,6 +126,7 @@ uint32_t nintendo_program_type2(Context& ctx, std::FILE* file) {
         command(ctx, READ_ARRAY);
 
         chunk += CHUNK_SIZE;
+        progress_advance(ctx, CHUNK_SIZE);
         if (image.take_requested() != CHUNK_SIZE) break;
     }
     return chunk;

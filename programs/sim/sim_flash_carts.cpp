@@ -47,6 +47,9 @@ sim::OpenReadings open_readings(const std::vector<OtherReading>& others) {
             case OtherReading::AMD_A14:
                 readings.early_amd_a14 = true;
                 break;
+            case OtherReading::AUTOSELECT_COMMANDS:
+                readings.autoselect_commands = true;
+                break;
         }
     }
     return readings;

@@ -4,12 +4,15 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <utility>
 
 #include "console/key_input.h"
 #include "console/program_end.h"
+#include "console/progress_channel.h"
 #include "frontend/run_program.h"
+#include "programs/sim/run_output.h"
 #include "run/image_file.h"
 #include "run/run_state.h"
 
@@ -121,6 +124,11 @@ bool SimMachine::write_back(std::string& error) {
 
 namespace {
 
+// Beside the dump, what GTKWave needs to show it: F.gtkw for --vcd F.
+std::string view_file(const SimOptions& options) {
+    return options.vcd.empty() ? "" : options.vcd + ".gtkw";
+}
+
 bool same_file(const std::string& a, const std::string& b) {
     if (a.empty() || b.empty()) return false;
     struct stat first {};
@@ -132,8 +140,9 @@ bool same_file(const std::string& a, const std::string& b) {
 // A trace or waveform written over the run's own memory file would replace the save with
 // it: refused before that file is read, by what the names lead to (links included).
 void refuse_output_over_memory(const SimOptions& options) {
-    const std::pair<const char*, const std::string*> outputs[] = {{"--trace", &options.trace},
-                                                                  {"--vcd", &options.vcd}};
+    const std::string view = view_file(options);
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--trace", &options.trace}, {"--vcd", &options.vcd}, {"--vcd", &view}};
     const std::pair<const char*, const std::string*> memories[] = {
         {"--sram", &options.sram}, {"--flash-image", &options.flash_image}};
     for (const auto& [output, output_name] : outputs) {
@@ -146,46 +155,24 @@ void refuse_output_over_memory(const SimOptions& options) {
     }
 }
 
-// A file the run writes as it goes (the trace, the waveform), closed however the run ends.
-class RunOutput {
-  public:
-    explicit RunOutput(std::string name) : name_(std::move(name)) {
-        if (name_.empty()) return;
-        file_ = std::fopen(name_.c_str(), "w");
-        if (file_ == nullptr) throw SimError("cannot write '" + name_ + "'");
-    }
-    ~RunOutput() {
-        if (file_ != nullptr) std::fclose(file_);
-    }
-    RunOutput(const RunOutput&) = delete;
-    RunOutput& operator=(const RunOutput&) = delete;
-
-    std::FILE* file() const { return file_; }
-    // Closes the file; false with a message in error if it could not be written.
-    bool close(std::string& error) {
-        std::FILE* file = std::exchange(file_, nullptr);
-        if (file == nullptr || std::fclose(file) == 0) return true;
-        error = "cannot write '" + name_ + "'";
-        return false;
-    }
-
-  private:
-    std::string name_;
-    std::FILE* file_ = nullptr;
-};
-
 }  // namespace
 
-int run_simulation(const SimOptions& options, std::FILE* out, std::FILE* err) {
+namespace {
+
+int simulate(const SimOptions& options, std::FILE* out, std::FILE* err, ProgressChannel* progress) {
     try {
         refuse_output_over_memory(options);
         SimMachine machine(options);
         RunOutput trace(options.trace);
         if (trace.file() != nullptr) machine.pc().set_trace(trace.file());
         RunOutput vcd(options.vcd);
-        if (vcd.file() != nullptr)
+        // The save file names the dump by its full path.
+        RunOutput view(view_file(options));
+        if (vcd.file() != nullptr) {
             machine.record_waveform(vcd.file(),
                                     {options.vcd_from, options.vcd_count, options.vcd_lines_only});
+            machine.write_waveform_view(view.file(), std::filesystem::absolute(options.vcd));
+        }
         if (options.access_budget != 0) {
             machine.pc().on_access_count(options.access_budget, [] { throw ProgramEnd{1}; });
         }
@@ -196,6 +183,7 @@ int run_simulation(const SimOptions& options, std::FILE* out, std::FILE* err) {
         }
 
         Console console(out);
+        console.attach_progress(progress);
         RunState run;
         std::unique_ptr<Bus> bus = machine.make_bus(console, run.wait_count);
         Context ctx{*bus, console, run, machine.pc()};
@@ -212,6 +200,7 @@ int run_simulation(const SimOptions& options, std::FILE* out, std::FILE* err) {
         }
         ok = trace.close(error) && ok;
         ok = vcd.close(error) && ok;
+        ok = view.close(error) && ok;
         if (!ok) {
             std::fprintf(err, "vorpelt-sim: %s\n", error.c_str());
             status = 2;
@@ -223,8 +212,22 @@ int run_simulation(const SimOptions& options, std::FILE* out, std::FILE* err) {
         return status;
     } catch (const SimError& e) {
         std::fprintf(err, "vorpelt-sim: %s\n", e.what());
+        if (progress != nullptr) progress->result(false, e.what(), true);
         return 2;
     }
+}
+
+}  // namespace
+
+int run_simulation(const SimOptions& options, std::FILE* out, std::FILE* err,
+                   ProgressChannel* progress) {
+    if (progress != nullptr) {
+        const std::string interface(options.deliverable->name);
+        progress->start("vorpelt-" + interface, interface, true);
+    }
+    const int status = simulate(options, out, err, progress);
+    if (progress != nullptr) progress->end(status);
+    return status;
 }
 
 }  // namespace vorpelt::simhost

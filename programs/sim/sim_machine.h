@@ -11,6 +11,10 @@
 #include "programs/sim/sim_builders.h"
 #include "sim/pc/waveform.h"
 
+namespace vorpelt {
+class ProgressChannel;
+}
+
 namespace vorpelt::simhost {
 
 class SimMachine {
@@ -32,6 +36,10 @@ class SimMachine {
     // window; finish_waveform() ends it (false if it could not be written).
     void record_waveform(std::FILE* out, sim::WaveWindow window);
     bool finish_waveform() { return !wave_ || wave_->finish(); }
+    // GTKWave's save file for the waveform being recorded into dump_path.
+    void write_waveform_view(std::FILE* out, const std::string& dump_path) const {
+        if (wave_) wave_->write_view(out, dump_path);
+    }
 
     // Saves the cartridge's battery RAM or flash contents to the file named for it, when
     // the run changed them; false with a message on failure.
@@ -50,7 +58,9 @@ class SimMachine {
 
 // The whole of vorpelt-sim after its options are parsed: builds the machine, runs the
 // deliverable with program text on out and the simulator's own on err, writes memory
-// back. Returns the exit status (2 for a simulator error).
-int run_simulation(const SimOptions& options, std::FILE* out, std::FILE* err);
+// back. Returns the exit status (2 for a simulator error). The run's events, from its start
+// to vorpelt-sim's own end, go to progress when there is one.
+int run_simulation(const SimOptions& options, std::FILE* out, std::FILE* err,
+                   ProgressChannel* progress = nullptr);
 
 }  // namespace vorpelt::simhost

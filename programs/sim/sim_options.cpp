@@ -30,6 +30,7 @@ constexpr Word<OtherReading> OTHER_READINGS[] = {
     {"sharp-bit2", OtherReading::SHARP_BIT2},
     {"intel-count", OtherReading::INTEL_COUNT},
     {"amd-a14", OtherReading::AMD_A14},
+    {"autoselect-commands", OtherReading::AUTOSELECT_COMMANDS},
 };
 constexpr Word<sim::Strobe> WRITE_ENABLES[] = {{"vin", sim::Strobe::VIN}, {"wr", sim::Strobe::WR}};
 
@@ -187,7 +188,7 @@ constexpr OptionRow OPTIONS[] = {
     {Id::FAULT, "fault", "KIND[:ARG]",
      "stuck-byte:OFFSET, erase-fail, slow-erase, never-ready, pull-after:N"},
     {Id::OTHER_READING, "other-reading", "NAME",
-     "sharp-bit2, intel-count or amd-a14: an open point read the other way"},
+     "sharp-bit2, intel-count, amd-a14, autoselect-commands: an open point read the other way"},
     {Id::KEYS, "keys", "TEXT", "keys for the line test (default: the terminal)"},
     {Id::TRACE, "trace", "FILE", "write every port access to FILE"},
     {Id::VCD, "vcd", "FILE", "write the lines over simulated time to FILE (VCD)"},

@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "console/progress_channel.h"
 #include "console/standard_streams.h"
 #include "console/stop_signal.h"
 #include "programs/sim/sim_machine.h"
@@ -26,7 +27,8 @@ int main(int argc, char** argv) {
             std::puts("vorpelt-sim " VORPELT_VERSION);
             return 0;
         }
-        return vorpelt::simhost::run_simulation(options, stdout, stderr);
+        const auto progress = vorpelt::ProgressChannel::from_environment();
+        return vorpelt::simhost::run_simulation(options, stdout, stderr, progress.get());
     } catch (const std::bad_alloc&) {
         std::fputs("vorpelt-sim: out of memory\n", stderr);
         return 2;

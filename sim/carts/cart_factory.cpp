@@ -22,28 +22,28 @@ struct Board {
 
 // The boards of the header type codes; codes not listed carry plain ROM.
 constexpr Board BOARDS[] = {
-    {0x00, Mapper::NONE, false, false, false},  // ROM
-    {0x01, Mapper::MBC1, false, false, false},  // MBC1
-    {0x02, Mapper::MBC1, false, false, false},  // MBC1+RAM
-    {0x03, Mapper::MBC1, true, false, false},   // MBC1+RAM+BATTERY
-    {0x05, Mapper::MBC2, false, false, false},  // MBC2
-    {0x06, Mapper::MBC2, true, false, false},   // MBC2+BATTERY
-    {0x08, Mapper::NONE, false, false, false},  // ROM+RAM
-    {0x09, Mapper::NONE, true, false, false},   // ROM+RAM+BATTERY
-    {0x0B, Mapper::NONE, false, false, false},  // MMM01
-    {0x0C, Mapper::NONE, false, false, false},  // MMM01+RAM
-    {0x0D, Mapper::NONE, true, false, false},   // MMM01+RAM+BATTERY
-    {0x0F, Mapper::MBC3, true, true, false},    // MBC3+TIMER+BATTERY
-    {0x10, Mapper::MBC3, true, true, false},    // MBC3+TIMER+RAM+BATTERY
-    {0x11, Mapper::MBC3, false, false, false},  // MBC3
-    {0x12, Mapper::MBC3, false, false, false},  // MBC3+RAM
-    {0x13, Mapper::MBC3, true, false, false},   // MBC3+RAM+BATTERY
-    {0x19, Mapper::MBC5, false, false, false},  // MBC5
-    {0x1A, Mapper::MBC5, false, false, false},  // MBC5+RAM
-    {0x1B, Mapper::MBC5, true, false, false},   // MBC5+RAM+BATTERY
-    {0x1C, Mapper::MBC5, false, false, true},   // MBC5+RUMBLE
-    {0x1D, Mapper::MBC5, false, false, true},   // MBC5+RUMBLE+RAM
-    {0x1E, Mapper::MBC5, true, false, true},    // MBC5+RUMBLE+RAM+BATTERY
+    {0x00, Mapper::NONE, false, false, false},   // ROM
+    {0x01, Mapper::MBC1, false, false, false},   // MBC1
+    {0x02, Mapper::MBC1, false, false, false},   // MBC1+RAM
+    {0x03, Mapper::MBC1, true, false, false},    // MBC1+RAM+BATTERY
+    {0x05, Mapper::MBC2, false, false, false},   // MBC2
+    {0x06, Mapper::MBC2, true, false, false},    // MBC2+BATTERY
+    {0x08, Mapper::NONE, false, false, false},   // ROM+RAM
+    {0x09, Mapper::NONE, true, false, false},    // ROM+RAM+BATTERY
+    {0x0B, Mapper::MMM01, false, false, false},  // MMM01
+    {0x0C, Mapper::MMM01, false, false, false},  // MMM01+RAM
+    {0x0D, Mapper::MMM01, true, false, false},   // MMM01+RAM+BATTERY
+    {0x0F, Mapper::MBC3, true, true, false},     // MBC3+TIMER+BATTERY
+    {0x10, Mapper::MBC3, true, true, false},     // MBC3+TIMER+RAM+BATTERY
+    {0x11, Mapper::MBC3, false, false, false},   // MBC3
+    {0x12, Mapper::MBC3, false, false, false},   // MBC3+RAM
+    {0x13, Mapper::MBC3, true, false, false},    // MBC3+RAM+BATTERY
+    {0x19, Mapper::MBC5, false, false, false},   // MBC5
+    {0x1A, Mapper::MBC5, false, false, false},   // MBC5+RAM
+    {0x1B, Mapper::MBC5, true, false, false},    // MBC5+RAM+BATTERY
+    {0x1C, Mapper::MBC5, false, false, true},    // MBC5+RUMBLE
+    {0x1D, Mapper::MBC5, false, false, true},    // MBC5+RUMBLE+RAM
+    {0x1E, Mapper::MBC5, true, false, true},     // MBC5+RUMBLE+RAM+BATTERY
 };
 
 constexpr Board PLAIN_ROM{0x00, Mapper::NONE, false, false, false};
@@ -61,13 +61,27 @@ std::size_t ram_bytes_of_code(uint8_t ram_code) {
     return ram_code < std::size(sizes) ? sizes[ram_code] : 0;
 }
 
+uint8_t byte_at(const std::vector<uint8_t>& rom, std::size_t offset) {
+    return offset < rom.size() ? rom[offset] : 0;
+}
+
+// Where the header that describes the board sits. An MMM01 cartridge starts on its menu,
+// the last 32 KB of the ROM, and it is the menu's header that names the board and its
+// RAM; the first game's, at the start, describes that game alone.
+std::size_t board_header(const std::vector<uint8_t>& rom) {
+    if (rom.size() <= 0x8000) return 0;
+    const std::size_t menu = rom.size() - 0x8000;
+    return board_of_type(byte_at(rom, menu + 0x147)).mapper == Mapper::MMM01 ? menu : 0;
+}
+
 }  // namespace
 
 std::unique_ptr<Cartridge> make_rom_cartridge(std::vector<uint8_t> rom,
                                               std::optional<Mapper> mapper, const SimClock& clock,
                                               const ClockTime& rtc) {
-    const uint8_t type = rom.size() > 0x147 ? rom[0x147] : 0;
-    const std::size_t ram = ram_bytes_of_code(rom.size() > 0x149 ? rom[0x149] : 0);
+    const std::size_t header = board_header(rom);
+    const uint8_t type = byte_at(rom, header + 0x147);
+    const std::size_t ram = ram_bytes_of_code(byte_at(rom, header + 0x149));
     Board board = board_of_type(type);
     if (mapper && *mapper != board.mapper) board = {type, *mapper, true, true, false};
     switch (board.mapper) {

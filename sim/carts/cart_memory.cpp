@@ -8,6 +8,7 @@ RomChip::RomChip(std::vector<uint8_t> image) : bytes_(std::move(image)) {
     while (chip < bytes_.size())
         chip *= 2;
     bytes_.resize(chip, 0xFF);
+    address_mask_ = chip - 1;
 }
 
 }  // namespace vorpelt::sim

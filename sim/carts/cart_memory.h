@@ -15,7 +15,7 @@ class RomChip {
     // next larger chip; the rest of that chip reads 0xFF, as erased memory does.
     explicit RomChip(std::vector<uint8_t> image);
 
-    uint8_t at(std::size_t offset) const { return bytes_[offset & (bytes_.size() - 1)]; }
+    uint8_t at(std::size_t offset) const { return bytes_[offset & address_mask_]; }
     // The byte at address (of 0000-3FFF or 4000-7FFF) in 16 KB bank number bank.
     uint8_t in_bank(std::size_t bank, uint16_t address) const {
         return at(bank * 0x4000 + (address & 0x3FFFu));
@@ -24,6 +24,7 @@ class RomChip {
 
   private:
     std::vector<uint8_t> bytes_;
+    std::size_t address_mask_;  // the chip's address lines
 };
 
 // Static RAM seen through the 8 KB window A000-BFFF, in banks of 8 KB; a chip smaller

@@ -35,6 +35,9 @@ struct OpenReadings {
     // AMD chips made before the B revisions compare A0-A14 in command cycles (so only
     // 5555/2AAA unlock them), rather than A0-A10.
     bool early_amd_a14 = false;
+    // A 5 V AMD-set chip in autoselect takes the program and erase commands as it does
+    // in read mode, rather than only the reset and autoselect commands.
+    bool autoselect_commands = false;
 };
 
 // The time at which an algorithm that never ends would end.

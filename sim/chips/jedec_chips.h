@@ -5,6 +5,7 @@
 // algorithm, in the unit they write and in their times.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -13,9 +14,10 @@ namespace vorpelt::sim {
 
 // What a read shows while an embedded algorithm runs.
 enum class Polling {
-    DQ7_DQ6_DQ5,  // data polling, toggle bit and the time-limit flag
-    DQ7_DQ6,      // data polling and toggle bit; no time-limit flag
-    DQ7,          // data polling only
+    DQ7_DQ6_DQ5,      // data polling, toggle bit and the time-limit flag
+    DQ7_DQ6_DQ5_DQ2,  // as DQ7_DQ6_DQ5, with a second toggle bit (DQ2) during an erase
+    DQ7_DQ6,          // data polling and toggle bit; no time-limit flag
+    DQ7,              // data polling only
 };
 
 enum class Family {
@@ -42,61 +44,89 @@ struct JedecChip {
     uint64_t program_max_ns;
     uint64_t erase_typ_ns;
     uint64_t erase_max_ns;
-    bool early_amd;  // made before the B revisions, whose command lines are an open point
+    // Made before the B revisions too, whose command lines are an open point: the chip
+    // erase of that earlier part (0 where the row has none). It has no DQ2.
+    uint64_t early_erase_typ_ns;
+    uint64_t early_erase_max_ns;
+
+    constexpr bool early_amd() const { return early_erase_max_ns != 0; }
 };
+
+constexpr bool time_limit_flag(Polling polling) {
+    return polling == Polling::DQ7_DQ6_DQ5 || polling == Polling::DQ7_DQ6_DQ5_DQ2;
+}
 
 constexpr uint32_t KB = 1024;
 constexpr uint64_t US = 1000;
 constexpr uint64_t MS = 1000 * US;
 constexpr uint64_t S = 1000 * MS;
 
-// Times after the data sheets ("Erase and programming performance": typical at 25 C and
-// 5.0 V, maximum under worst-case conditions):
-//   Am29F040B (AMD/Spansion 21445): sector erase 1 s typ, 8 s max; chip erase 8 s typ,
-//     64 s max, the sum over its eight sectors; byte program 7 us typ, 300 us max. The
-//     other uniform-sector parts of the family (Am29F010B, Am29F080B, Am29F016B,
-//     Am29F032B) take the same per-sector figures summed over their 8, 16, 32 and 64
-//     sectors: 8, 16, 32, 64 s typ and 64, 128, 256, 512 s max.
-//   Am29F100, Am29F200B, Am29F400B (boot sectors, word mode here): the same per-sector
-//     figures over their 5, 7 and 11 sectors; word program 12 us typ, 500 us max.
-//   MBM29F040C (Fujitsu) is the Am29F040B die; AS29F040 (Alliance) and M29F040 (ST) are
-//     second sources of it and take its figures.
+// Times, typical and maximum ("Erase and programming performance" tables: typical at
+// 25 C and 5.0 V, maximum under worst-case conditions), each with its source. Where the
+// maker's table could not be found the row says so and takes the most demanding figure a
+// public source gives: for a maximum, the longest.
+//   AM29F040: Am29F040B (AMD 21445): byte 7 us / 300 us, sector erase 1 s / 8 s, chip
+//     erase 8 s / 64 s; DQ2 is its second toggle bit, which the Am29F040 lacks (the
+//     other AMD rows show none: their sheets' status tables were not found). Read as
+//     the early Am29F040 (amd-a14): chip erase 14 s / 120 s from public notes, the
+//     Am29F040 sheet itself not found.
+//   AM29F010: Am29F010B (AMD 22336): eight 16 KB sectors; its performance table not
+//     found: chip erase 1 s / 15 s from public notes (also for the early Am29F010, whose
+//     sheet was not found); byte times those of the Am29F040B.
+//   AM29F080 (Am29F080B, AMD 21503, 16 sectors), AM29F016B (21444, 32 sectors),
+//     AM29F032B (21610, 64 sectors): the sheets' performance tables not found; the
+//     Am29F040B's byte and per-sector figures, the sector erase summed over the chip:
+//     16, 32, 64 s typical and 128, 256, 512 s maximum.
+//   AM29F100, AM29F200T/B, AM29F400T/B (boot sectors, word mode here): tables not found;
+//     word program 12 us / 500 us and the Am29F040B's 1 s / 8 s per sector over their 5,
+//     7 and 11 sectors.
 //   AT49F010, AT49F040(T) (Atmel): "fast erase cycle time 10 seconds", "byte-by-byte
-//     programming 50 us/byte"; the sheets give one figure each, used as both.
-//   W29C040 (Winbond): page write cycle 10 ms, chip erase 50 ms; one figure each.
-//   MX29F1610 (Macronix): page program 2 ms, chip erase 2 s, kept from the first model;
-//     the program refuses the chip before it writes to it.
+//     programming 50 us/byte"; one figure each, used as both.
+//   M29F040 (ST, November 1999): byte 10 us typical, block erase 1 s, chip erase 2.5 s
+//     typical; the maxima of its table not found: the Am29F040B's 300 us and 64 s.
+//   MBM29F040C (Fujitsu): the Am29F040B die (21445 is issued for both makers): its
+//     figures and DQ2.
+//   AS29F040 (Alliance): no sheet found; the Am29F040B's figures, without DQ2.
+//   W29C040 (Winbond, May 1999): page write cycle 5 ms typical, chip erase 50 ms; the
+//     page write maximum of its table not found: 10 ms, the longer figure the model had
+//     before.
+//   MX29F1610 (Macronix): page program 3 ms (0.9 ms on the MX29F1610A), as public notes
+//     on its sheets give it; chip erase 2 s as before, the sheet's erase figures not
+//     found; the program refuses the chip
+//     before it writes to it.
+//   UNKNOWN-ID: an AMD-set chip no table knows: the Am29F040B's figures.
 // The word-mode chips (29F100, 29F200, 29F400) have only D0-D7 connected: one cartridge
 // byte per word, so half the chip is reachable.
 // clang-format off
 constexpr std::array<JedecChip, 19> JEDEC_CHIPS{{
-    {"AM29F010",   0x01, 0x20,  128 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5, Family::AMD,       7 * US, 300 * US,  8 * S,  64 * S, true},
-    {"AM29F040",   0x01, 0xA4,  512 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5, Family::AMD,       7 * US, 300 * US,  8 * S,  64 * S, true},
-    {"AM29F080",   0x01, 0xD5, 1024 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5, Family::AMD,       7 * US, 300 * US, 16 * S, 128 * S, false},
-    {"AM29F016B",  0x01, 0xAD, 2048 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5, Family::AMD,       7 * US, 300 * US, 32 * S, 256 * S, false},
-    {"AM29F032B",  0x01, 0x41, 4096 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5, Family::AMD,       7 * US, 300 * US, 64 * S, 512 * S, false},
-    {"AM29F100",   0x01, 0x00,   64 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5, Family::AMD,      12 * US, 500 * US,  5 * S,  40 * S, false},
-    {"AM29F200T",  0x01, 0x51,  128 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5, Family::AMD,      12 * US, 500 * US,  7 * S,  56 * S, false},
-    {"AM29F200B",  0x01, 0x57,  128 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5, Family::AMD,      12 * US, 500 * US,  7 * S,  56 * S, false},
-    {"AM29F400T",  0x01, 0x23,  256 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5, Family::AMD,      12 * US, 500 * US, 11 * S,  88 * S, false},
-    {"AM29F400B",  0x01, 0xAB,  256 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5, Family::AMD,      12 * US, 500 * US, 11 * S,  88 * S, false},
-    {"AT49F010",   0x1F, 0x17,  128 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7,         Family::ATMEL,    50 * US,  50 * US, 10 * S,  10 * S, false},
-    {"AT49F040",   0x1F, 0x13,  512 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7,         Family::ATMEL,    50 * US,  50 * US, 10 * S,  10 * S, false},
-    {"AT49F040T",  0x1F, 0x12,  512 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7,         Family::ATMEL,    50 * US,  50 * US, 10 * S,  10 * S, false},
-    {"M29F040",    0x20, 0xE2,  512 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5, Family::AMD,       7 * US, 300 * US,  8 * S,  64 * S, false},
-    {"MBM29F040",  0x04, 0xA4,  512 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5, Family::AMD,       7 * US, 300 * US,  8 * S,  64 * S, false},
-    {"AS29F040",   0x52, 0xA4,  512 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5, Family::AMD,       7 * US, 300 * US,  8 * S,  64 * S, false},
-    {"W29C040",    0xDA, 0x46,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7_DQ6,     Family::WINBOND,  10 * MS,  10 * MS, 50 * MS, 50 * MS, false},
-    {"MX29F1610",  0xC2, 0xF1, 2048 * KB, 0xAAAA, 0x5554, 0xFFFF, Polling::DQ7_DQ6_DQ5, Family::MACRONIX,  2 * MS,   2 * MS,  2 * S,   2 * S, false},
-    {"UNKNOWN-ID", 0x01, 0x5A,  512 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5, Family::AMD,       7 * US, 300 * US,  8 * S,  64 * S, false},
+    {"AM29F010",   0x01, 0x20,  128 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,      1 * S,  15 * S,  1 * S,  15 * S},
+    {"AM29F040",   0x01, 0xA4,  512 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,       7 * US, 300 * US,      8 * S,  64 * S, 14 * S, 120 * S},
+    {"AM29F080",   0x01, 0xD5, 1024 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,     16 * S, 128 * S,  0,       0},
+    {"AM29F016B",  0x01, 0xAD, 2048 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,     32 * S, 256 * S,  0,       0},
+    {"AM29F032B",  0x01, 0x41, 4096 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,     64 * S, 512 * S,  0,       0},
+    {"AM29F100",   0x01, 0x00,   64 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,      12 * US, 500 * US,      5 * S,  40 * S,  0,       0},
+    {"AM29F200T",  0x01, 0x51,  128 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,      12 * US, 500 * US,      7 * S,  56 * S,  0,       0},
+    {"AM29F200B",  0x01, 0x57,  128 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,      12 * US, 500 * US,      7 * S,  56 * S,  0,       0},
+    {"AM29F400T",  0x01, 0x23,  256 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,      12 * US, 500 * US,     11 * S,  88 * S,  0,       0},
+    {"AM29F400B",  0x01, 0xAB,  256 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,      12 * US, 500 * US,     11 * S,  88 * S,  0,       0},
+    {"AT49F010",   0x1F, 0x17,  128 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7,             Family::ATMEL,    50 * US,  50 * US,     10 * S,  10 * S,  0,       0},
+    {"AT49F040",   0x1F, 0x13,  512 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7,             Family::ATMEL,    50 * US,  50 * US,     10 * S,  10 * S,  0,       0},
+    {"AT49F040T",  0x1F, 0x12,  512 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7,             Family::ATMEL,    50 * US,  50 * US,     10 * S,  10 * S,  0,       0},
+    {"M29F040",    0x20, 0xE2,  512 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,      10 * US, 300 * US,   2500 * MS, 64 * S,  0,       0},
+    {"MBM29F040",  0x04, 0xA4,  512 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,       7 * US, 300 * US,      8 * S,  64 * S,  0,       0},
+    {"AS29F040",   0x52, 0xA4,  512 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,      8 * S,  64 * S,  0,       0},
+    {"W29C040",    0xDA, 0x46,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7_DQ6,         Family::WINBOND,   5 * MS,  10 * MS,    50 * MS, 50 * MS,  0,       0},
+    {"MX29F1610",  0xC2, 0xF1, 2048 * KB, 0xAAAA, 0x5554, 0xFFFF, Polling::DQ7_DQ6_DQ5,     Family::MACRONIX,  3 * MS,   3 * MS,      2 * S,   2 * S,  0,       0},
+    {"UNKNOWN-ID", 0x01, 0x5A,  512 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,      8 * S,  64 * S,  0,       0},
 }};
 // clang-format on
 
-// The longest chip erase any row may take, for bounds that must outlast every chip.
+// The longest chip erase any row may take, read either way, for bounds that must outlast
+// every chip.
 constexpr uint64_t longest_chip_erase_ns() {
     uint64_t longest = 0;
     for (const JedecChip& chip : JEDEC_CHIPS)
-        longest = chip.erase_max_ns > longest ? chip.erase_max_ns : longest;
+        longest = std::max({longest, chip.erase_max_ns, chip.early_erase_max_ns});
     return longest;
 }
 

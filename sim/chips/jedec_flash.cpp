@@ -44,10 +44,25 @@ void JedecFlash::complete_erase() {
     if (algorithm_ == Algorithm::ERASE && !timed_out_ && busy_until_ != NEVER) finish();
 }
 
+bool JedecFlash::early_part() const {
+    return chip_.early_amd() && readings_.early_amd_a14;
+}
+
+// Slow-erase takes the maximum of the part the chip is read as; --erase-time stands in
+// for its typical time.
+uint64_t JedecFlash::chip_erase_duration() const {
+    const bool early = early_part();
+    if (faults_.slow_erase) return early ? chip_.early_erase_max_ns : chip_.erase_max_ns;
+    return chip_erase_ns_.value_or(early ? chip_.early_erase_typ_ns : chip_.erase_typ_ns);
+}
+
 void JedecFlash::finish() {
     if (fails_) {
-        // Without a time-limit flag the chip simply stops, leaving the cells as they were.
-        if (chip_.polling == Polling::DQ7_DQ6_DQ5) {
+        // The bits that can go to 0 have done so; a 1 asked of a 0 stays 0. A stuck byte
+        // takes nothing.
+        if (algorithm_ == Algorithm::PROGRAM && !faults_.stuck(target_)) array_[target_] &= polled_;
+        // Without a time-limit flag the chip simply stops there.
+        if (time_limit_flag(chip_.polling)) {
             timed_out_ = true;
         } else {
             algorithm_ = Algorithm::NONE;
@@ -91,7 +106,7 @@ void JedecFlash::start_program(uint32_t offset, uint8_t data) {
     polled_ = data;
     // Programming only turns 1s into 0s.
     fails_ = faults_.stuck(offset) || (data & ~array_[offset]) != 0;
-    const bool flagged = chip_.polling == Polling::DQ7_DQ6_DQ5;
+    const bool flagged = time_limit_flag(chip_.polling);
     // One that cannot succeed gives up at the chip's internal limit, its maximum time.
     start(Algorithm::PROGRAM, now(),
           fails_ && flagged ? chip_.program_max_ns : chip_.program_typ_ns);
@@ -132,9 +147,15 @@ uint8_t JedecFlash::status() {
         toggle_ = !toggle_;
         if (toggle_) value |= 0x40;
     }
-    if (chip_.polling == Polling::DQ7_DQ6_DQ5) {
+    if (time_limit_flag(chip_.polling)) {
         if (timed_out_) value |= 0x20;
         if (algorithm_ == Algorithm::ERASE) value |= 0x08;  // the erase timer has run out
+    }
+    // The second toggle bit moves with DQ6, during an erase only (every sector of a chip
+    // erase is being erased); the parts made before the B revisions have none.
+    if (chip_.polling == Polling::DQ7_DQ6_DQ5_DQ2 && !early_part() &&
+        algorithm_ == Algorithm::ERASE && toggle_) {
+        value |= 0x04;
     }
     return static_cast<uint8_t>(value);
 }
@@ -192,7 +213,7 @@ void JedecFlash::write(uint32_t offset, uint8_t data) {
 // branches are simple, there are just many states.
 // NOLINTNEXTLINE(readability-function-cognitive-complexity)
 void JedecFlash::command_cycle(uint32_t offset, uint8_t data) {
-    const bool a14 = chip_.early_amd && readings_.early_amd_a14;
+    const bool a14 = early_part();
     const uint32_t mask = a14 ? 0x7FFF : chip_.compare_mask;
     const uint32_t unlock1 = a14 ? 0x5555 : chip_.unlock1;
     const uint32_t unlock2 = a14 ? 0x2AAA : chip_.unlock2;
@@ -222,8 +243,9 @@ void JedecFlash::command_cycle(uint32_t offset, uint8_t data) {
                 autoselect_ = false;
                 return;
             }
-            // In autoselect the chip takes the reset and autoselect commands only.
-            if (autoselect_) break;
+            // In autoselect the chip takes the reset and autoselect commands only, unless
+            // read the other way.
+            if (autoselect_ && !readings_.autoselect_commands) break;
             if (data == PROGRAM) {
                 step_ = Step::PROGRAM;
                 return;
@@ -257,9 +279,7 @@ void JedecFlash::command_cycle(uint32_t offset, uint8_t data) {
             if (data == CHIP_ERASE && at_c1) {
                 step_ = Step::READY;
                 fails_ = faults_.erase_fail;
-                start(Algorithm::ERASE, now(),
-                      faults_.slow_erase ? chip_.erase_max_ns
-                                         : chip_erase_ns_.value_or(chip_.erase_typ_ns));
+                start(Algorithm::ERASE, now(), chip_erase_duration());
                 return;
             }
             break;

@@ -56,6 +56,9 @@ class JedecFlash : public FlashChip {
     uint8_t status();
     uint8_t identifier(uint32_t offset) const;
     bool page_family() const;
+    // Read as a part made before the B revisions (the amd-a14 reading).
+    bool early_part() const;
+    uint64_t chip_erase_duration() const;
     uint32_t page_size() const;
 
     const JedecChip& chip_;

@@ -13,18 +13,49 @@ constexpr uint8_t STATUS_UNUSED = 0x07;
 
 }  // namespace
 
+// BUSY reads its pin inverted; nothing attached, every pin floats high.
+uint8_t ParallelPort::status() const {
+    const uint8_t pins = device_ ? device_->status_pins() & STATUS_PINS : STATUS_PINS;
+    uint8_t unused = STATUS_UNUSED;
+    if (mode_ == PortMode::EPP && !timed_out_) unused &= ~STATUS_EPP_TIMEOUT;
+    return static_cast<uint8_t>((pins ^ STATUS_BUSY) | unused);
+}
+
+// An EPP cycle moves the same pins as the control register; either can pull a line low.
+void ParallelPort::drive(uint8_t cycle_lines) {
+    const auto control = static_cast<uint8_t>(control_ | cycle_lines);
+    if (wave_ != nullptr) [[unlikely]] {
+        recorded_drive(control);
+        return;
+    }
+    if (device_) device_->port_lines(data_, control);
+}
+
 // With a waveform the accesses go the recording way; without one they pay one branch.
+// The data and control registers, which every cartridge cycle writes, go to the device
+// straight away.
 void ParallelPort::port_write(uint16_t port, uint8_t value) {
     if (wave_ != nullptr) [[unlikely]] {
         recorded_write(port, value);
         return;
     }
-    write_register(port, value);
+    const unsigned offset = port - base_;
+    if (offset == 0) {
+        data_ = value;
+    } else if (offset == 2) {
+        control_ = value;
+    } else {
+        write_register(port, value);
+        return;
+    }
+    if (device_) device_->port_lines(data_, control_);
 }
 
+// The status register, which every cartridge read reads, is looked at first.
 uint8_t ParallelPort::port_read(uint16_t port) {
     if (wave_ != nullptr) [[unlikely]]
         return recorded_read(port);
+    if (port - base_ == 1) return status();
     return read_register(port);
 }
 
@@ -101,6 +132,8 @@ void ParallelPort::attach_waveform(Waveform& wave) {
     signals_.autofd = wave.declare(scope, "AUTOFD", 1);
     signals_.init = wave.declare(scope, "INIT", 1);
     signals_.selectin = wave.declare(scope, "SELECTIN", 1);
+    // The device's answer to an EPP cycle, at its pin, as each cycle found it.
+    if (mode_ == PortMode::EPP) signals_.busy = wave.declare(scope, "BUSY", 1, Level::unknown());
     report_pins(control_);
     if (device_) device_->attach_waveform(wave);
 }
@@ -125,24 +158,6 @@ void ParallelPort::report_pins(uint8_t control) {
     wave_->set(signals_.selectin, inverted(CONTROL_SELECTIN));
 }
 
-// BUSY reads its pin inverted; nothing attached, every pin floats high.
-uint8_t ParallelPort::status() const {
-    const uint8_t pins = device_ ? device_->status_pins() & STATUS_PINS : STATUS_PINS;
-    uint8_t unused = STATUS_UNUSED;
-    if (mode_ == PortMode::EPP && !timed_out_) unused &= ~STATUS_EPP_TIMEOUT;
-    return static_cast<uint8_t>((pins ^ STATUS_BUSY) | unused);
-}
-
-// An EPP cycle moves the same pins as the control register; either can pull a line low.
-void ParallelPort::drive(uint8_t cycle_lines) {
-    const auto control = static_cast<uint8_t>(control_ | cycle_lines);
-    if (wave_ != nullptr) [[unlikely]] {
-        recorded_drive(control);
-        return;
-    }
-    if (device_) device_->port_lines(data_, control);
-}
-
 void ParallelPort::recorded_drive(uint8_t control) {
     report_pins(control);
     if (device_) device_->port_lines(data_, control);
@@ -151,6 +166,13 @@ void ParallelPort::recorded_drive(uint8_t control) {
 bool ParallelPort::wait_line_high() const {
     const uint8_t pins = device_ ? device_->status_pins() : STATUS_PINS;
     return (pins & STATUS_BUSY) != 0;
+}
+
+bool ParallelPort::sample_wait_line() {
+    const bool high = wait_line_high();
+    if (wave_ != nullptr) [[unlikely]]
+        wave_->set(signals_.busy, high ? 1u : 0u);
+    return high;
 }
 
 // The port waits for the wait line to be low, asserts the strobe (with the write line
@@ -173,14 +195,17 @@ uint8_t ParallelPort::epp_cycle(uint8_t strobe, std::optional<uint8_t> written) 
         drive(lines);
     };
     phase(write_line);
-    bool answered = !wait_line_high();
+    bool answered = !sample_wait_line();
     if (answered) {
         phase(write_line | strobe);
-        answered = wait_line_high();
+        answered = sample_wait_line();
         if (answered && !write && device_) value = device_->data_out().value_or(0xFF);
         phase(write_line);
     }
     phase(0);
+    // Only for the waveform: the device withdrawing its answer once the strobe is gone.
+    if (wave_ != nullptr) [[unlikely]]
+        sample_wait_line();
     if (!answered) {
         timed_out_ = true;
         if (clock_ != nullptr) clock_->now_ns += EPP_TIMEOUT_NS;

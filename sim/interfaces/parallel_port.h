@@ -81,7 +81,10 @@ class ParallelPort : public PortDevice {
         SignalId autofd;
         SignalId init;
         SignalId selectin;
+        SignalId busy;  // EPP only
     };
+    // The wait line (BUSY, pin 11) as an EPP cycle samples it.
+    bool sample_wait_line();
     [[gnu::always_inline]] inline void write_register(uint16_t port, uint8_t value);
     [[gnu::always_inline]] inline uint8_t read_register(uint16_t port);
     uint8_t recorded_read(uint16_t port);
@@ -89,8 +92,8 @@ class ParallelPort : public PortDevice {
     void recorded_write(uint16_t port, uint8_t value);
     void report_pins(uint8_t control);
 
-    uint8_t status() const;
-    void drive(uint8_t cycle_lines);
+    [[gnu::always_inline]] inline uint8_t status() const;
+    [[gnu::always_inline]] inline void drive(uint8_t cycle_lines);
     bool wait_line_high() const;
     // One EPP cycle on strobe: a write of written, or else a read. Returns the byte read
     // (0xFF for a write).

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "sim/interfaces/reader.h"
 
+#include <array>
+
 namespace vorpelt::sim {
 namespace {
 
@@ -12,6 +14,21 @@ constexpr uint8_t WRITE_STATE = 0x03;
 constexpr uint8_t LOAD_HIGH = 0x08;
 constexpr uint8_t LOAD_LOW = 0x09;
 constexpr uint8_t CS_BIT = 0x04;
+// The functions that neither load a latch nor write: the idle state and the two nibble
+// reads. Under them the cartridge sees the latched address, /RD and CS, nothing more.
+constexpr uint16_t PASSIVE_FUNCTIONS = 1u << 0x00 | 1u << 0x0A | 1u << 0x0B;
+
+// A nibble's bits 0-3 go out on pins 10, 11, 12 and 13 (status bits 6, 7, 5 and 4); pin
+// 15 (bit 3) is not wired and floats high.
+constexpr std::array<uint8_t, 16> NIBBLE_PINS = [] {
+    std::array<uint8_t, 16> pins{};
+    for (unsigned nibble = 0; nibble < 16; ++nibble) {
+        pins[nibble] = static_cast<uint8_t>(
+            0x08 | ((nibble & 1) != 0 ? 0x40 : 0) | ((nibble & 2) != 0 ? 0x80 : 0) |
+            ((nibble & 4) != 0 ? 0x20 : 0) | ((nibble & 8) != 0 ? 0x10 : 0));
+    }
+    return pins;
+}();
 
 }  // namespace
 
@@ -21,6 +38,17 @@ void Reader::port_lines(uint8_t data, uint8_t control) {
     data_port_ = data;
     control_ = control;
     const uint8_t function = control_ & FUNCTION_BITS;
+    // Most port writes (the data byte before a load, the idle state after one, the nibble
+    // reads) leave every line as the last reading state left it: the cartridge need not
+    // hear of them.
+    if ((PASSIVE_FUNCTIONS >> function & 1u) != 0 && (control & CS_BIT) == reading_cs_ &&
+        !connector_.recording()) {
+        return;
+    }
+    change_lines(function);
+}
+
+void Reader::change_lines(uint8_t function) {
     switch (function) {
         case LOAD_ENABLE:
             if (wiring_ == ReaderWiring::LPT) {
@@ -54,6 +82,7 @@ void Reader::port_lines(uint8_t data, uint8_t control) {
             lines.rd = true;
         }
     }
+    reading_cs_ = lines.rd ? control_ & CS_BIT : NOT_READING;
     connector_.drive(lines);
 }
 
@@ -65,19 +94,12 @@ void Reader::attach_waveform(Waveform& wave) {
     wave_enable_ = wave.declare("reader", "enable", 1, {enable_ ? 1u : 0u});
 }
 
-// Control bit 0 picks the nibble: set for D0-D3, clear for D4-D7. Pins 10, 11, 12, 13
-// carry the nibble's bits 0-3 (the port reads pin 11 inverted). Pin 15 is not wired, and
-// everything floats high while the reader is disabled.
+// Control bit 0 picks the nibble: set for D0-D3, clear for D4-D7 (the port reads pin 11
+// inverted). Everything floats high while the reader is disabled.
 uint8_t Reader::status_pins() {
     if (!enable_) return STATUS_PINS;
     const uint8_t data = connector_.sample_data();
-    const uint8_t pins = (control_ & 0x01) != 0 ? (data & 0x0F) : (data >> 4);
-    const bool pin10 = (pins & 1) != 0;
-    const bool pin11 = (pins & 2) != 0;
-    const bool pin12 = (pins & 4) != 0;
-    const bool pin13 = (pins & 8) != 0;
-    return static_cast<uint8_t>(0x08 | (pin13 ? 0x10 : 0) | (pin12 ? 0x20 : 0) |
-                                (pin10 ? 0x40 : 0) | (pin11 ? 0x80 : 0));
+    return NIBBLE_PINS[(control_ & 0x01) != 0 ? (data & 0x0F) : (data >> 4)];
 }
 
 }  // namespace vorpelt::sim

@@ -22,6 +22,13 @@ class Reader : public ParallelPeripheral {
     void attach_waveform(Waveform& wave) override;
 
   private:
+    // The latches and lines after a port change that may move them.
+    [[gnu::noinline]] void change_lines(uint8_t function);
+
+    // The CS bit of the reading state the lines last showed (a load function's or a
+    // passive one's), or NOT_READING after a write state or while disabled.
+    static constexpr uint8_t NOT_READING = 0xFF;
+
     Connector& connector_;
     bool enable_;
     ReaderWiring wiring_;
@@ -30,6 +37,7 @@ class Reader : public ParallelPeripheral {
     uint8_t data_latch_ = 0;
     uint8_t address_low_ = 0;
     uint8_t address_high_ = 0;
+    uint8_t reading_cs_ = NOT_READING;
     Waveform* wave_ = nullptr;
     SignalId wave_enable_ = 0;
 };

@@ -2,11 +2,19 @@
 #include "sim/pc/sim_pc.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace vorpelt::sim {
 
+// The first claim of a port keeps it.
 void SimPc::claim(uint16_t first, uint16_t last, PortDevice& device) {
     claims_.push_back({first, last, &device});
+    if (devices_.size() > UINT8_MAX) throw std::length_error("too many port devices");
+    devices_.push_back(&device);
+    const auto index = static_cast<uint8_t>(devices_.size() - 1);
+    for (uint32_t port = first; port <= last; ++port) {
+        if (device_of_port_[port] == 0) device_of_port_[port] = index;
+    }
 }
 
 void SimPc::queue_keys(const std::string& keys) {
@@ -21,27 +29,30 @@ void SimPc::on_access_count(uint64_t limit, std::function<void()> hook) {
     next_hook_ = hooks_.back().limit;
 }
 
-PortDevice* SimPc::device_at(uint16_t port) const {
-    for (const Claim& claim : claims_) {
-        if (port >= claim.first && port <= claim.last) return claim.device;
-    }
-    return nullptr;
-}
-
-void SimPc::count_access() {
+void SimPc::run_hooks() {
     while (accesses_ == next_hook_) {
         std::function<void()> hook = std::move(hooks_.back().hook);
         hooks_.pop_back();
         next_hook_ = hooks_.empty() ? UINT64_MAX : hooks_.back().limit;
         hook();  // may throw: the hooks left stay for their own counts
     }
+}
+
+void SimPc::count_plain_access() {
     ++accesses_;
     clock_.now_ns += timing_.io_cycle_ns;
+}
+
+void SimPc::count_access() {
+    if (accesses_ == next_hook_) [[unlikely]]
+        run_hooks();
+    count_plain_access();
 }
 
 // The I/O strobes are active low, as on the bus.
 void SimPc::attach_waveform(Waveform& wave) {
     wave_ = &wave;
+    recording_ = true;
     wave_ior_ = wave.declare("pc", "IOR", 1, {1});
     wave_iow_ = wave.declare("pc", "IOW", 1, {1});
     wave_address_ = wave.declare("pc", "SA", 16);
@@ -65,48 +76,58 @@ void SimPc::wave_end(SignalId strobe) {
     wave_->end_access();
 }
 
-// Without a waveform each access takes the short way: the recording one is apart, so
-// that the common case pays one branch and nothing else.
+// Without a hook due, a trace or a waveform each access takes the short way, which needs
+// no stack frame; the others go apart, where a hook may also start a recording.
 void SimPc::port_out(uint16_t port, uint8_t value) {
-    count_access();
-    if (wave_ != nullptr) [[unlikely]] {
-        recorded_out(port, value);
+    if (accesses_ == next_hook_ || recording_) [[unlikely]] {
+        slow_out(port, value);
         return;
     }
-    write_device(port, value);
-}
-
-uint8_t SimPc::port_in(uint16_t port) {
-    count_access();
-    if (wave_ != nullptr) [[unlikely]]
-        return recorded_in(port);
-    return read_device(port);
-}
-
-void SimPc::write_device(uint16_t port, uint8_t value) {
-    if (trace_ != nullptr) std::fprintf(trace_, "W %04X %02X\n", port, value);
+    count_plain_access();
     if (PortDevice* device = device_at(port)) device->port_write(port, value);
 }
 
-uint8_t SimPc::read_device(uint16_t port) {
+uint8_t SimPc::port_in(uint16_t port) {
+    if (accesses_ == next_hook_ || recording_) [[unlikely]]
+        return slow_in(port);
+    count_plain_access();
     PortDevice* device = device_at(port);
-    const uint8_t value = device != nullptr ? device->port_read(port) : 0xFF;
-    if (trace_ != nullptr) std::fprintf(trace_, "R %04X %02X\n", port, value);
-    return value;
+    return device != nullptr ? device->port_read(port) : 0xFF;
+}
+
+void SimPc::slow_out(uint16_t port, uint8_t value) {
+    count_access();
+    if (recording_) {
+        recorded_out(port, value);
+        return;
+    }
+    if (PortDevice* device = device_at(port)) device->port_write(port, value);
+}
+
+uint8_t SimPc::slow_in(uint16_t port) {
+    count_access();
+    if (recording_) return recorded_in(port);
+    PortDevice* device = device_at(port);
+    return device != nullptr ? device->port_read(port) : 0xFF;
 }
 
 void SimPc::recorded_out(uint16_t port, uint8_t value) {
-    wave_begin(port, wave_iow_, value);
-    write_device(port, value);
-    wave_end(wave_iow_);
+    if (wave_ != nullptr) wave_begin(port, wave_iow_, value);
+    if (trace_ != nullptr) std::fprintf(trace_, "W %04X %02X\n", port, value);
+    if (PortDevice* device = device_at(port)) device->port_write(port, value);
+    if (wave_ != nullptr) wave_end(wave_iow_);
 }
 
 uint8_t SimPc::recorded_in(uint16_t port) {
-    wave_begin(port, wave_ior_, std::nullopt);
-    const uint8_t value = read_device(port);
-    wave_->next_step();
-    wave_->set(wave_data_, value);
-    wave_end(wave_ior_);
+    if (wave_ != nullptr) wave_begin(port, wave_ior_, std::nullopt);
+    PortDevice* device = device_at(port);
+    const uint8_t value = device != nullptr ? device->port_read(port) : 0xFF;
+    if (trace_ != nullptr) std::fprintf(trace_, "R %04X %02X\n", port, value);
+    if (wave_ != nullptr) {
+        wave_->next_step();
+        wave_->set(wave_data_, value);
+        wave_end(wave_ior_);
+    }
     return value;
 }
 

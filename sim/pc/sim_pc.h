@@ -45,7 +45,10 @@ class SimPc : public Platform {
     // Keys are taken from the queue; once it is empty, from the fallback (if any), else EOF.
     void queue_keys(const std::string& keys);
     void set_key_fallback(std::function<int()> fallback) { key_fallback_ = std::move(fallback); }
-    void set_trace(std::FILE* trace) { trace_ = trace; }
+    void set_trace(std::FILE* trace) {
+        trace_ = trace;
+        recording_ = trace_ != nullptr || wave_ != nullptr;
+    }
     // The I/O bus's strobes, address and data go into wave from now on, each access
     // numbered for its window.
     void attach_waveform(Waveform& wave);
@@ -69,10 +72,12 @@ class SimPc : public Platform {
         uint16_t last;
         PortDevice* device;
     };
-    PortDevice* device_at(uint16_t port) const;
-    void count_access();
-    [[gnu::always_inline]] inline void write_device(uint16_t port, uint8_t value);
-    [[gnu::always_inline]] inline uint8_t read_device(uint16_t port);
+    PortDevice* device_at(uint16_t port) const { return devices_[device_of_port_[port]]; }
+    [[gnu::always_inline]] inline void count_access();
+    [[gnu::always_inline]] inline void count_plain_access();
+    void run_hooks();
+    void slow_out(uint16_t port, uint8_t value);
+    uint8_t slow_in(uint16_t port);
     void recorded_out(uint16_t port, uint8_t value);
     uint8_t recorded_in(uint16_t port);
     void wave_begin(uint16_t port, SignalId strobe, std::optional<uint8_t> written);
@@ -81,11 +86,17 @@ class SimPc : public Platform {
     SimTiming timing_;
     SimClock clock_;
     std::vector<Claim> claims_;
+    // Every port's device, so that an access finds it in one step: an index into
+    // devices_, whose entry 0 is nullptr for the unclaimed ports. A byte a port keeps the
+    // table small.
+    std::vector<PortDevice*> devices_{nullptr};
+    std::vector<uint8_t> device_of_port_ = std::vector<uint8_t>(0x10000, 0);
     LptTable lpt_{0x378, 0, 0, 0};
     std::deque<int> keys_;
     std::function<int()> key_fallback_;
     std::FILE* trace_ = nullptr;
     Waveform* wave_ = nullptr;
+    bool recording_ = false;  // a trace or a waveform takes every access
     SignalId wave_ior_ = 0;
     SignalId wave_iow_ = 0;
     SignalId wave_address_ = 0;

@@ -68,6 +68,11 @@ class Waveform {
     // Ends the dump at the clock's time; false if anything could not be written.
     bool finish();
 
+    // A GTKWave save file for the dump at dump_path: every signal the dump holds, one
+    // group per scope (the PC, the port, the interface, the connector), in the dump's
+    // order. A vector's own lines are left to the vector, except in a dump of lines only.
+    void write_view(std::FILE* out, const std::string& dump_path) const;
+
   private:
     struct Signal {
         std::string scope;

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace vorpelt::bench {
@@ -72,6 +73,37 @@ ProcessFigures run_process(const std::string& program, const std::vector<std::st
     if (std::ifstream probe(peak_file); probe >> figures.peak_kb)
         std::filesystem::remove(peak_file);
     return figures;
+}
+
+std::string instruction_counter() {
+    if (std::string(VORPELT_VALGRIND).empty())
+        return "none: valgrind is not installed, so no instruction ratios";
+    return "callgrind (" VORPELT_VALGRIND "), user-space instructions";
+}
+
+uint64_t count_instructions(const std::string& program, const std::vector<std::string>& args,
+                            const std::string& cwd, const std::string& inside) {
+    if (std::string(VORPELT_VALGRIND).empty()) return 0;
+    const std::string log = (std::filesystem::path(cwd) / ".callgrind.log").string();
+    std::vector<std::string> line{"--tool=callgrind", "--callgrind-out-file=/dev/null",
+                                  "--log-file=" + log};
+    if (!inside.empty())
+        line.insert(line.end(), {"--collect-atstart=no", "--toggle-collect=" + inside});
+    line.push_back(program);
+    line.insert(line.end(), args.begin(), args.end());
+    const ProcessFigures figures = run_process(VORPELT_VALGRIND, line, cwd);
+    std::ifstream in(log);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (figures.status != 0)
+        throw std::runtime_error(program + " under callgrind ended with status " +
+                                 std::to_string(figures.status) + ":\n" + text);
+    // callgrind's closing summary: "==pid== Collected : 123456".
+    const std::size_t at = text.rfind("Collected :");
+    if (at == std::string::npos) throw std::runtime_error("no count in " + log);
+    uint64_t collected = 0;
+    if (!(std::istringstream(text.substr(at + 11)) >> collected))
+        throw std::runtime_error("no count in " + log);
+    return collected;
 }
 
 void measure(benchmark::State& state, const std::string& program,

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,28 @@ ProcessFigures run_process(const std::string& program, const std::vector<std::st
 void measure(benchmark::State& state, const std::string& program,
              const std::vector<std::string>& args, const std::string& cwd);
 
+// Runs the benchmark's body, a fault in which fails that benchmark alone, with its
+// message, and not the whole run.
+template <typename Body>
+void failing_alone(benchmark::State& state, Body body) {
+    try {
+        body();
+    } catch (const std::exception& fault) {
+        state.SkipWithError(fault.what());
+    }
+}
+
 // A scratch folder under the build tree, made fresh for each benchmark.
 std::string scratch_folder(const std::string& name);
+
+// The user-space instructions a run of the program retires, counted by callgrind; with
+// inside, only those in the functions of that name (callgrind's pattern) and what they
+// call. Throws if the run fails; 0 when valgrind is not installed.
+uint64_t count_instructions(const std::string& program, const std::vector<std::string>& args,
+                            const std::string& cwd, const std::string& inside = "");
+
+// What counts the instructions, as the report's header says it.
+std::string instruction_counter();
 
 // Absolute path of a built program.
 std::string built(const std::string& program);

@@ -4,6 +4,7 @@
 // from 0 back to 1, and the points the references leave open read either way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,37 +14,29 @@
 namespace vorpelt::testing {
 namespace {
 
-struct AutoselectCase {
-    std::vector<std::string> options;
-    int status;
-    std::string tail;
-};
-
-// A /WR-wired chip with one device name answers on the WR path without switching the new
-// programming mode on: the read-mode command and the erase then go out over audio-in,
-// which the chip never sees. It stays in autoselect and polling reads its ID, so the
-// erase cannot end in "ok"; it runs into the program's bound. With -e 1 first, every
-// command goes over /WR and the image is written.
-TEST(FlashAutoselect, OnlyAResetEndsIt) {
-    const AutoselectCase cases[] = {
-        {{"-p", "game"},
-         1,
-         "Manufacturer  : AMD or TI\nDeviceType    : 29F010\nErasing GameBoy cartridge..."
-         "Cartridge erase failed!\n"},
-        {{"-e", "1", "-p", "game"}, 0, "s finished !\n32768 bytes programmed !\n"},
+// A /WR-wired chip with one device name answers on the WR path only, and is then driven on
+// /WR: the read-mode command, the erase and every byte reach it, with or without -e 1
+// first. (Over audio-in it would never see them, stay in autoselect and let the erase
+// run into the program's bound.)
+TEST(FlashFoundOnWr, OneNameChipsAreProgrammedOnWr) {
+    const std::vector<std::vector<std::string>> command_lines{
+        {"--flash", "AM29F010", "--we", "wr", "--", "-p", "game"},
+        {"--flash", "AM29F080", "--we", "wr", "--", "-p", "game"},
+        {"--flash", "AM29F200B", "--we", "wr", "--", "-p", "game"},
+        {"--flash", "AM29F010", "--we", "wr", "--", "-e", "1", "-p", "game"},
     };
-    for (const AutoselectCase& c : cases) {
+    const std::vector<uint8_t> image = flash_test_rom(0, 60);
+    for (const std::vector<std::string>& args : command_lines) {
         TempDir dir;
-        write_bytes(dir.file("game.gb"), flash_test_rom(0, 60));
-        std::vector<std::string> args{"--flash",    "AM29F010", "--we",      "wr",
-                                      "--io-cycle", "50000",    "--hw-time", "--"};
-        args.insert(args.end(), c.options.begin(), c.options.end());
-        const SimRunResult run = run_sim(args, false, dir.path());
-        EXPECT_EQ(run.status, c.status) << c.options.size();
-        EXPECT_TRUE(ends_with(run.out, c.tail)) << run.out;
-        if (c.status != 0) {
-            EXPECT_GE(hardware_seconds(run), 640.0);
-        }
+        write_bytes(dir.file("game.gb"), image);
+        std::vector<std::string> with_image{"--flash-image", dir.file("flash.bin")};
+        with_image.insert(with_image.end(), args.begin(), args.end());
+        const SimRunResult run = run_sim(with_image, false, dir.path());
+        EXPECT_EQ(run.status, 0) << args[1];
+        EXPECT_TRUE(ends_with(run.out, "s finished !\n32768 bytes programmed !\n")) << run.out;
+        const std::vector<uint8_t> flash = read_bytes(dir.file("flash.bin"));
+        ASSERT_GE(flash.size(), image.size()) << args[1];
+        EXPECT_TRUE(std::equal(image.begin(), image.end(), flash.begin())) << args[1];
     }
 }
 

@@ -72,6 +72,27 @@ TEST(FlashProgram, EraseInNewModeBeforeProgramming) {
         -1);
 }
 
+// -e 1 puts the /WR command set in place for the -p after it: a 16/32-Mbit chip programs
+// so only where its write enable is /WR, as on a real module of that kind.
+TEST(FlashProgram, EraseInNewModeNeedsTheWrWiring) {
+    struct Case {
+        const char* we;
+        int status;
+        const char* tail;
+    };
+    for (const Case& c :
+         {Case{"wr", 0, "262144 bytes programmed !\n"},
+          Case{"vin", 1, "Erasing GameBoy cartridge...Cartridge erase failed!\n"}}) {
+        TempDir dir;
+        write_bytes(dir.file("game.gb"), flash_test_rom(3, 15));
+        const SimRunResult run = run_sim({"--flash", "AM29F016B", "--we", c.we, "--flash-image",
+                                          "flash.bin", "--", "-e", "1", "-p", "game.gb"},
+                                         false, dir.path());
+        EXPECT_EQ(run.status, c.status) << c.we;
+        EXPECT_TRUE(ends_with(run.out, c.tail)) << c.we << ": " << run.out;
+    }
+}
+
 TEST(FlashProgram, Mbc5StyleAddressingRunsOneCounter) {
     TempDir dir;
     const std::vector<uint8_t> rom = flash_test_rom(5, 14, 0x19);  // 1 MB, MBC5

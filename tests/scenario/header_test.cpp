@@ -59,10 +59,14 @@ TEST(AnalyzeOption, Mmm01CartridgeShowsItsMenusHeader) {
         sim::make_rom({.title = "MENU", .cart_type = 0x0B, .rom_code = 3, .seed = 4});
     std::copy(menu.begin(), menu.begin() + 0x8000, rom.end() - 0x8000);
     write_bytes(dir.file("multi.gb"), rom);
-    const SimRunResult run =
-        run_sim({"--rom", "multi.gb", "--mapper", "mmm01", "--", "-a"}, false, dir.path());
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "\n" + header_text("MENU", "11(ROM+MMM01)", "3(256 kB)", "0(0 kB)"));
+    // The menu's header names the board, so no --mapper is needed.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--rom", "multi.gb", "--mapper", "mmm01", "--", "-a"},
+          std::vector<std::string>{"--rom", "multi.gb", "--", "-a"}}) {
+        const SimRunResult run = run_sim(args, false, dir.path());
+        EXPECT_EQ(run.status, 0) << args.size();
+        EXPECT_EQ(run.out, "\n" + header_text("MENU", "11(ROM+MMM01)", "3(256 kB)", "0(0 kB)"));
+    }
 }
 
 }  // namespace

@@ -307,6 +307,12 @@ TEST(RunEnd, ProgressShowsOnATerminalAsItIsPrinted) {
 const char* const FLASH_UNFINISHED =
     "The cartridge is now erased or partly programmed: program it again\n";
 
+// A terminal ends its lines with CR LF.
+std::string on_terminal(std::string line) {
+    line.insert(line.size() - 1, "\r");
+    return line;
+}
+
 // A chip erase stopped by a signal: the chip finishes it on its own, the flash image says
 // so, and the user is told that the cartridge no longer holds its game.
 TEST(RunEnd, AnEraseStoppedHalfWayIsFinishedAndTheUserTold) {
@@ -318,11 +324,22 @@ TEST(RunEnd, AnEraseStoppedHalfWayIsFinishedAndTheUserTold) {
                                             dir.path(), "Erasing GameBoy cartridge...", SIGTERM);
     ASSERT_TRUE(WIFEXITED(shown.status)) << shown.text;
     EXPECT_EQ(WEXITSTATUS(shown.status), 128 + SIGTERM);
-    // The terminal ends its lines with CR LF.
-    std::string told = FLASH_UNFINISHED;
-    told.insert(told.size() - 1, "\r");
-    EXPECT_NE(shown.text.find(told), std::string::npos) << shown.text;
+    // The note starts a line of its own, not at the end of the unfinished erase line.
+    EXPECT_TRUE(
+        shown.text.ends_with("Erasing GameBoy cartridge...\r\n" + on_terminal(FLASH_UNFINISHED)))
+        << shown.text;
     EXPECT_TRUE(read_bytes(dir.file("flash.bin")) == std::vector<uint8_t>(programmed.size(), 0xFF));
+}
+
+// A line that ended already gets no empty line after it.
+TEST(RunEnd, TheNoteAfterAFinishedLineFollowsItDirectly) {
+    TempDir dir;
+    const TimedText shown = run_on_terminal(
+        {"--flash", "AM29F040", "--fault", "erase-fail", "--", "-e", "0"}, dir.path());
+    EXPECT_TRUE(shown.text.ends_with("Erasing GameBoy cartridge..." +
+                                     on_terminal("Cartridge erase failed!\n") +
+                                     on_terminal(FLASH_UNFINISHED)))
+        << shown.text;
 }
 
 // Only a run that ended after an erase began, and before its option finished, says so.

@@ -40,5 +40,26 @@ TEST(WaveformPictures, DrawnAgainTheyAreTheCommittedOnes) {
     }
 }
 
+std::size_t count_of(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// Every bus stretch that carries a value shows it, the shortest ones too; the EPP picture
+// shows the line its text says to probe for the device's answer.
+TEST(WaveformPictures, EveryBusValueIsLabelled) {
+    for (const char* name : PICTURES) {
+        const std::string svg =
+            text_of(source_dir() + "/docs/waveforms/" + std::string(name) + ".svg");
+        EXPECT_GT(count_of(svg, "<polygon class=\"bus\""), 0u) << name;
+        EXPECT_EQ(count_of(svg, "<polygon class=\"bus\""), count_of(svg, "<text class=\"v\""))
+            << name;
+    }
+    EXPECT_NE(text_of(source_dir() + "/docs/waveforms/xchanger-epp.svg").find(">lpt378.BUSY<"),
+              std::string::npos);
+}
+
 }  // namespace
 }  // namespace vorpelt::testing

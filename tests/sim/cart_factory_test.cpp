@@ -63,6 +63,32 @@ TEST(CartFactory, TypeCodesGiveTheseBoards) {
     }
 }
 
+// An MMM01 board is named by its menu's header (the last 32 KB, where it starts) or by the
+// image's own, with no --mapper; its RAM and battery are the menu's. Unmapped, it shows the
+// menu in 0000-7FFF.
+TEST(CartFactory, Mmm01TypesGiveTheMmm01BoardWithTheMenusRam) {
+    struct Case {
+        uint8_t first_type;
+        uint8_t menu_type;
+        std::size_t persistent;
+    };
+    const SimClock clock;
+    for (const Case& c :
+         {Case{0x01, 0x0D, 0x8000}, Case{0x19, 0x0C, 0}, Case{0x0D, 0x00, 0x2000}}) {
+        SCOPED_TRACE(int{c.menu_type});
+        std::vector<uint8_t> rom = rom_of_type(c.first_type, 2);
+        const std::size_t menu = rom.size() - 0x8000;
+        rom[menu + 0x147] = c.menu_type;
+        rom[menu + 0x149] = 3;
+        auto cart = make_rom_cartridge(rom, std::nullopt, clock);
+        ASSERT_NE(cart, nullptr);
+        EXPECT_EQ(bank_at(*cart, 0x0000), 126u);
+        EXPECT_EQ(bank_at(*cart, 0x4000), 127u);
+        const std::vector<uint8_t>* memory = cart->persistent_memory();
+        EXPECT_EQ(memory == nullptr ? 0 : memory->size(), c.persistent);
+    }
+}
+
 TEST(CartFactory, ANamedMapperOverridesTheHeader) {
     const SimClock clock;
     const std::pair<Mapper, const char*> mappers[] = {{Mapper::NONE, "none"},

@@ -223,7 +223,7 @@ struct PollCase {
 TEST(JedecFlash, ByteProgramPollsOnDq7ThenShowsTheData) {
     for (const PollCase& c :
          {PollCase{"AM29F040", 7 * US, true}, PollCase{"AM29F400B", 12 * US, true},
-          PollCase{"AT49F040", 50 * US, false}}) {
+          PollCase{"M29F040", 10 * US, true}, PollCase{"AT49F040", 50 * US, false}}) {
         SCOPED_TRACE(c.chip);
         Chip chip(c.chip);
         program(chip.flash, 0x1234, 0x5A);
@@ -232,7 +232,8 @@ TEST(JedecFlash, ByteProgramPollsOnDq7ThenShowsTheData) {
         EXPECT_EQ(first & 0x80, 0x80);  // complement of bit 7 of 5A
         EXPECT_EQ(second & 0x80, 0x80);
         EXPECT_EQ((first ^ second) & 0x40, c.toggles ? 0x40 : 0x00);
-        EXPECT_EQ(first & 0x20, 0);
+        EXPECT_EQ(first & 0x24, 0);  // no time-out, and DQ2 moves during an erase only
+        EXPECT_EQ(second & 0x04, 0);
         // Writes during the algorithm are ignored, a reset too.
         chip.flash.write(0, 0xF0);
         program(chip.flash, 0x1235, 0x00);
@@ -254,26 +255,30 @@ TEST(JedecFlash, DataCycleTakesAnyByteEvenTheResetCommand) {
     }
 }
 
+// Asked for 1s where the cell holds 0s, the chip still takes the bits that go to 0: the
+// cell ends as old AND new. It runs into its time limit at the maximum byte time.
 TEST(JedecFlash, ProgrammingAZeroToOneRunsIntoTheTimeLimitUntilReset) {
     Chip chip("AM29F040");
     chip.flash.array()[0x100] = 0x0F;
-    program(chip.flash, 0x100, 0x1F);
-    chip.wait(10 * S);
+    program(chip.flash, 0x100, 0x73);
+    chip.wait(300 * US - 1);
+    EXPECT_EQ(chip.flash.read(0x100) & 0xA0, 0x80);  // DQ7 the complement of 73
+    chip.wait(1);
     const uint8_t status = chip.flash.read(0x100);
-    EXPECT_EQ(status & 0xA0, 0xA0);  // DQ7 still the complement of 1F, DQ5 up
+    EXPECT_EQ(status & 0xA0, 0xA0);  // DQ5 up
     EXPECT_NE((status ^ chip.flash.read(0x100)) & 0x40, 0);
     program(chip.flash, 0x101, 0x00);  // ignored
     chip.flash.write(0x100, 0xF0);
-    EXPECT_EQ(chip.flash.read(0x100), 0x0F);
+    EXPECT_EQ(chip.flash.read(0x100), 0x03);
     EXPECT_EQ(chip.flash.read(0x101), 0xFF);
 }
 
-TEST(JedecFlash, AtmelHasNoTimeLimitFlagAndLeavesTheCellAsItWas) {
+TEST(JedecFlash, AtmelHasNoTimeLimitFlagAndStopsWithOldAndNew) {
     Chip chip("AT49F040");
     chip.flash.array()[0x100] = 0x0F;
-    program(chip.flash, 0x100, 0x8F);
+    program(chip.flash, 0x100, 0xF3);
     chip.wait(50 * US);
-    EXPECT_EQ(chip.flash.read(0x100), 0x0F);  // bit 7 never matches: the poll cannot end
+    EXPECT_EQ(chip.flash.read(0x100), 0x03);  // never F3: the poll cannot end
 }
 
 struct EraseTimeCase {
@@ -285,8 +290,10 @@ struct EraseTimeCase {
 // The typical time by default, the maximum with slow-erase.
 TEST(JedecFlash, ChipEraseReadsZeroOnDq7ThenEveryByteIsFF) {
     for (const EraseTimeCase& c :
-         {EraseTimeCase{"AM29F040", 8 * S, 64 * S}, EraseTimeCase{"AM29F016B", 32 * S, 256 * S},
-          EraseTimeCase{"AM29F032B", 64 * S, 512 * S}, EraseTimeCase{"AT49F010", 10 * S, 10 * S}}) {
+         {EraseTimeCase{"AM29F040", 8 * S, 64 * S}, EraseTimeCase{"AM29F010", 1 * S, 15 * S},
+          EraseTimeCase{"M29F040", 2500 * MS, 64 * S}, EraseTimeCase{"AM29F016B", 32 * S, 256 * S},
+          EraseTimeCase{"AM29F032B", 64 * S, 512 * S}, EraseTimeCase{"AT49F010", 10 * S, 10 * S},
+          EraseTimeCase{"W29C040", 50 * MS, 50 * MS}}) {
         for (const bool slow : {false, true}) {
             SCOPED_TRACE(std::string(c.chip) + (slow ? " slow-erase" : ""));
             FlashFaults faults;
@@ -358,12 +365,72 @@ TEST(JedecFlash, WinbondPageWriteReplacesTheWholePage) {
     chip.flash.write(0x1FF, 0x44);
     chip.wait(200 * US);
     EXPECT_EQ(chip.flash.read(0x110) & 0x80, 0x80);  // complement of the last byte loaded
-    chip.wait(10 * MS);
+    chip.wait(5 * MS - 1);  // the page write's typical time, from the last load's window
+    EXPECT_EQ(chip.flash.read(0x110) & 0x80, 0x80);
+    chip.wait(1);
     EXPECT_EQ(chip.flash.read(0x110), 0x11);
     EXPECT_EQ(chip.flash.read(0x111), 0xF2);  // 0 -> 1 is fine: the page is rewritten
     EXPECT_EQ(chip.flash.read(0x1FF), 0x44);
     EXPECT_EQ(chip.flash.read(0x100), 0xFF);  // not loaded
     EXPECT_EQ(chip.flash.read(0x2FF), 0x00);  // another page: not taken
+}
+
+// DQ2 toggles on every read during an erase on the parts that have it, as DQ6 does; the
+// parts before the B revisions (the amd-a14 reading) and the chips without it never move
+// it. That reading also gives the early Am29F040's erase times.
+TEST(JedecFlash, SecondToggleBitMovesDuringAnEraseOnly) {
+    struct Dq2Case {
+        const char* chip;
+        bool early;
+        bool toggles;
+        uint64_t erase_ns;
+    };
+    for (const Dq2Case& c :
+         {Dq2Case{"AM29F040", false, true, 8 * S}, Dq2Case{"AM29F040", true, false, 14 * S},
+          Dq2Case{"MBM29F040", false, true, 8 * S}, Dq2Case{"AS29F040", false, false, 8 * S},
+          Dq2Case{"M29F040", false, false, 2500 * MS}}) {
+        SCOPED_TRACE(std::string(c.chip) + (c.early ? " early" : ""));
+        Chip chip(c.chip);
+        sim::OpenReadings readings;
+        readings.early_amd_a14 = c.early;
+        chip.flash.set_readings(readings);
+        if (c.early) {
+            write_cycles(chip.flash, {{0x5555, 0xAA},
+                                      {0x2AAA, 0x55},
+                                      {0x5555, 0x80},
+                                      {0x5555, 0xAA},
+                                      {0x2AAA, 0x55},
+                                      {0x5555, 0x10}});
+        } else {
+            chip_erase(chip.flash);
+        }
+        const uint8_t first = chip.flash.read(0);
+        const uint8_t second = chip.flash.read(0);
+        EXPECT_EQ((first ^ second) & 0x44, c.toggles ? 0x44 : 0x40);
+        chip.wait(c.erase_ns - 1);
+        EXPECT_EQ(chip.flash.read(0) & 0x80, 0);
+        chip.wait(1);
+        EXPECT_EQ(chip.flash.read(0), 0xFF);
+    }
+}
+
+// Commands in autoselect: turned away (the chip keeps showing its codes), or read the
+// other way taken as in read mode.
+TEST(JedecFlash, AutoselectTakesProgramCommandsOnlyReadTheOtherWay) {
+    for (const bool taken : {false, true}) {
+        SCOPED_TRACE(taken ? "autoselect-commands" : "turned away");
+        Chip chip("AM29F040");
+        sim::OpenReadings readings;
+        readings.autoselect_commands = taken;
+        chip.flash.set_readings(readings);
+        unlock(chip.flash);
+        write_cycles(chip.flash, {{0x5555, 0x90}});
+        program(chip.flash, 0x1234, 0x5A);
+        chip.wait(7 * US);
+        EXPECT_EQ(chip.flash.read(0), taken ? 0xFF : 0x01);
+        chip.flash.write(0, 0xF0);
+        EXPECT_EQ(chip.flash.read(0x1234), taken ? 0x5A : 0xFF);
+    }
 }
 
 }  // namespace

@@ -68,6 +68,8 @@ TEST(SimMachineFiles, ATraceOrWaveformOverTheSaveIsRefused) {
     write_bytes(dir.file("game.sav"), save);
     write_bytes(dir.file("flash.bin"), save);
     ASSERT_EQ(symlink(dir.file("flash.bin").c_str(), dir.file("link.bin").c_str()), 0);
+    // GTKWave's save file beside the dump is written too.
+    ASSERT_EQ(symlink(dir.file("game.sav").c_str(), dir.file("run.vcd.gtkw").c_str()), 0);
     write_bytes(
         dir.file("cart.gb"),
         sim::make_rom({.title = "SAME FILE", .cart_type = 0x03, .rom_code = 0, .ram_code = 2}));
@@ -82,6 +84,9 @@ TEST(SimMachineFiles, ATraceOrWaveformOverTheSaveIsRefused) {
         {{"--flash", "AM29F040", "--flash-image", dir.file("flash.bin"), "--vcd",
           dir.file("link.bin")},
          "--vcd '" + dir.file("link.bin") + "' is the file of --flash-image: choose another"},
+        {{"--rom", dir.file("cart.gb"), "--sram", dir.file("game.sav"), "--vcd",
+          dir.file("run.vcd")},
+         "--vcd '" + dir.file("run.vcd.gtkw") + "' is the file of --sram: choose another"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

@@ -2,8 +2,10 @@
 // The waveform seen from outside: cartridge cycles decoded from its lines alone must be
 // the cycles the cartridge model saw, and its I/O bus must be the port trace.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -272,6 +274,34 @@ TEST(WaveformCommandLine, WithTraceAndUnwritable) {
         const SimRunResult failed = run_sim({"--vcd", target, "--", "-d", "1"});
         EXPECT_EQ(failed.status, 2) << target;
         EXPECT_EQ(failed.err, "vorpelt-sim: cannot write '" + target + "'\n");
+    }
+}
+
+// A dump named .gz is the same dump compressed; either comes with GTKWave's save file,
+// which names it by its full path.
+TEST(WaveformCommandLine, CompressedAndWithASaveFile) {
+    TempDir dir;
+    const SimRunResult plain = run_sim({"--vcd", "run.vcd", "--", "-d", "1"}, false, dir.path());
+    const SimRunResult packed =
+        run_sim({"--vcd", "run.vcd.gz", "--", "-d", "1"}, false, dir.path());
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(packed.status, 0) << packed.err;
+    const std::vector<uint8_t> bytes = read_bytes(dir.file("run.vcd.gz"));
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes[0], 0x1F);  // gzip's magic number
+    EXPECT_EQ(bytes[1], 0x8B);
+    gzFile gz = gzopen(dir.file("run.vcd.gz").c_str(), "rb");
+    ASSERT_NE(gz, nullptr);
+    std::string unpacked;
+    std::array<char, 65536> chunk{};
+    for (int got; (got = gzread(gz, chunk.data(), chunk.size())) > 0;)
+        unpacked.append(chunk.data(), static_cast<std::size_t>(got));
+    gzclose(gz);
+    EXPECT_EQ(unpacked, read_text(dir.file("run.vcd")));
+    for (const char* dump : {"run.vcd", "run.vcd.gz"}) {
+        const std::string view = read_text(dir.file(std::string(dump) + ".gtkw"));
+        EXPECT_NE(view.find("[dumpfile] \"" + dir.file(dump) + "\"\n"), std::string::npos) << view;
+        EXPECT_NE(view.find("\n-cart\n"), std::string::npos) << view;
     }
 }
 

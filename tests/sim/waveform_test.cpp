@@ -66,6 +66,28 @@ TEST(Waveform, HeaderAndValuesInTheStandardForm) {
               "#5000\nb1010 \"\nb10 %\n0&\n1'\n0!\nbx %\nx&\nx'\n");
 }
 
+// GTKWave's save file shows every signal of the dump, one group per scope; a vector
+// stands for its own lines, which come back only where the dump holds no vectors.
+TEST(Waveform, ViewGroupsTheSignalsOfEachScope) {
+    const std::string pc_group = "@800200\n-pc\n@28\npc.IOW\n@1000200\n-pc\n";
+    const std::string head =
+        "[*] vorpelt-sim: the lines of the dump, grouped as the hardware is\n"
+        "[dumpfile] \"/tmp/run.vcd\"\n[timestart] 0\n";
+    for (const bool lines_only : {false, true}) {
+        WaveFixture f({0, 0, lines_only});
+        f.wave.declare("pc", "IOW", 1, {1});
+        f.wave.declare_with_lines("cart", "D", 2);
+        f.wave.declare("cart", "RD", 1);
+        testing::MemoryConsole view;
+        f.wave.write_view(view.stream(), "/tmp/run.vcd");
+        std::string expected = head + pc_group;
+        expected += "@800200\n-cart\n";
+        expected += lines_only ? "@28\ncart.D0\n@28\ncart.D1\n" : "@22\ncart.D[1:0]\n";
+        expected += "@28\ncart.RD\n@1000200\n-cart\n";
+        EXPECT_EQ(view.text(), expected) << lines_only;
+    }
+}
+
 // The steps of one access fall inside its cycle, in order; what comes after settle()
 // is no earlier than its middle; time never runs backwards.
 TEST(Waveform, StepsSpreadOverTheAccess) {

@@ -78,13 +78,19 @@ TEST(ManPage, RendersWithoutWarnings) {
     if (!groff && !mandoc) GTEST_SKIP() << "neither groff nor mandoc is installed";
     const std::vector<std::string> names = all_pages();
     EXPECT_EQ(names.size(), PROGRAMS.size() + 3);  // and vorpelt(7), vorpelt-sim, vorpelt-check
+    // Each formatter finds faults the other lets pass (mandoc an empty link block).
+    std::vector<std::string> linters;
+    // -ww turns every warning on; -z renders without output.
+    if (groff) linters.emplace_back("groff -ww -z -man ");
+    if (mandoc) linters.emplace_back("mandoc -T lint -W warning ");
     for (const std::string& name : names) {
-        const std::string file = shell_quote(DOCS + name);
-        // -ww turns every warning on; -z renders without output.
-        const CommandResult run = groff ? run_command("groff -ww -z -man " + file)
-                                        : run_command("mandoc -T lint -W warning " + file);
-        EXPECT_EQ(run.status, 0) << name;
-        EXPECT_EQ(run.out + run.err, "") << name;
+        for (const std::string& linter : linters) {
+            std::string command = linter;
+            command += shell_quote(DOCS + name);
+            const CommandResult run = run_command(command);
+            EXPECT_EQ(run.status, 0) << linter << name;
+            EXPECT_EQ(run.out + run.err, "") << linter << name;
+        }
     }
 }
 

@@ -17,9 +17,15 @@ const std::vector<std::string> INSTALLED_PROGRAMS = [] {
 
 std::string stage_install(const TempDir& dir, std::string& error) {
     const std::string stage = dir.file("stage");
-    const CommandResult installed =
-        run_command("DESTDIR=" + shell_quote(stage) + " " + shell_quote(cmake_command()) +
-                    " --install " + shell_quote(binary_dir()) + " --prefix /usr");
+    // Every install rewrites the build tree's one manifest: tests that install at the same
+    // time take turns, so that each keeps a copy of its own.
+    const std::string install = "DESTDIR=" + shell_quote(stage) + " " +
+                                shell_quote(cmake_command()) + " --install " +
+                                shell_quote(binary_dir()) + " --prefix /usr && cp " +
+                                shell_quote(binary_dir() + "/install_manifest.txt") + " " +
+                                shell_quote(dir.file("install_manifest.txt"));
+    const CommandResult installed = run_command(
+        "flock " + shell_quote(binary_dir() + "/install.lock") + " sh -c " + shell_quote(install));
     if (installed.status != 0) {
         error = installed.out + installed.err;
         return "";

@@ -13,8 +13,9 @@ namespace vorpelt::testing {
 // The programs as the package installs them under /usr/bin.
 extern const std::vector<std::string> INSTALLED_PROGRAMS;
 
-// Installs the build tree with prefix /usr under dir; returns the staged /usr folder, or
-// an empty text (and the reason in error) when the install failed.
+// Installs the build tree with prefix /usr under dir, its manifest into
+// dir/install_manifest.txt; returns the staged /usr folder, or an empty text (and the
+// reason in error) when the install failed.
 std::string stage_install(const TempDir& dir, std::string& error);
 
 // Builds the Debian package into dir; returns the .deb's path, or an empty text (and the

@@ -98,7 +98,8 @@ TEST(Package, CopyrightFileHoldsTheLicence) {
     ASSERT_NE(start, std::string::npos);
     std::istringstream body(copyright.substr(copyright.find('\n', start + 1) + 1));
     std::string text;
-    for (std::string line; std::getline(body, line);) {
+    // It ends at the end of the file or at the paragraph of a statically linked library.
+    for (std::string line; std::getline(body, line) && !line.empty();) {
         ASSERT_EQ(line.rfind(' ', 0), 0U) << line;
         text += line == " ." ? "\n" : line.substr(1) + "\n";
     }
@@ -159,6 +160,39 @@ TEST(Package, ArchitectureAndDependenciesFitItsPrograms) {
         EXPECT_EQ(architecture, facts.machine == EM_386 ? "i386\n" : "amd64\n") << program;
         // dpkg-deb prints a missing field as an empty line.
         EXPECT_EQ(depends == "\n", !facts.dynamic) << program << ": " << depends;
+    }
+}
+
+// Static programs hold the libraries' code: the package names their source packages in
+// Built-Using and their licences in the copyright file, as Debian's policy asks; a
+// dynamic package has neither.
+TEST(Package, StaticProgramsNameTheLibrariesTheyHold) {
+    if (!have_tool("dpkg-deb")) GTEST_SKIP() << "dpkg-deb is not installed";
+    TempDir dir;
+    const std::string deb = build_and_unpack(dir);
+    ASSERT_FALSE(deb.empty());
+    const bool dynamic = elf_facts(read_bytes(dir.file("root/usr/bin/vorpelt-sim"))).dynamic;
+    const std::string built_using =
+        run_command("dpkg-deb -f " + shell_quote(deb) + " Built-Using").out;
+    const std::string copyright = read_text(dir.file("root/usr/share/doc/vorpelt/copyright"));
+    const char* const libraries[][2] = {{"glibc", "LGPL-2.1+"},
+                                        {"gcc-12", "GPL-3+ with GCC-exception-3.1"},
+                                        {"zlib", "Zlib"},
+                                        {"nettle", "LGPL-3+"},
+                                        {"libcap2", "BSD-3-clause-libcap"},
+                                        {"libarchive", "BSD-2-clause"},
+                                        {"xz-utils", "PD"},
+                                        {"libzstd", "BSD-3-clause"},
+                                        {"bzip2", "BSD-variant"},
+                                        {"libpng1.6", "libpng"},
+                                        {"pugixml", "Expat"},
+                                        {"nlohmann-json3", "Expat"}};
+    for (const auto& [source, licence] : libraries) {
+        const bool named = built_using.find(std::string(source) + " (= ") != std::string::npos;
+        EXPECT_EQ(named, !dynamic) << source << ": " << built_using;
+        EXPECT_EQ(copyright.find("\nLicense: " + std::string(licence) + "\n ") != std::string::npos,
+                  !dynamic || std::string(licence) == "Expat")
+            << licence;
     }
 }
 

@@ -4,8 +4,10 @@
 // are read, and which entry is the closest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "check/dat_reader.h"
@@ -13,6 +15,7 @@
 #include "check/report.h"
 #include "check/rom_file.h"
 #include "check/shown_text.h"
+#include "check/title_evidence.h"
 #include "sim/carts/rom_image.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/temp_dir.h"
@@ -310,27 +313,59 @@ TEST(DatReader, HashesOfTheWrongLengthAreRefused) {
     }
 }
 
-TEST(Titles, MatchByLettersAndDigitsUpToTheFirstBracket) {
+// A header with these title bytes (zero after them) and colour flag; the 16th byte of a
+// title is the flag's.
+CartHeader header_titled(std::string_view title, uint8_t colour_flag) {
+    CartHeader header;
+    header.bytes[CartHeader::CGB_FLAG] = colour_flag;
+    std::copy(title.begin(), title.end(), header.bytes.begin() + CartHeader::GAME_NAME);
+    return header;
+}
+
+TEST(Titles, ATitleNamesAGameUpToAWordsEndOrTheEndOfItsField) {
     struct Case {
-        const char* header;
+        const char* title;
+        uint8_t colour_flag;
         const char* database;
         bool match;
     };
     const Case cases[] = {
-        {"TETRIS", "Tetris (World) (Rev 1)", true},
-        {"POKEMON RED", "Pokemon - Red Version (USA, Europe)", true},
-        {"CPU_INSTRS", "cpu_instrs (test ROM)", true},
-        {"TETRIS", "Tetris 2 (USA)", true},
-        {"TETRIS DX", "Tetris (World)", false},
-        {"", "Anything", false},
-        {"--", "Anything", false},
-        {"WORLD", "Tetris (World)", false},
-        {"ZELDA", "[BIOS] Zelda", false},
+        {"TETRIS", 0x00, "Tetris (World) (Rev 1)", true},
+        {"POKEMON RED", 0x00, "Pokemon - Red Version (USA, Europe)", true},
+        {"CPU_INSTRS", 0x00, "cpu_instrs (test ROM)", true},
+        {"TETRIS", 0x00, "Tetris 2 (USA)", true},
+        {"QIX", 0x00, "Qix (World)", true},
+        {"TETRIS DX", 0x00, "Tetris (World)", false},
+        {"WORLD", 0x00, "Tetris (World)", false},
+        {"ZELDA", 0x00, "[BIOS] Zelda", false},
+        {"", 0x00, "Anything", false},
+        {"--", 0x00, "Anything", false},
+        // A title that ends inside a word of the name is a different word.
+        {"ALLEY", 0x00, "Alleyway (World)", false},
+        {"TETRIS", 0x00, "Tetrisphere", false},
+        {"TETRIS          ", 0x00, "Tetrisphere", false},  // padded to the field's end
+        // Too short to tell games apart, whole name or not.
+        {"A", 0x00, "Alleyway (World)", false},
+        {"A", 0x00, "A (Homebrew)", false},
+        {"F1", 0x00, "F1 Race (World)", false},
+        // The field cut the title: the cut may fall inside a word.
+        {"MYSTERIOUSDUNGEO", 0x00, "Mysterious Dungeon (Japan)", true},
+        {"MYSTERIOUSDUNGE", 0x80, "Mysterious Dungeon (Japan)", true},
+        {"MYSTERIOUSDUNGE", 0x00, "Mysterious Dungeon (Japan)", false},
+        {"MYSTERIOUSDUNG", 0xC0, "Mysterious Dungeon (Japan)", false},
+        // A colour game's 11 bytes before a manufacturer code, and only before one.
+        {"MYSTERIOUSDAXYE", 0xC0, "Mysterious Dungeon (Japan)", true},
+        {"MYSTERIOUSDaxye", 0xC0, "Mysterious Dungeon (Japan)", false},
+        {"MYSTERIOUSDAXYE", 0x00, "Mysterious Dungeon (Japan)", false},
+        {"MYSTERIOUS AXYE", 0x80, "Mysterious Island (USA)", true},
+        {"MYSTERIOUS AXYE", 0x80, "Mysteriously (USA)", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(check::titles_match(c.header, c.database), c.match)
-            << c.header << " / " << c.database;
+        const check::TitleEvidence title(header_titled(c.title, c.colour_flag));
+        EXPECT_EQ(title.matches(c.database), c.match)
+            << c.title << " " << int{c.colour_flag} << " / " << c.database;
     }
+    EXPECT_FALSE(check::TitleEvidence().matches("Anything"));
 }
 
 DatRom entry(const char* game, uint64_t size, const char* crc) {

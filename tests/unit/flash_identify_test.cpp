@@ -64,13 +64,14 @@ const IdCase id_cases[] = {
      -1,
      0x0008,
      1},
-    {"WrChipWithOneNameLeavesModeAlone",
+    // Its name says nothing of the command set, but only WR reaches it.
+    {"WrChipWithOneNameIsDrivenOnWr",
      {{{WR, 0}, 0x01}, {{WR, 1}, 0x20}},
      0,
      "Manufacturer  : AMD or TI\nDeviceType    : 29F010\n",
      -1,
      0x0006,
-     0},
+     1},
     {"NewModeIsNeverClearedByIdentification",
      {{{AUDIO_IN, 0}, 0x1F}, {{AUDIO_IN, 1}, 0x13}},
      1,
@@ -175,14 +176,19 @@ TEST(Identify, AudioInAnswerSendsNoOtherProbe) {
     EXPECT_EQ(rig.bus.log.back(), "V 0000 F0");
 }
 
-TEST(Identify, NewModeChipGoesBackToReadModeWithWr) {
-    BusRig rig;
-    IdChip chip{{{{WR, 0}, 0x01}, {{WR, 1}, 0x41}}};
-    chip.attach(rig.bus);
-    FlashChipCode code = 0;
-    rig.run([&](Context& ctx) { code = identify_flash(ctx); });
-    EXPECT_EQ(code, 0x000B);
-    EXPECT_EQ(rig.bus.log.back(), "W 0000 F0");
+// With two names or one, a chip found on WR is sent back to read mode on WR.
+TEST(Identify, WrChipGoesBackToReadModeWithWr) {
+    for (const auto& [device, expected] :
+         {std::pair<uint8_t, FlashChipCode>{0x41, 0x000B}, {0x20, 0x0006}, {0x77, 0}}) {
+        BusRig rig;
+        IdChip chip{{{{WR, 0}, 0x01}, {{WR, 1}, device}}};
+        chip.attach(rig.bus);
+        FlashChipCode code = 0xFFFF;
+        rig.run([&](Context& ctx) { code = identify_flash(ctx); });
+        EXPECT_EQ(code, expected) << int{device};
+        EXPECT_EQ(rig.bus.log.back(), "W 0000 F0") << int{device};
+        EXPECT_EQ(rig.state.new_programming_mode, 1) << int{device};
+    }
 }
 
 // Where flash_set_address puts an offset: the MBC writes it makes and the address it latches.

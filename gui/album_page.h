@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+// The photos of a Game Boy Camera's save, as the camera's album holds them.
+#pragma once
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QWidget>
+
+namespace vorpelt::gui {
+
+class AlbumPage : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit AlbumPage(QWidget* parent = nullptr);
+    // False when the file is no camera save; the page says why.
+    bool load(const QString& save_file);
+    // Every photo as photo-NN.png in folder; the report or the reason it failed.
+    QString export_to(const QString& folder) const;
+    int photo_count() const { return photos_->count(); }
+    QImage photo(int index) const;
+    QPushButton* open_button() const { return open_; }
+    QPushButton* export_button() const { return export_; }
+
+  signals:
+    void open_requested();
+    void export_requested();
+
+  private:
+    QLabel* status_;
+    QListWidget* photos_;
+    QPushButton* open_;
+    QPushButton* export_;
+    QString save_file_;
+};
+
+}  // namespace vorpelt::gui

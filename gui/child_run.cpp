@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: MIT
+#include "gui/child_run.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QProcessEnvironment>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace vorpelt::gui {
+
+ChildRun::ChildRun(QObject* parent) : QObject(parent) {
+    process_.setProcessChannelMode(QProcess::MergedChannels);
+    connect(&process_, &QProcess::readyReadStandardOutput, this,
+            [this] { emit text(process_.readAllStandardOutput()); });
+    connect(&process_, &QProcess::finished, this, &ChildRun::on_finished);
+}
+
+ChildRun::~ChildRun() {
+    // Whoever listened may be half gone by now.
+    disconnect();
+    process_.disconnect(this);
+    if (running()) {
+        cancel();
+        if (!process_.waitForFinished(5000)) process_.kill();
+        process_.waitForFinished(1000);
+    }
+    close_channel();
+}
+
+bool ChildRun::running() const {
+    return process_.state() != QProcess::NotRunning;
+}
+
+bool ChildRun::start(const CommandLine& line, const QString& folder, bool keys_wanted) {
+    error_.clear();
+    if (running()) {
+        error_ = "a program is still running";
+        return false;
+    }
+    // Both ends are closed on exec; only the child's copy of the writing end is kept
+    // open, so that the channel ends when the program does.
+    std::array<int, 2> ends{-1, -1};
+    if (pipe2(ends.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
+        error_ = QString("cannot make the progress channel: %1").arg(std::strerror(errno));
+        return false;
+    }
+    const int write_end = ends[1];
+    fcntl(write_end, F_SETFL, 0);  // the program's writes wait rather than fail
+    channel_fd_ = ends[0];
+    lines_ = LineSplitter();
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("VORPELT_PROGRESS_FD", QString::number(write_end));
+    process_.setProcessEnvironment(environment);
+    process_.setWorkingDirectory(folder);
+    process_.setChildProcessModifier([write_end] { fcntl(write_end, F_SETFD, 0); });
+    process_.setProgram(line.program);
+    process_.setArguments(line.arguments);
+    process_.start(QIODevice::ReadWrite);
+    const bool started = process_.waitForStarted(10000);
+    close(write_end);
+    if (!started) {
+        error_ = process_.errorString();
+        close_channel();
+        return false;
+    }
+    if (!keys_wanted) process_.closeWriteChannel();
+    notifier_ = std::make_unique<QSocketNotifier>(channel_fd_, QSocketNotifier::Read);
+    connect(notifier_.get(), &QSocketNotifier::activated, this, &ChildRun::read_channel);
+    return true;
+}
+
+void ChildRun::cancel() {
+    const qint64 pid = process_.processId();
+    if (pid > 0 && running()) ::kill(static_cast<pid_t>(pid), SIGINT);
+}
+
+void ChildRun::send_key() {
+    if (running()) process_.write("\n");
+}
+
+void ChildRun::read_channel() {
+    if (channel_fd_ < 0) return;
+    std::array<char, 65536> buffer{};
+    for (;;) {
+        const ssize_t got = ::read(channel_fd_, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            if (got == 0) close_channel();  // every writer is gone
+            break;
+        }
+        for (const QByteArray& line : lines_.feed(QByteArray(buffer.data(), got))) {
+            if (const auto parsed = parse_progress_event(line)) emit event(*parsed);
+        }
+    }
+}
+
+void ChildRun::close_channel() {
+    notifier_.reset();
+    if (channel_fd_ >= 0) {
+        close(channel_fd_);
+        channel_fd_ = -1;
+    }
+}
+
+void ChildRun::on_finished(int exit_code, QProcess::ExitStatus exit_status) {
+    emit text(process_.readAllStandardOutput());
+    // The program has ended, so what it wrote to the channel is all there.
+    read_channel();
+    if (const auto last = parse_progress_event(lines_.rest())) emit event(*last);
+    close_channel();
+    int status = exit_code;
+    if (exit_status == QProcess::CrashExit) status = -1;
+    emit finished(status);
+}
+
+}  // namespace vorpelt::gui

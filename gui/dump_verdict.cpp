@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+#include "gui/dump_verdict.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace vorpelt::gui {
+namespace {
+
+QStringList findings(const QJsonObject& report) {
+    QStringList lines;
+    const auto checksum = [&](const char* key, const char* name) {
+        const QJsonObject sum = report.value(key).toObject();
+        if (!sum.value("ok").toBool()) {
+            lines << QString("%1 checksum wrong: %2 in the header, %3 computed")
+                         .arg(name)
+                         .arg(sum.value("stored").toInt())
+                         .arg(sum.value("computed").toInt());
+        }
+    };
+    checksum("header_checksum", "Header");
+    checksum("global_checksum", "Global");
+    const QString size = report.value("size").toObject().value("verdict").toString();
+    if (size == "padded" || size == "cut") lines << "File length " + size + " against the header";
+    return lines;
+}
+
+QString database_line(const QJsonObject& database) {
+    const QString verdict = database.value("verdict").toString();
+    const QString name = database.value("name").toString();
+    if (verdict == "good") return "Good dump: " + name;
+    if (verdict == "bad") return "Bad dump, closest: " + name;
+    return "Not in the database";
+}
+
+}  // namespace
+
+QStringList check_arguments(const QStringList& dat_files, const QString& rom_file) {
+    QStringList a{"--json"};
+    for (const QString& dat : dat_files)
+        a << "--dat" << dat;
+    // The file name cannot be taken for an option.
+    a << "--" << rom_file;
+    return a;
+}
+
+DumpVerdict dump_verdict(const QByteArray& json_report) {
+    const QJsonDocument document = QJsonDocument::fromJson(json_report);
+    const QJsonArray reports = document.array();
+    if (reports.isEmpty() || !reports.first().isObject())
+        return {false, "vorpelt-check gave no report on the file"};
+    const QJsonObject report = reports.first().toObject();
+    DumpVerdict verdict;
+    verdict.good = report.value("good").toBool();
+    QStringList lines;
+    const QJsonValue database = report.value("database");
+    if (database.isObject()) {
+        lines << database_line(database.toObject());
+        for (const auto& d : database.toObject().value("differences").toArray()) {
+            const QJsonObject difference = d.toObject();
+            lines << QString("%1 %2, database %3")
+                         .arg(difference.value("field").toString(),
+                              difference.value("file").toString(),
+                              difference.value("database").toString());
+        }
+    } else {
+        lines << (verdict.good ? "Checksums and length hold (no dump database is set)"
+                               : "Not a good dump");
+    }
+    lines << findings(report);
+    verdict.text = lines.join('\n');
+    return verdict;
+}
+
+}  // namespace vorpelt::gui

@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: MIT
+#include "gui/questions.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <array>
+
+namespace vorpelt::gui {
+namespace {
+
+// A line for a file name with a button that browses for it.
+QLineEdit* file_row(QFormLayout* form, QWidget* parent, const QString& label) {
+    auto* row = new QHBoxLayout;
+    auto* edit = new QLineEdit(parent);
+    auto* browse = new QPushButton("Browse...", parent);
+    QObject::connect(browse, &QPushButton::clicked, parent, [edit, parent] {
+        const QString name = QFileDialog::getOpenFileName(parent, "ROM image", edit->text(),
+                                                          "ROM images (*.gb *.gbc);;All files (*)");
+        if (!name.isEmpty()) edit->setText(name);
+    });
+    row->addWidget(edit);
+    row->addWidget(browse);
+    form->addRow(label, row);
+    return edit;
+}
+
+}  // namespace
+
+QString DialogQuestions::file_to_write(const QString& title, const QString& filter) {
+    return QFileDialog::getSaveFileName(parent_, title, QString(), filter);
+}
+
+QString DialogQuestions::file_to_read(const QString& title, const QString& filter) {
+    return QFileDialog::getOpenFileName(parent_, title, QString(), filter);
+}
+
+QString DialogQuestions::folder(const QString& title) {
+    return QFileDialog::getExistingDirectory(parent_, title);
+}
+
+bool DialogQuestions::confirm(const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Cancel, parent_);
+    QPushButton* go = box.addButton(title, QMessageBox::DestructiveRole);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.exec();
+    return box.clickedButton() == go;
+}
+
+std::optional<int> DialogQuestions::number(const QString& title, const QString& label, int value,
+                                           int low, int high) {
+    bool ok = false;
+    const int n = QInputDialog::getInt(parent_, title, label, value, low, high, 1, &ok);
+    if (!ok) return std::nullopt;
+    return n;
+}
+
+std::optional<int> DialogQuestions::choice(const QString& title, const QString& label,
+                                           const QStringList& items) {
+    bool ok = false;
+    const QString item = QInputDialog::getItem(parent_, title, label, items, 0, false, &ok);
+    if (!ok) return std::nullopt;
+    return static_cast<int>(items.indexOf(item));
+}
+
+std::optional<ProgramChoice> DialogQuestions::program_choice() {
+    QDialog dialog(parent_);
+    dialog.setWindowTitle("Program a flash cartridge");
+    auto* form = new QFormLayout(&dialog);
+    QLineEdit* image = file_row(form, &dialog, "Image (or start-up image)");
+    std::array<QLineEdit*, 3> games{};
+    for (size_t i = 0; i < games.size(); ++i)
+        games[i] = file_row(form, &dialog, QString("Game %1 (optional)").arg(i + 1));
+    auto* new_mapping = new QCheckBox("MBC3/MBC5 style cartridge (one image only)", &dialog);
+    form->addRow(new_mapping);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    form->addRow(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted || image->text().isEmpty()) return std::nullopt;
+    ProgramChoice choice{image->text(), {}, new_mapping->isChecked()};
+    for (QLineEdit* game : games) {
+        if (!game->text().isEmpty()) choice.games << game->text();
+    }
+    return choice;
+}
+
+}  // namespace vorpelt::gui

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+#include "check/saves/camera_album.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/camera_save.h"
+
+namespace vorpelt::testing {
+namespace {
+
+using saves::camera_album;
+using saves::CameraPhoto;
+
+TEST(CameraAlbum, DecodesEachPhotoInTheAlbumsOrder) {
+    std::vector<uint8_t> save = blank_camera_save();
+    put_test_photo(save, 0, 2);
+    put_test_photo(save, 3, 1);
+    put_test_photo(save, 29, 3);
+    // A photo deleted on the camera keeps its picture, but no number.
+    put_test_photo(save, 5, 4);
+    save[0x11B2 + 5] = 0xFF;
+    const auto album = camera_album(save);
+    ASSERT_TRUE(album);
+    ASSERT_EQ(album->size(), 3u);
+    const int slots[] = {3, 0, 29};
+    for (std::size_t i = 0; i < album->size(); ++i) {
+        const CameraPhoto& photo = (*album)[i];
+        EXPECT_EQ(photo.number, static_cast<int>(i) + 1);
+        EXPECT_EQ(photo.slot, slots[i]);
+        EXPECT_EQ(photo.grey, test_photo_grey(slots[i])) << "slot " << slots[i];
+    }
+}
+
+// Single pixels put in by hand: the first row's bit 7 of the low byte is the top left,
+// the second byte is the colour's high bit, the 17th tile starts the second tile row.
+TEST(CameraAlbum, PixelsComeFromTheirTileBitsAndRows) {
+    std::vector<uint8_t> save = blank_camera_save();
+    save[0x11B2 + 1] = 0;
+    const std::size_t slot = 0x3000;
+    save[slot + 0] = 0x80;                 // (0, 0) colour 1
+    save[slot + 1] = 0x01;                 // (7, 0) colour 2
+    save[slot + 16 + 2 * 3] = 0x40;        // tile 1, row 3: (9, 3) colour 1
+    save[slot + 16 + 2 * 3 + 1] = 0x40;    // ... and colour 3 then
+    save[slot + 16 * 16 + 14] = 0x01;      // tile 16, row 7: (7, 15) colour 1
+    save[slot + 16 * 16 * 14 - 1] = 0x01;  // the last tile's last row: (127, 111) colour 2
+    const auto album = camera_album(save);
+    ASSERT_TRUE(album);
+    ASSERT_EQ(album->size(), 1u);
+    std::vector<uint8_t> expected(128 * 112, 0xFF);
+    expected[0] = 0xAA;
+    expected[7] = 0x55;
+    expected[3 * 128 + 9] = 0x00;
+    expected[15 * 128 + 7] = 0xAA;
+    expected[111 * 128 + 127] = 0x55;
+    EXPECT_EQ(album->front().grey, expected);
+}
+
+TEST(CameraAlbum, RefusesASaveOfAnotherSize) {
+    for (std::size_t size :
+         {std::size_t{0}, CAMERA_SAVE - 1, CAMERA_SAVE + 1, std::size_t{0x8000}}) {
+        const std::vector<uint8_t> save(size, 0);
+        EXPECT_FALSE(camera_album(save)) << size;
+    }
+    EXPECT_TRUE(camera_album(blank_camera_save())->empty());
+}
+
+}  // namespace
+}  // namespace vorpelt::testing
