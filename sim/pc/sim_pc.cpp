@@ -9,9 +9,9 @@ namespace vorpelt::sim {
 // The first claim of a port keeps it.
 void SimPc::claim(uint16_t first, uint16_t last, PortDevice& device) {
     claims_.push_back({first, last, &device});
-    if (devices_.size() > UINT8_MAX) throw std::length_error("too many port devices");
-    devices_.push_back(&device);
-    const auto index = static_cast<uint8_t>(devices_.size() - 1);
+    if (device_count_ == devices_.size()) throw std::length_error("too many port devices");
+    const auto index = static_cast<uint8_t>(device_count_++);
+    devices_[index] = &device;
     for (uint32_t port = first; port <= last; ++port) {
         if (device_of_port_[port] == 0) device_of_port_[port] = index;
     }

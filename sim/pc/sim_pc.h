@@ -89,8 +89,10 @@ class SimPc : public Platform {
     // Every port's device, so that an access finds it in one step: an index into
     // devices_, whose entry 0 is nullptr for the unclaimed ports. A byte a port keeps the
     // table small.
-    std::vector<PortDevice*> devices_{nullptr};
-    std::vector<uint8_t> device_of_port_ = std::vector<uint8_t>(0x10000, 0);
+    // Both inside the object, so that an access reaches them without a pointer to load.
+    std::array<PortDevice*, 256> devices_{};
+    std::size_t device_count_ = 1;
+    std::array<uint8_t, 0x10000> device_of_port_{};
     LptTable lpt_{0x378, 0, 0, 0};
     std::deque<int> keys_;
     std::function<int()> key_fallback_;
