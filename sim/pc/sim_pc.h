@@ -48,6 +48,7 @@ class SimPc : public Platform {
     void set_trace(std::FILE* trace) {
         trace_ = trace;
         recording_ = trace_ != nullptr || wave_ != nullptr;
+        update_slow_from();
     }
     // The I/O bus's strobes, address and data go into wave from now on, each access
     // numbered for its window.
@@ -76,6 +77,7 @@ class SimPc : public Platform {
     [[gnu::always_inline]] inline void count_access();
     [[gnu::always_inline]] inline void count_plain_access();
     void run_hooks();
+    void update_slow_from() { slow_from_ = recording_ ? 0 : next_hook_; }
     void slow_out(uint16_t port, uint8_t value);
     uint8_t slow_in(uint16_t port);
     void recorded_out(uint16_t port, uint8_t value);
@@ -110,6 +112,10 @@ class SimPc : public Platform {
     };
     std::vector<AccessHook> hooks_;  // the one to call next last
     uint64_t next_hook_ = UINT64_MAX;
+    // The count from which an access goes the long way: at once while recording, else
+    // the next hook's. One comparison then tells an access which way to go; the long way
+    // checks each reason again.
+    uint64_t slow_from_ = UINT64_MAX;
 };
 
 }  // namespace vorpelt::sim
