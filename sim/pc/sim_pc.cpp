@@ -9,9 +9,9 @@ namespace vorpelt::sim {
 // The first claim of a port keeps it.
 void SimPc::claim(uint16_t first, uint16_t last, PortDevice& device) {
     claims_.push_back({first, last, &device});
-    if (devices_.size() > UINT8_MAX) throw std::length_error("too many port devices");
-    devices_.push_back(&device);
-    const auto index = static_cast<uint8_t>(devices_.size() - 1);
+    if (device_count_ == devices_.size()) throw std::length_error("too many port devices");
+    const auto index = static_cast<uint8_t>(device_count_++);
+    devices_[index] = &device;
     for (uint32_t port = first; port <= last; ++port) {
         if (device_of_port_[port] == 0) device_of_port_[port] = index;
     }
@@ -27,6 +27,7 @@ void SimPc::on_access_count(uint64_t limit, std::function<void()> hook) {
     std::sort(hooks_.begin(), hooks_.end(),
               [](const AccessHook& a, const AccessHook& b) { return a.limit > b.limit; });
     next_hook_ = hooks_.back().limit;
+    update_slow_from();
 }
 
 void SimPc::run_hooks() {
@@ -34,6 +35,7 @@ void SimPc::run_hooks() {
         std::function<void()> hook = std::move(hooks_.back().hook);
         hooks_.pop_back();
         next_hook_ = hooks_.empty() ? UINT64_MAX : hooks_.back().limit;
+        update_slow_from();
         hook();  // may throw: the hooks left stay for their own counts
     }
 }
@@ -53,6 +55,7 @@ void SimPc::count_access() {
 void SimPc::attach_waveform(Waveform& wave) {
     wave_ = &wave;
     recording_ = true;
+    update_slow_from();
     wave_ior_ = wave.declare("pc", "IOR", 1, {1});
     wave_iow_ = wave.declare("pc", "IOW", 1, {1});
     wave_address_ = wave.declare("pc", "SA", 16);
@@ -79,7 +82,7 @@ void SimPc::wave_end(SignalId strobe) {
 // Without a hook due, a trace or a waveform each access takes the short way, which needs
 // no stack frame; the others go apart, where a hook may also start a recording.
 void SimPc::port_out(uint16_t port, uint8_t value) {
-    if (accesses_ == next_hook_ || recording_) [[unlikely]] {
+    if (accesses_ >= slow_from_) [[unlikely]] {
         slow_out(port, value);
         return;
     }
@@ -88,7 +91,7 @@ void SimPc::port_out(uint16_t port, uint8_t value) {
 }
 
 uint8_t SimPc::port_in(uint16_t port) {
-    if (accesses_ == next_hook_ || recording_) [[unlikely]]
+    if (accesses_ >= slow_from_) [[unlikely]]
         return slow_in(port);
     count_plain_access();
     PortDevice* device = device_at(port);

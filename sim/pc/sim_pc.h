@@ -48,6 +48,7 @@ class SimPc : public Platform {
     void set_trace(std::FILE* trace) {
         trace_ = trace;
         recording_ = trace_ != nullptr || wave_ != nullptr;
+        update_slow_from();
     }
     // The I/O bus's strobes, address and data go into wave from now on, each access
     // numbered for its window.
@@ -76,6 +77,7 @@ class SimPc : public Platform {
     [[gnu::always_inline]] inline void count_access();
     [[gnu::always_inline]] inline void count_plain_access();
     void run_hooks();
+    void update_slow_from() { slow_from_ = recording_ ? 0 : next_hook_; }
     void slow_out(uint16_t port, uint8_t value);
     uint8_t slow_in(uint16_t port);
     void recorded_out(uint16_t port, uint8_t value);
@@ -89,8 +91,10 @@ class SimPc : public Platform {
     // Every port's device, so that an access finds it in one step: an index into
     // devices_, whose entry 0 is nullptr for the unclaimed ports. A byte a port keeps the
     // table small.
-    std::vector<PortDevice*> devices_{nullptr};
-    std::vector<uint8_t> device_of_port_ = std::vector<uint8_t>(0x10000, 0);
+    // Both inside the object, so that an access reaches them without a pointer to load.
+    std::array<PortDevice*, 256> devices_{};
+    std::size_t device_count_ = 1;
+    std::array<uint8_t, 0x10000> device_of_port_{};
     LptTable lpt_{0x378, 0, 0, 0};
     std::deque<int> keys_;
     std::function<int()> key_fallback_;
@@ -108,6 +112,10 @@ class SimPc : public Platform {
     };
     std::vector<AccessHook> hooks_;  // the one to call next last
     uint64_t next_hook_ = UINT64_MAX;
+    // The count from which an access goes the long way: at once while recording, else
+    // the next hook's. One comparison then tells an access which way to go; the long way
+    // checks each reason again.
+    uint64_t slow_from_ = UINT64_MAX;
 };
 
 }  // namespace vorpelt::sim
