@@ -64,35 +64,45 @@ constexpr uint64_t S = 1000 * MS;
 // Times, typical and maximum ("Erase and programming performance" tables: typical at
 // 25 C and 5.0 V, maximum under worst-case conditions), each with its source. Where the
 // maker's table could not be found the row says so and takes the most demanding figure a
-// public source gives: for a maximum, the longest.
+// public source gives: for a maximum, the longest. The AMD-style tables give their erase
+// times without the preprogramming that the chip does first ("excludes 00h programming
+// prior to erasure": every byte goes to 00h before the erase); the model leaves it out
+// too, so that a chip erase lasts the table's figure.
 //   AM29F040: Am29F040B (AMD 21445): byte 7 us / 300 us, sector erase 1 s / 8 s, chip
 //     erase 8 s / 64 s; DQ2 is its second toggle bit, which the Am29F040 lacks (the
 //     other AMD rows show none: their sheets' status tables were not found). Read as
 //     the early Am29F040 (amd-a14): chip erase 14 s / 120 s from public notes, the
 //     Am29F040 sheet itself not found.
-//   AM29F010: Am29F010B (AMD 22336): eight 16 KB sectors; its performance table not
-//     found: chip erase 1 s / 15 s from public notes (also for the early Am29F010, whose
-//     sheet was not found); byte times those of the Am29F040B.
-//   AM29F080 (Am29F080B, AMD 21503, 16 sectors), AM29F016B (21444, 32 sectors),
-//     AM29F032B (21610, 64 sectors): the sheets' performance tables not found; the
-//     Am29F040B's byte and per-sector figures, the sector erase summed over the chip:
-//     16, 32, 64 s typical and 128, 256, 512 s maximum.
-//   AM29F100, AM29F200T/B, AM29F400T/B (boot sectors, word mode here): tables not found;
-//     word program 12 us / 500 us and the Am29F040B's 1 s / 8 s per sector over their 5,
-//     7 and 11 sectors.
+//   AM29F010: Am29F010B (AMD 22336, revision C, November 2000): eight 16 KB sectors; its
+//     performance table not found: chip erase 1 s / 15 s from public notes (also for the
+//     early Am29F010, AMD 16736, whose table was not found either); byte times those of
+//     the Am29F040B.
+//   AM29F080 (Am29F080B, AMD 21503 revision C, April 1998, 16 sectors), AM29F016B (21444
+//     revision D, November 1999, 32 sectors), AM29F032B (21610 revision D, 64 sectors):
+//     the sheets' performance tables not found; the Am29F040B's byte and per-sector
+//     figures, the sector erase summed over the chip: 16, 32, 64 s typical and 128, 256,
+//     512 s maximum. The first two typicals match a second source and public notes:
+//     Hynix's HY29F080 (revision 6.1, May 2001) byte 7 us, sector 1.0 s and chip 16 s;
+//     the Am29F016 sheet as public notes quote it, sector 1 s and chip 32 s.
+//   AM29F100, AM29F200T/B, AM29F400T/B (boot sectors, word mode here; Am29F400B: AMD
+//     21505, one 16, two 8, one 32 and seven 64 KB sectors): tables not found (nor that
+//     of Hynix's HY29F400, a second source); word program 12 us / 500 us and the
+//     Am29F040B's 1 s / 8 s per sector over their 5, 7 and 11 sectors.
 //   AT49F010, AT49F040(T) (Atmel): "fast erase cycle time 10 seconds", "byte-by-byte
 //     programming 50 us/byte"; one figure each, used as both.
 //   M29F040 (ST, November 1999): byte 10 us typical, block erase 1 s, chip erase 2.5 s
 //     typical; the maxima of its table not found: the Am29F040B's 300 us and 64 s.
 //   MBM29F040C (Fujitsu): the Am29F040B die (21445 is issued for both makers): its
 //     figures and DQ2.
-//   AS29F040 (Alliance): no sheet found; the Am29F040B's figures, without DQ2.
+//   AS29F040 (Alliance, preliminary sheet of 2000): eight 64 KB sectors, data polling on
+//     DQ7 and the toggle bit on DQ6, no DQ2; its times not found: the Am29F040B's.
 //   W29C040 (Winbond, May 1999): page write cycle 5 ms typical, chip erase 50 ms; the
 //     page write maximum of its table not found: 10 ms, the longer figure the model had
 //     before.
-//   MX29F1610 (Macronix): page program 3 ms (0.9 ms on the MX29F1610A), as public notes
-//     on its sheets give it; chip erase 2 s as before, the sheet's erase figures not
-//     found; the program refuses the chip
+//   MX29F1610 (Macronix): sixteen 128 KB sectors, page program 3 ms and sector erase
+//     150 ms typical; the MX29F1610A (PM0506, revision 1.7, June 2001) 0.9 ms and 1.3 s.
+//     No maximum found: the page 3 ms either way, the chip erase its sectors summed,
+//     2.4 s typical and 20.8 s (the A part's) maximum. The program refuses the chip
 //     before it writes to it.
 //   UNKNOWN-ID: an AMD-set chip no table knows: the Am29F040B's figures.
 // The word-mode chips (29F100, 29F200, 29F400) have only D0-D7 connected: one cartridge
@@ -116,7 +126,7 @@ constexpr std::array<JedecChip, 19> JEDEC_CHIPS{{
     {"MBM29F040",  0x04, 0xA4,  512 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,       7 * US, 300 * US,      8 * S,  64 * S,  0,       0},
     {"AS29F040",   0x52, 0xA4,  512 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,      8 * S,  64 * S,  0,       0},
     {"W29C040",    0xDA, 0x46,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7_DQ6,         Family::WINBOND,   5 * MS,  10 * MS,    50 * MS, 50 * MS,  0,       0},
-    {"MX29F1610",  0xC2, 0xF1, 2048 * KB, 0xAAAA, 0x5554, 0xFFFF, Polling::DQ7_DQ6_DQ5,     Family::MACRONIX,  3 * MS,   3 * MS,      2 * S,   2 * S,  0,       0},
+    {"MX29F1610",  0xC2, 0xF1, 2048 * KB, 0xAAAA, 0x5554, 0xFFFF, Polling::DQ7_DQ6_DQ5,     Family::MACRONIX,  3 * MS,   3 * MS,   2400 * MS, 20800 * MS, 0,    0},
     {"UNKNOWN-ID", 0x01, 0x5A,  512 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,      8 * S,  64 * S,  0,       0},
 }};
 // clang-format on

@@ -36,11 +36,11 @@ void program(JedecFlash& flash, uint32_t offset, uint8_t data) {
     write_cycles(flash, {{0x5555, 0xA0}, {offset, data}});
 }
 
-void chip_erase(JedecFlash& flash) {
-    unlock(flash);
-    write_cycles(flash, {{0x5555, 0x80}});
-    unlock(flash);
-    write_cycles(flash, {{0x5555, 0x10}});
+void chip_erase(JedecFlash& flash, uint32_t c1 = 0x5555, uint32_t c2 = 0x2AAA) {
+    unlock(flash, c1, c2);
+    write_cycles(flash, {{c1, 0x80}});
+    unlock(flash, c1, c2);
+    write_cycles(flash, {{c1, 0x10}});
 }
 
 struct IdCase {
@@ -285,6 +285,8 @@ struct EraseTimeCase {
     const char* chip;
     uint64_t typical_ns;  // the data sheet's chip erase times
     uint64_t maximum_ns;
+    uint32_t c1 = 0x5555;  // the command addresses
+    uint32_t c2 = 0x2AAA;
 };
 
 // The typical time by default, the maximum with slow-erase.
@@ -293,7 +295,8 @@ TEST(JedecFlash, ChipEraseReadsZeroOnDq7ThenEveryByteIsFF) {
          {EraseTimeCase{"AM29F040", 8 * S, 64 * S}, EraseTimeCase{"AM29F010", 1 * S, 15 * S},
           EraseTimeCase{"M29F040", 2500 * MS, 64 * S}, EraseTimeCase{"AM29F016B", 32 * S, 256 * S},
           EraseTimeCase{"AM29F032B", 64 * S, 512 * S}, EraseTimeCase{"AT49F010", 10 * S, 10 * S},
-          EraseTimeCase{"W29C040", 50 * MS, 50 * MS}}) {
+          EraseTimeCase{"W29C040", 50 * MS, 50 * MS},
+          EraseTimeCase{"MX29F1610", 2400 * MS, 20800 * MS, 0xAAAA, 0x5554}}) {
         for (const bool slow : {false, true}) {
             SCOPED_TRACE(std::string(c.chip) + (slow ? " slow-erase" : ""));
             FlashFaults faults;
@@ -301,7 +304,7 @@ TEST(JedecFlash, ChipEraseReadsZeroOnDq7ThenEveryByteIsFF) {
             Chip chip(c.chip, faults);
             fill_pattern(chip.flash);
             chip.flash.array()[0] = 0xFF;
-            chip_erase(chip.flash);
+            chip_erase(chip.flash, c.c1, c.c2);
             EXPECT_EQ(chip.flash.read(0) & 0x80, 0);
             program(chip.flash, 0x10, 0x00);  // ignored while erasing
             chip.wait((slow ? c.maximum_ns : c.typical_ns) - 1);
