@@ -6,7 +6,10 @@
 // chip, with a quarter more for margin: 512 s on the 32-Mbit Am29F032B. Its own sheet's
 // table was not found, so that is its 64 sectors at the Am29F040B sheet's 8 s sector
 // erase maximum; the slowest figure its own maker gives is the Am29F040B's 64 s, and
-// the early Am29F040's 120 s comes from public notes.
+// the early Am29F040's 120 s comes from public notes. The sheets' erase times leave out
+// the programming of every byte to 00h that comes first: on the 4 MB chip 29 s at the
+// typical 7 us a byte, 88 s at the threefold maximum AMD's tables give the programming
+// of a whole chip; 600 s in all still ends inside the bound.
 #pragma once
 
 #include <cstdint>

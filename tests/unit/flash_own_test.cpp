@@ -66,6 +66,10 @@ TEST_P(ChipErase, PollsUntilReadyOrFailed) {
 INSTANTIATE_TEST_SUITE_P(Status, ChipErase, ::testing::ValuesIn(erase_cases),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// The bound is the slowest chip erase of the chip table, either reading, and a quarter
+// more: a row that changes its maximum changes the bound with it, or the build stops.
+static_assert(uint64_t{CHIP_ERASE_LIMIT_MS} * 1000000u == sim::longest_chip_erase_ns() / 4 * 5);
+
 // The bound outlasts the slowest chip erase of any chip the simulator knows from its data
 // sheet, so a healthy chip is never given up on; a silent one is, soon after.
 TEST(ChipErase, SilentChipGivesUpAfterTheChipEraseLimit) {
