@@ -96,9 +96,10 @@ constexpr uint64_t S = 1000 * MS;
 //     figures and DQ2.
 //   AS29F040 (Alliance, preliminary sheet of 2000): eight 64 KB sectors, data polling on
 //     DQ7 and the toggle bit on DQ6, no DQ2; its times not found: the Am29F040B's.
-//   W29C040 (Winbond, May 1999): page write cycle 5 ms typical, chip erase 50 ms; the
-//     page write maximum of its table not found: 10 ms, the longer figure the model had
-//     before.
+//   W29C040 (Winbond, May 1999, revision A5): page write cycle 5 ms typical, chip erase
+//     50 ms; the page write maximum of its table not found: 10 ms, the maximum page
+//     program cycle Winbond's sheets give its smaller page-mode parts (W29EE011, July
+//     1999, revision A12; W29EE512).
 //   MX29F1610 (Macronix): sixteen 128 KB sectors, page program 3 ms and sector erase
 //     150 ms typical; the MX29F1610A (PM0506, revision 1.7, June 2001) 0.9 ms and 1.3 s.
 //     No maximum found: the page 3 ms either way, the chip erase its sectors summed,
