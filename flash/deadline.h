@@ -8,8 +8,9 @@
 // erase maximum; the slowest figure its own maker gives is the Am29F040B's 64 s, and
 // the early Am29F040's 120 s comes from public notes. The sheets' erase times leave out
 // the programming of every byte to 00h that comes first: on the 4 MB chip 29 s at the
-// typical 7 us a byte, 88 s at the threefold maximum AMD's tables give the programming
-// of a whole chip; 600 s in all still ends inside the bound.
+// typical 7 us a byte, 88 s at three times that (the maximum AMD's Am29LV040B table
+// gives for programming a whole chip is three times the typical); 600 s in all still
+// ends inside the bound.
 #pragma once
 
 #include <cstdint>
