@@ -51,14 +51,16 @@ copy_clone() {
         tar -C "$1" --null --ignore-failed-read -T - -cf - | tar -C "$2" -xf -
 }
 
-# run_in_root ROOT LOG SCRIPT: SCRIPT as root's shell in the clean system, with a plain
-# environment; its output into LOG.
+# run_in_root ROOT LOG SCRIPT [COMPILER_CACHE]: SCRIPT as root's shell in the clean
+# system, with a plain environment; its output into LOG. A COMPILER_CACHE folder of the
+# host is the clean system's /ccache.
 run_in_root() {
     unshare --mount --propagation private env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
         HOME=/root LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive ${JOBS:+JOBS=$JOBS} bash -c '
         mount -t proc proc "$1/proc"
         mount --rbind /dev "$1/dev"
-        exec chroot "$1" /bin/bash -c "$2"' chroot-run "$1" "$3" >"$2" 2>&1
+        if [ -n "$3" ]; then mkdir -p "$1/ccache" && mount --bind "$3" "$1/ccache"; fi
+        exec chroot "$1" /bin/bash -c "$2"' chroot-run "$1" "$3" "${4:-}" >"$2" 2>&1
 }
 
 # keep_archives ROOT CACHE: what apt fetched in this run, for the next one.
