@@ -127,7 +127,8 @@ system-test: packages-test
 	tests/system/vm/run $(BUILD)/system-test $(SYSTEM_BUILDS)
 
 # The README's first command on a clean Debian 12 that holds only this clone (as root).
-# The clean system and the packages it fetched are kept in CHROOT_CACHE between runs.
+# The clean system, the packages it fetched and the package build's compiler cache are
+# kept in CHROOT_CACHE between runs.
 CHROOT_CACHE ?= /var/cache/vorpelt/chroot
 # debootstrap and chroot need root: a user who may use sudo is asked for it.
 AS_ROOT = $(if $(filter 0,$(shell id -u)),,sudo)
