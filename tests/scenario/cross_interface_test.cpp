@@ -5,6 +5,7 @@
 
 #include "tests/scenario/flash_scenario.h"
 #include "tests/scenario/interface_harness.h"
+#include "tests/support/deliverable_programs.h"
 
 namespace vorpelt::testing {
 namespace {
@@ -12,10 +13,43 @@ namespace {
 constexpr std::size_t KB = 1024;
 
 struct Interface {
-    const char* name;
+    std::string name;
     std::vector<std::string> sim_options;
     bool has_wr_write;  // false: the Nintendo flash cartridges cannot be written
 };
+
+// What each interface is tried on, and whether it can write through WR alone.
+struct Carrier {
+    std::vector<std::string> xc_modes;  // one run on each --xc-mode; none: one run as it is
+    bool has_wr_write;
+};
+const ByInterface<Carrier> CARRIERS{{"lpt", {{}, true}},
+                                    {"lptb", {{}, true}},
+                                    {"io48", {{}, true}},
+                                    {"io56", {{}, true}},
+                                    {"xc", {{"epp", "spp"}, false}}};
+
+std::vector<Interface> every_interface() {
+    std::vector<Interface> interfaces;
+    for (const Deliverable& row : DELIVERABLES) {
+        const auto carrier = CARRIERS.find(row.name);
+        if (carrier == CARRIERS.end()) continue;  // CarriersNameEveryInterface fails
+        const std::string name(row.name);
+        if (carrier->second.xc_modes.empty())
+            interfaces.push_back({name, {"--interface", name}, carrier->second.has_wr_write});
+        const std::string prefix = name + "_";
+        for (const std::string& mode : carrier->second.xc_modes) {
+            interfaces.push_back({prefix + mode,
+                                  {"--interface", name, "--xc-mode", mode},
+                                  carrier->second.has_wr_write});
+        }
+    }
+    return interfaces;
+}
+
+TEST(CrossInterfaceTable, CarriersNameEveryInterface) {
+    EXPECT_EQ(unmatched_interfaces(CARRIERS), "");
+}
 
 void PrintTo(const Interface& i, std::ostream* os) {
     *os << i.name;
@@ -100,15 +134,8 @@ TEST_P(CrossInterface, ProgramANintendoFlashCartridge) {
     EXPECT_EQ(first_difference(flash, expected), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryInterface, CrossInterface,
-    ::testing::Values(Interface{"lpt", {"--interface", "lpt"}, true},
-                      Interface{"lptb", {"--interface", "lptb"}, true},
-                      Interface{"io48", {"--interface", "io48"}, true},
-                      Interface{"io56", {"--interface", "io56"}, true},
-                      Interface{"xc_epp", {"--interface", "xc", "--xc-mode", "epp"}, false},
-                      Interface{"xc_spp", {"--interface", "xc", "--xc-mode", "spp"}, false}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryInterface, CrossInterface, ::testing::ValuesIn(every_interface()),
+                         [](const auto& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace vorpelt::testing

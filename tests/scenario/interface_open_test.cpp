@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "tests/scenario/interface_harness.h"
+#include "tests/support/deliverable_programs.h"
 
 namespace vorpelt::testing {
 namespace {
 
 struct OpenCase {
-    const char* name;
-    const char* interface;
+    std::string name;  // after the interface's
+    std::string interface;
     std::vector<std::string> sim_options;
     std::vector<std::string> program_options;  // -a follows them
     std::string message;                       // printed by the opening(s)
@@ -43,64 +44,92 @@ TEST_P(InterfaceOpen, SelectsThePortOrCardAndSaysSo) {
     }
 }
 
+// Appends the row's own cases, each named and run for its interface.
+template <class Case>
+void add_cases_of(const Deliverable& row, std::vector<Case> own, std::vector<Case>& cases) {
+    for (Case& c : own) {
+        c.interface = row.name;
+        c.name = c.interface + "_" + c.name;
+        cases.push_back(std::move(c));
+    }
+}
+
+bool on_parallel_port(const Deliverable& row) {
+    return row.port == PortKind::PARALLEL_PORT;
+}
+bool is_card(const Deliverable& row) {
+    return row.port == PortKind::IO_CARD;
+}
+
 const std::vector<std::string> PORT2{"--lpt", "2=0x278"};
 
-INSTANTIATE_TEST_SUITE_P(
-    Deliverables, InterfaceOpen,
-    ::testing::Values(
-        OpenCase{"lpt_port2",
-                 "lpt",
-                 {"--lpt", "2=0x278", "--attach", "2"},
-                 {"-l", "2"},
-                 "Parallel port 2 is located at 278-27A\n",
-                 true},
-        OpenCase{"lptb_port1", "lptb", {}, {"-l", "1"}, "", true},
-        OpenCase{"lptb_port2",
-                 "lptb",
-                 {"--lpt", "2=0x278", "--attach", "2"},
-                 {"-l", "2"},
-                 "Parallel port 2 is located at 278-27A\n",
-                 true},
-        // The reader hangs on port 1; the program moves to port 2.
-        OpenCase{"lptb_elsewhere",
-                 "lptb",
-                 PORT2,
-                 {"-l", "2"},
-                 "Parallel port 2 is located at 278-27A\n",
-                 false},
-        OpenCase{"io48_default", "io48", {}, {"-l", "1"}, "", true},
-        OpenCase{"io48_zero",
-                 "io48",
-                 {"--card-base", "0x310"},
-                 {"-l", "0"},
-                 "Address of IO-48 programming card = 310 hex\n",
-                 true},
-        OpenCase{"io48_two", "io48", {"--card-base", "0x310"}, {"-l", "2"}, "", true},
-        OpenCase{"io48_card_at_default",
-                 "io48",
-                 {},
-                 {"-l", "0"},
-                 "Address of IO-48 programming card = 310 hex\n",
-                 false},
-        OpenCase{"io56_default", "io56", {}, {"-l", "1"}, "", true},
-        OpenCase{"io56_zero",
-                 "io56",
-                 {"--card-base", "0x310"},
-                 {"-l", "0"},
-                 "Address of IO-56 programming card = 310 hex\n",
-                 true},
-        OpenCase{"io56_two", "io56", {}, {"-l", "2"}, "", false},
-        OpenCase{"xc_epp", "xc", {}, {}, "GB-Xchanger found at port 378\n\n", true},
-        OpenCase{
-            "xc_spp", "xc", {"--xc-mode", "spp"}, {}, "GB-Xchanger found at port 378\n\n", true},
-        // Announced at start-up and again at every opening; the mode is probed anew.
-        OpenCase{"xc_reopened",
-                 "xc",
-                 {"--xc-mode", "spp"},
-                 {"-l", "1"},
-                 "GB-Xchanger found at port 378\n\nGB-Xchanger found at port 378\n\n",
-                 true}),
-    [](const auto& param) { return std::string(param.param.name); });
+// Each program on a parallel port has openings of its own; the interface is the key's.
+const ByInterface<std::vector<OpenCase>> PORT_OPENINGS{
+    {"lpt",
+     {{"port2",
+       "",
+       {"--lpt", "2=0x278", "--attach", "2"},
+       {"-l", "2"},
+       "Parallel port 2 is located at 278-27A\n",
+       true}}},
+    {"lptb",
+     {{"port1", "", {}, {"-l", "1"}, "", true},
+      {"port2",
+       "",
+       {"--lpt", "2=0x278", "--attach", "2"},
+       {"-l", "2"},
+       "Parallel port 2 is located at 278-27A\n",
+       true},
+      // The reader hangs on port 1; the program moves to port 2.
+      {"elsewhere", "", PORT2, {"-l", "2"}, "Parallel port 2 is located at 278-27A\n", false}}},
+    {"xc",
+     {{"epp", "", {}, {}, "GB-Xchanger found at port 378\n\n", true},
+      {"spp", "", {"--xc-mode", "spp"}, {}, "GB-Xchanger found at port 378\n\n", true},
+      // Announced at start-up and again at every opening; the mode is probed anew.
+      {"reopened",
+       "",
+       {"--xc-mode", "spp"},
+       {"-l", "1"},
+       "GB-Xchanger found at port 378\n\nGB-Xchanger found at port 378\n\n",
+       true}}}};
+
+// What -l 0 prints on each card.
+const ByInterface<std::string> CARD_ZERO_MESSAGES{
+    {"io48", "Address of IO-48 programming card = 310 hex\n"},
+    {"io56", "Address of IO-56 programming card = 310 hex\n"}};
+
+// Every card opens alike: -l 1 selects the card at its default base, any other value the
+// one at 0x310, and only -l 0 says so.
+std::vector<OpenCase> card_openings(const std::string& zero_message) {
+    const std::vector<std::string> moved{"--card-base", "0x310"};
+    return {{"default", "", {}, {"-l", "1"}, "", true},
+            {"default_moved", "", moved, {"-l", "1"}, "", false},
+            {"zero", "", moved, {"-l", "0"}, zero_message, true},
+            {"card_at_default", "", {}, {"-l", "0"}, zero_message, false},
+            {"two", "", moved, {"-l", "2"}, "", true},
+            {"two_card_at_default", "", {}, {"-l", "2"}, "", false}};
+}
+
+std::vector<OpenCase> every_opening() {
+    std::vector<OpenCase> cases;
+    for (const Deliverable& row : DELIVERABLES) {
+        std::vector<OpenCase> own;
+        if (const auto port = PORT_OPENINGS.find(row.name); port != PORT_OPENINGS.end())
+            own = port->second;
+        if (const auto card = CARD_ZERO_MESSAGES.find(row.name); card != CARD_ZERO_MESSAGES.end())
+            own = card_openings(card->second);
+        add_cases_of(row, std::move(own), cases);
+    }
+    return cases;
+}
+
+TEST(InterfaceOpenTables, EveryInterfaceHasItsOpenings) {
+    EXPECT_EQ(unmatched_interfaces(PORT_OPENINGS, on_parallel_port), "");
+    EXPECT_EQ(unmatched_interfaces(CARD_ZERO_MESSAGES, is_card), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Deliverables, InterfaceOpen, ::testing::ValuesIn(every_opening()),
+                         [](const auto& param) { return param.param.name; });
 
 // No enable latch: the run's first writes are the MBC reset's, its last the rest state.
 TEST(SecondWiringRun, StartsWithTheMbcResetAndEndsAtRest) {
@@ -117,8 +146,8 @@ TEST(SecondWiringRun, StartsWithTheMbcResetAndEndsAtRest) {
 }
 
 struct FailCase {
-    const char* name;
-    const char* interface;
+    std::string name;  // after the interface's
+    std::string interface;
     std::vector<std::string> sim_options;
     std::vector<std::string> program_options;
     std::string out;
@@ -142,34 +171,48 @@ TEST_P(InterfaceOpenFails, EndsWithStatusOneAndItsMessage) {
     EXPECT_EQ(run.out, c.out);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Deliverables, InterfaceOpenFails,
-    ::testing::Values(
-        FailCase{"lptb_no_port",
-                 "lptb",
-                 {"--lpt", "1=0"},
-                 {"-a"},
-                 "\nCan't find address of parallel port 1...\n"},
-        FailCase{"xc_no_port",
-                 "xc",
-                 {"--lpt", "1=0"},
-                 {"-a"},
-                 "\nCan't find address of SPP/EPP parallel port 1...\n"},
-        FailCase{
-            "xc_absent", "xc", {"--xc-mode", "none"}, {"-a"}, "\n\nNo GB-Xchanger present !\a\n\n"},
-        // Whatever port 1 answered, a silent port 2 ends the run.
-        FailCase{"xc_second_port_silent",
-                 "xc",
-                 {"--lpt", "2=0x278"},
-                 {"-l", "2", "-a"},
-                 "\nGB-Xchanger found at port 378\n\n\nNo GB-Xchanger present !\a\n\n"},
-        FailCase{"xc_second_port_missing",
-                 "xc",
-                 {},
-                 {"-l", "3", "-a"},
-                 "\nGB-Xchanger found at port 378\n\n"
-                 "Can't find address of SPP/EPP parallel port 3...\n"}),
-    [](const auto& param) { return std::string(param.param.name); });
+// Only an opening on a parallel port can fail: a card is taken at its address unasked.
+const ByInterface<std::vector<FailCase>> FAILED_OPENINGS{
+    {"lpt",
+     {{"no_port", "", {"--lpt", "1=0"}, {"-a"}, "\nCan't find address of parallel port 1...\n"}}},
+    {"lptb",
+     {{"no_port", "", {"--lpt", "1=0"}, {"-a"}, "\nCan't find address of parallel port 1...\n"}}},
+    {"xc",
+     {{"no_port",
+       "",
+       {"--lpt", "1=0"},
+       {"-a"},
+       "\nCan't find address of SPP/EPP parallel port 1...\n"},
+      {"absent", "", {"--xc-mode", "none"}, {"-a"}, "\n\nNo GB-Xchanger present !\a\n\n"},
+      // Whatever port 1 answered, a silent port 2 ends the run.
+      {"second_port_silent",
+       "",
+       {"--lpt", "2=0x278"},
+       {"-l", "2", "-a"},
+       "\nGB-Xchanger found at port 378\n\n\nNo GB-Xchanger present !\a\n\n"},
+      {"second_port_missing",
+       "",
+       {},
+       {"-l", "3", "-a"},
+       "\nGB-Xchanger found at port 378\n\n"
+       "Can't find address of SPP/EPP parallel port 3...\n"}}}};
+
+std::vector<FailCase> every_failed_opening() {
+    std::vector<FailCase> cases;
+    for (const Deliverable& row : DELIVERABLES) {
+        const auto own = FAILED_OPENINGS.find(row.name);
+        if (own != FAILED_OPENINGS.end()) add_cases_of(row, own->second, cases);
+    }
+    return cases;
+}
+
+TEST(InterfaceOpenTables, EveryParallelPortHasItsFailures) {
+    EXPECT_EQ(unmatched_interfaces(FAILED_OPENINGS, on_parallel_port), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Deliverables, InterfaceOpenFails,
+                         ::testing::ValuesIn(every_failed_opening()),
+                         [](const auto& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace vorpelt::testing

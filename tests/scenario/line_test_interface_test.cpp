@@ -4,25 +4,53 @@
 #include <gtest/gtest.h>
 
 #include "tests/scenario/interface_harness.h"
+#include "tests/support/deliverable_programs.h"
 #include "tests/unit/backend_harness.h"
 
 namespace vorpelt::testing {
 namespace {
 
-struct Case {
-    const char* interface;
+struct Expected {
     std::string text;   // what -t prints after the start-up
     bool reaches_cart;  // the -a after it reads the cartridge
+};
+
+const ByInterface<Expected> EXPECTED{
+    // The first wiring's test clears the enable latch, and nothing sets it again.
+    {"lpt", {line_test_text(), false}},
+    {"lptb", {line_test_text(), true}},
+    // The card's data port is an input again after the test.
+    {"io48", {line_test_text(), true}},
+    {"io56", {line_test_text(), true}},
+    {"xc", {"GB-Xchanger found at port 378\n\n\n\n\nno Testprocedure implemented !\n\n", true}}};
+
+struct Case {
+    std::string interface;
+    Expected expected;
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
     *os << c.interface;
 }
 
+std::vector<Case> every_interface() {
+    std::vector<Case> cases;
+    for (const Deliverable& row : DELIVERABLES) {
+        const auto expected = EXPECTED.find(row.name);
+        if (expected != EXPECTED.end()) cases.push_back({std::string(row.name), expected->second});
+    }
+    return cases;
+}
+
+TEST(LineTestInRun, EveryInterfaceHasItsExpectation) {
+    EXPECT_EQ(unmatched_interfaces(EXPECTED), "");
+}
+
 class LineTestInRun : public ::testing::TestWithParam<Case> {};
 
 TEST_P(LineTestInRun, LeavesTheInterfaceForTheNextOption) {
     const Case& c = GetParam();
+    const Expected& e = c.expected;
     TempDir dir;
     write_plain_cart(dir);
     // Fourteen prompts, fourteen keys; none of them shows in the text.
@@ -30,24 +58,16 @@ TEST_P(LineTestInRun, LeavesTheInterfaceForTheNextOption) {
         sim_args(c.interface, {"--rom", "cart.gb", "--keys", "abcdefghijklmn"}, {"-t", "-a"}),
         false, dir.path());
     EXPECT_EQ(run.status, 0) << run.err;
-    if (c.reaches_cart) {
-        EXPECT_EQ(run.out, "\n" + c.text + plain_analysis());
+    if (e.reaches_cart) {
+        EXPECT_EQ(run.out, "\n" + e.text + plain_analysis());
     } else {
-        ASSERT_EQ(run.out.rfind("\n" + c.text, 0), 0u) << run.out;
+        ASSERT_EQ(run.out.rfind("\n" + e.text, 0), 0u) << run.out;
         EXPECT_EQ(run.out.find(PLAIN_TITLE), std::string::npos);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Deliverables, LineTestInRun,
-    ::testing::Values(
-        // The first wiring's test clears the enable latch, and nothing sets it again.
-        Case{"lpt", line_test_text(), false}, Case{"lptb", line_test_text(), true},
-        // The card's data port is an input again after the test.
-        Case{"io48", line_test_text(), true}, Case{"io56", line_test_text(), true},
-        Case{"xc", "GB-Xchanger found at port 378\n\n\n\n\nno Testprocedure implemented !\n\n",
-             true}),
-    [](const auto& param) { return std::string(param.param.interface); });
+INSTANTIATE_TEST_SUITE_P(Deliverables, LineTestInRun, ::testing::ValuesIn(every_interface()),
+                         [](const auto& param) { return param.param.interface; });
 
 TEST(LineTestInRun, FirstWiringNeverSetsTheEnableLatchAgain) {
     TempDir dir;
