@@ -13,9 +13,12 @@
 #include <map>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "frontend/run_program.h"
+#include "programs/deliverables.h"
 #include "programs/sim/sim_machine.h"
 #include "sim/carts/rom_image.h"
 #include "tests/support/memory_console.h"
@@ -92,18 +95,39 @@ WaveRun run_recorded(simhost::SimOptions options, const std::vector<std::string>
 struct Wiring {
     const Deliverable* deliverable;
     simhost::XcMode xc_mode;
-    const char* name;
+    std::string name;
 };
 
 // Every interface, the GB-Xchanger on both kinds of port.
-constexpr Wiring WIRINGS[] = {
-    {&deliverable_named("lpt"), simhost::XcMode::EPP, "lpt"},
-    {&deliverable_named("lptb"), simhost::XcMode::EPP, "lptb"},
-    {&deliverable_named("io48"), simhost::XcMode::EPP, "io48"},
-    {&deliverable_named("io56"), simhost::XcMode::EPP, "io56"},
-    {&deliverable_named("xc"), simhost::XcMode::EPP, "xc-epp"},
-    {&deliverable_named("xc"), simhost::XcMode::SPP, "xc-spp"},
-};
+std::vector<Wiring> every_wiring() {
+    std::vector<Wiring> wirings;
+    for (const Deliverable& row : DELIVERABLES) {
+        if (&row == &deliverable_named("xc")) {
+            wirings.push_back({&row, simhost::XcMode::EPP, "xc-epp"});
+            wirings.push_back({&row, simhost::XcMode::SPP, "xc-spp"});
+        } else {
+            wirings.push_back({&row, simhost::XcMode::EPP, std::string(row.name)});
+        }
+    }
+    return wirings;
+}
+const std::vector<Wiring> WIRINGS = every_wiring();
+
+// The wirings of those names: a test that needs one of each kind of wiring only.
+std::vector<Wiring> wirings_named(const std::vector<std::string>& names) {
+    std::vector<Wiring> wirings;
+    for (const std::string& name : names) {
+        const auto found = std::find_if(WIRINGS.begin(), WIRINGS.end(),
+                                        [&](const Wiring& w) { return w.name == name; });
+        if (found == WIRINGS.end()) throw std::invalid_argument("no wiring " + name);
+        wirings.push_back(*found);
+    }
+    return wirings;
+}
+// The first wiring's reader, a card and the GB-Xchanger.
+std::vector<Wiring> one_of_each() {
+    return wirings_named({"lpt", "io48", "xc-epp"});
+}
 
 simhost::SimOptions machine_with_rom(const Wiring& wiring, const std::string& rom) {
     simhost::SimOptions options;
@@ -166,7 +190,7 @@ TEST(WaveformCycles, RomSaveOnEveryInterface) {
     write_bytes(dir.file("cart.gb"), rom);
     for (const Wiring& wiring : WIRINGS) {
         SCOPED_TRACE(wiring.name);
-        const std::string copy = dir.file(std::string(wiring.name) + ".gb");
+        const std::string copy = dir.file(wiring.name + ".gb");
         const WaveRun run =
             run_recorded(machine_with_rom(wiring, dir.file("cart.gb")), {"-s", copy});
         ASSERT_EQ(run.status, 0) << run.out;
@@ -189,7 +213,7 @@ TEST(WaveformCycles, Mbc5WalkBankWrites) {
     const std::vector<uint8_t> rom =
         sim::make_rom({.title = "WALK", .cart_type = 0x19, .rom_code = 1, .seed = 4});
     write_bytes(dir.file("cart.gb"), rom);
-    for (const Wiring& wiring : {WIRINGS[0], WIRINGS[2], WIRINGS[4]}) {
+    for (const Wiring& wiring : one_of_each()) {
         SCOPED_TRACE(wiring.name);
         const WaveRun run = run_recorded(machine_with_rom(wiring, dir.file("cart.gb")),
                                          {"-s", dir.file("copy.gb")});
@@ -216,7 +240,7 @@ TEST(WaveformCycles, Mbc5WalkBankWrites) {
 // cycles are VIN strobes, and the erase sequence is there as the chip needs it.
 TEST(WaveformCycles, FlashCommandSequence) {
     constexpr uint64_t ACCESSES = 3000;
-    for (const Wiring& wiring : {WIRINGS[0], WIRINGS[2], WIRINGS[4], WIRINGS[5]}) {
+    for (const Wiring& wiring : wirings_named({"lpt", "io48", "xc-epp", "xc-spp"})) {
         SCOPED_TRACE(wiring.name);
         simhost::SimOptions options;
         options.deliverable = wiring.deliverable;
@@ -362,7 +386,7 @@ std::vector<CartCycle> writes_in_sigrok_dump(const std::string& text) {
 TEST(WaveformViewer, SigrokFindsTheSameWrites) {
     ASSERT_TRUE(have_tool("sigrok-cli")) << "sigrok-cli is missing: scripts/install-packages test";
     constexpr int64_t COUNT = 600;
-    for (const Wiring& wiring : {WIRINGS[0], WIRINGS[2], WIRINGS[4]}) {
+    for (const Wiring& wiring : one_of_each()) {
         SCOPED_TRACE(wiring.name);
         simhost::SimOptions options;
         options.deliverable = wiring.deliverable;
