@@ -43,7 +43,8 @@ uint16_t analyze_header(Context& ctx, CartHeader& header, uint16_t mode, std::FI
     ProgressChannel* progress = ctx.console.progress();
     const CartHeader as_read = progress != nullptr ? header : CartHeader{};
     std::optional<ClockReading> clock;
-    // Read from the cartridge in the reader even when the header came from a file.
+    // The clock is the cartridge's in the reader, even where the header came from a file:
+    // a file has no clock to read.
     print_header(ctx.console, header, [&ctx, &clock] { clock = show_clock(ctx); });
     ctx.run.expected_checksum = global_checksum_of(header);
     if (progress != nullptr) send_header_event(ctx, *progress, as_read, mode, clock);

@@ -105,7 +105,8 @@ uint32_t nintendo_program_type2(Context& ctx, std::FILE* file) {
         show_progress(ctx, chunk);
         const uint32_t block_bank = type2_block_bank(chunk);
         select_bank(ctx, block_bank);
-        // Ask for the write buffer until the chip grants it.
+        // A busy buffer answers the request with bit 7 clear, and only a new request asks
+        // again: reading the status on would never see it freed.
         Deadline deadline(ctx.clock, WRITE_LIMIT_MS);
         for (;;) {
             command(ctx, INTEL_WRITE_TO_BUFFER);

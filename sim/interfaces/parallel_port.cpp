@@ -188,7 +188,8 @@ uint8_t ParallelPort::epp_cycle(uint8_t strobe, std::optional<uint8_t> written) 
             wave_->set(signals_.data, data_);
     }
     uint8_t value = 0xFF;
-    // The cycle's phases follow one another on the lines.
+    // One port access makes the whole handshake: each phase is a step of its own, or a
+    // dump would show the strobe rise and fall at one instant.
     const auto phase = [&](uint8_t lines) {
         if (wave_ != nullptr) [[unlikely]]
             wave_->next_step();
