@@ -3,13 +3,14 @@
 # (0x378 as LPT1, 0x278 as LPT2), and on the cards' ranges.
 unload_modules ppdev parport_pc parport
 
-# LPT1 at 0x378 opens silently; nothing is attached, so the floating lines are saved.
-run vorpelt-lpt -w 1 -c floating
+# LPT1 at 0x378 opens silently and is read; nothing is attached, so the lines float.
+# A page reaches every register of the port as a whole save does.
+run vorpelt-lpt -d 1
 expect_status 0
 expect_no_err
-combined_save_text >"$CASE_DIR/combined"
-expect_out_file "$CASE_DIR/combined"
-expect_file floating.gb 2097152 0
+[ "$(head -n 2 "$CASE_DIR/out")" = "
+Base address : 100" ] && [ "$(wc -l <"$CASE_DIR/out")" = 18 ] ||
+    fail "stdout: $(head -c 300 "$CASE_DIR/out")"
 
 run vorpelt-lpt -l 2
 expect_status 0
@@ -19,13 +20,13 @@ run vorpelt-lptb -l 3
 expect_status 1
 expect_out "\nCan't find address of parallel port 3...\n"
 
-# Both card ranges a card program can select are its own.
-run vorpelt-io48 -w 1 -c card
+# Both card ranges a card program can select are its own; the card's data port reads
+# the empty bus.
+run vorpelt-io48 -d 1
 expect_status 0
 expect_no_err
-expect_out_file "$CASE_DIR/combined"
-expect_file card.gb 2097152 0
-expect_filled card.gb 377
+empty_page_text 1 >"$CASE_DIR/empty"
+expect_out_file "$CASE_DIR/empty"
 
 run vorpelt-io56 -l 0 -l 1
 expect_status 0

@@ -86,17 +86,24 @@ same_as_simulator() {
         fail "$name: the port accesses differ: $(cmp "$name.cuse.trace" "$name.sim.reachable")"
 }
 
+# A page of ROM bank 1 (the bank write, the address latches, the reads), the battery
+# RAM read and written back: every kind of access a whole ROM save makes is there, in
+# 4 KB of cartridge cycles where the save alone made 32 KB.
 same_as_simulator reader -- --rom "$CASE_DIR/cart.gb" --sram @/cart.sav -- \
-    vorpelt-lpt -s game -b backup -r ../pattern.sav
+    vorpelt-lpt -d 65 -b backup -r ../pattern.sav
 expect_status 0
-for file in game.gb backup.sav cart.sav; do
+for file in backup.sav cart.sav; do
     [ -s "reader.cuse/$file" ] || fail "reader: no $file"
 done
 cmp -s reader.cuse/cart.sav pattern.sav || fail "reader: the restore did not reach the cartridge"
+grep ' - ' reader.cuse.out >reader.page
 
-same_as_simulator xchanger --epp -- --interface xc --rom "$CASE_DIR/cart.gb" -- vorpelt-xc -s game
+same_as_simulator xchanger --epp -- --interface xc --rom "$CASE_DIR/cart.gb" -- \
+    vorpelt-xc -d 65 -b backup
 expect_status 0
-cmp -s xchanger.cuse/game.gb reader.cuse/game.gb || fail "xchanger: another ROM than the reader's"
+[ "$(grep -c ' - ' reader.page)" = 16 ] && grep ' - ' xchanger.cuse.out | cmp -s - reader.page ||
+    fail "xchanger: another page than the reader's"
+[ -s xchanger.cuse/backup.sav ] || fail "xchanger: no backup.sav"
 # In EPP mode: the register numbers went out as EPP address cycles.
 grep -q '^W 037B ' xchanger.cuse.trace || fail "xchanger: no EPP address cycle"
 

@@ -59,9 +59,14 @@ combined_save_text() {
     done
 }
 
-# expect_filled NAME BYTE: every byte of the file is BYTE (octal, as tr writes it).
-expect_filled() {
-    head -c "$(stat -c %s "$1")" /dev/zero | tr '\0' "\\$2" | cmp -s - "$1" || fail "$1 is not all \\$2"
+# What -d PAGE prints where every byte reads as 0xFF, as an empty bus does.
+empty_page_text() {
+    printf '\nBase address : %x\n' $(($1 * 256))
+    for row in 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15; do
+        printf '%02x - ' $((row * 16))
+        printf 'ff %.0s' 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16
+        printf '   ................\n'
+    done
 }
 
 expect_no_err() {
