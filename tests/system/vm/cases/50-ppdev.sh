@@ -17,8 +17,7 @@ for as in as=printer as=root; do
     done
 done
 
-# Nothing is attached: the emulated port has no EPP mode, and the GB-Xchanger's
-# handshake gets no answer.
+# Nothing is attached: the port offers EPP, but no GB-Xchanger answers its handshake.
 run as=printer vorpelt-xc -s nothing
 expect_status 1
 expect_out '\n\nNo GB-Xchanger present !\a\n\n'
