@@ -118,7 +118,9 @@ std::vector<std::string> climbs(const LayerTable& table, const std::vector<Inclu
     return faults;
 }
 
-// The tree's own includes of its own headers, outside the tests and any build tree.
+// The tree's own includes of its own headers, outside the tests and any build tree. The
+// folders the tree keeps its builds in (build*, as git ignores them) are left out whole:
+// the benchmark's baseline keeps an older tree's sources there.
 std::vector<Include> tree_includes(const std::filesystem::path& root) {
     std::vector<Include> includes;
     auto it = std::filesystem::recursive_directory_iterator(root);
@@ -126,8 +128,8 @@ std::vector<Include> tree_includes(const std::filesystem::path& root) {
         const std::filesystem::path& path = it->path();
         const std::string name = path.filename().string();
         if (it->is_directory()) {
-            if ((it.depth() == 0 && name == "tests") || name.starts_with(".") ||
-                std::filesystem::exists(path / "CMakeCache.txt"))
+            if ((it.depth() == 0 && (name == "tests" || name.starts_with("build"))) ||
+                name.starts_with(".") || std::filesystem::exists(path / "CMakeCache.txt"))
                 it.disable_recursion_pending();
             continue;
         }
