@@ -64,10 +64,9 @@ class Connector {
         return cartridge_->read(lines_.address, lines_.cs);
     }
     const CartLines& lines() const { return lines_; }
-    // A waveform takes every drive, even one that changes no line.
-    bool recording() const { return wave_ != nullptr; }
 
-    // Every pin's level goes into wave from now on.
+    // Every pin's level goes into wave from now on; it takes every drive, even one that
+    // changes no line.
     void attach_waveform(Waveform& wave);
 
   private:

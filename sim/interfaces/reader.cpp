@@ -18,6 +18,19 @@ constexpr uint8_t CS_BIT = 0x04;
 // reads. Under them the cartridge sees the latched address, /RD and CS, nothing more.
 constexpr uint16_t PASSIVE_FUNCTIONS = 1u << 0x00 | 1u << 0x0A | 1u << 0x0B;
 
+// The control values (bits 0-3, as a set of bits) that leave every line where a reading
+// state with CS bit cs put it: a passive function with the same CS.
+constexpr uint16_t passive_controls(uint8_t cs) {
+    uint16_t controls = 0;
+    for (unsigned control = 0; control < 16; ++control) {
+        if ((PASSIVE_FUNCTIONS >> (control & FUNCTION_BITS) & 1u) != 0 && (control & CS_BIT) == cs)
+            controls = static_cast<uint16_t>(controls | 1u << control);
+    }
+    return controls;
+}
+constexpr uint16_t PASSIVE_WITHOUT_CS = passive_controls(0);
+constexpr uint16_t PASSIVE_WITH_CS = passive_controls(CS_BIT);
+
 // A nibble's bits 0-3 go out on pins 10, 11, 12 and 13 (status bits 6, 7, 5 and 4); pin
 // 15 (bit 3) is not wired and floats high.
 constexpr std::array<uint8_t, 16> NIBBLE_PINS = [] {
@@ -37,15 +50,11 @@ constexpr std::array<uint8_t, 16> NIBBLE_PINS = [] {
 void Reader::port_lines(uint8_t data, uint8_t control) {
     data_port_ = data;
     control_ = control;
-    const uint8_t function = control_ & FUNCTION_BITS;
     // Most port writes (the data byte before a load, the idle state after one, the nibble
     // reads) leave every line as the last reading state left it: the cartridge need not
     // hear of them.
-    if ((PASSIVE_FUNCTIONS >> function & 1u) != 0 && (control & CS_BIT) == reading_cs_ &&
-        !connector_.recording()) {
-        return;
-    }
-    change_lines(function);
+    if ((passive_controls_ >> (control & 0x0F) & 1u) != 0) return;
+    change_lines(control_ & FUNCTION_BITS);
 }
 
 void Reader::change_lines(uint8_t function) {
@@ -82,13 +91,20 @@ void Reader::change_lines(uint8_t function) {
             lines.rd = true;
         }
     }
-    reading_cs_ = lines.rd ? control_ & CS_BIT : NOT_READING;
+    if (!lines.rd || recording_) {
+        passive_controls_ = 0;
+    } else {
+        passive_controls_ = lines.cs ? PASSIVE_WITH_CS : PASSIVE_WITHOUT_CS;
+    }
     connector_.drive(lines);
 }
 
-// Only the first wiring has an enable latch to show; while it is 0 the reader lets go
-// of every cartridge line.
+// The waveform reaches the connector with the reader, and it takes every drive, even one
+// that changes no line: no port change is passive from now on. Only the first wiring has
+// an enable latch to show; while it is 0 the reader lets go of every cartridge line.
 void Reader::attach_waveform(Waveform& wave) {
+    recording_ = true;
+    passive_controls_ = 0;
     if (wiring_ != ReaderWiring::LPT) return;
     wave_ = &wave;
     wave_enable_ = wave.declare("reader", "enable", 1, {enable_ ? 1u : 0u});

@@ -25,10 +25,6 @@ class Reader : public ParallelPeripheral {
     // The latches and lines after a port change that may move them.
     [[gnu::noinline]] void change_lines(uint8_t function);
 
-    // The CS bit of the reading state the lines last showed (a load function's or a
-    // passive one's), or NOT_READING after a write state or while disabled.
-    static constexpr uint8_t NOT_READING = 0xFF;
-
     Connector& connector_;
     bool enable_;
     ReaderWiring wiring_;
@@ -37,7 +33,12 @@ class Reader : public ParallelPeripheral {
     uint8_t data_latch_ = 0;
     uint8_t address_low_ = 0;
     uint8_t address_high_ = 0;
-    uint8_t reading_cs_ = NOT_READING;
+    // The control values (bit n for control bits 0-3 = n) under which a port change
+    // moves no line: the passive functions with the CS of the reading state the lines
+    // last showed (a load function's or a passive one's); none after a write state,
+    // while disabled, or while a waveform records.
+    uint16_t passive_controls_ = 0;
+    bool recording_ = false;
     Waveform* wave_ = nullptr;
     SignalId wave_enable_ = 0;
 };
