@@ -8,17 +8,13 @@ namespace {
 
 // How long the port waits for an EPP answer before it gives up.
 constexpr uint64_t EPP_TIMEOUT_NS = 10000;
-// Status bits 0-2 are not wired; on an EPP port bit 0 is the time-out flag.
-constexpr uint8_t STATUS_UNUSED = 0x07;
 
 }  // namespace
 
 // BUSY reads its pin inverted; nothing attached, every pin floats high.
 uint8_t ParallelPort::status() const {
     const uint8_t pins = device_ ? device_->status_pins() & STATUS_PINS : STATUS_PINS;
-    uint8_t unused = STATUS_UNUSED;
-    if (mode_ == PortMode::EPP && !timed_out_) unused &= ~STATUS_EPP_TIMEOUT;
-    return static_cast<uint8_t>((pins ^ STATUS_BUSY) | unused);
+    return static_cast<uint8_t>((pins ^ STATUS_BUSY) | status_low_);
 }
 
 // An EPP cycle moves the same pins as the control register; either can pull a line low.
@@ -68,7 +64,8 @@ void ParallelPort::write_register(uint16_t port, uint8_t value) {
         case 1:
             // The status register is an input; EPP chips clear their time-out flag when
             // it is written with bit 0 set.
-            if (mode_ == PortMode::EPP && (value & STATUS_EPP_TIMEOUT) != 0) timed_out_ = false;
+            if (mode_ == PortMode::EPP && (value & STATUS_EPP_TIMEOUT) != 0)
+                status_low_ &= static_cast<uint8_t>(~STATUS_EPP_TIMEOUT);
             break;
         case 2:
             control_ = value;
@@ -208,7 +205,7 @@ uint8_t ParallelPort::epp_cycle(uint8_t strobe, std::optional<uint8_t> written) 
     if (wave_ != nullptr) [[unlikely]]
         sample_wait_line();
     if (!answered) {
-        timed_out_ = true;
+        status_low_ |= STATUS_EPP_TIMEOUT;
         if (clock_ != nullptr) clock_->now_ns += EPP_TIMEOUT_NS;
     }
     return value;

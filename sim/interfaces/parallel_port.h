@@ -24,6 +24,8 @@ constexpr uint8_t CONTROL_SELECTIN = 0x08;  // pin 17, the EPP address strobe
 constexpr uint8_t STATUS_PINS = 0xF8;
 constexpr uint8_t STATUS_BUSY = 0x80;  // pin 11, the EPP wait line, read inverted
 constexpr uint8_t STATUS_EPP_TIMEOUT = 0x01;
+// Status bits 0-2 are not wired and read 1; on an EPP port bit 0 is the time-out flag.
+constexpr uint8_t STATUS_UNUSED = 0x07;
 
 // Something hanging on a parallel port, seen through its lines.
 class ParallelPeripheral {
@@ -47,7 +49,11 @@ class ParallelPort : public PortDevice {
   public:
     // clock, when given, is charged the wait of each EPP cycle that times out.
     ParallelPort(uint16_t base, PortMode mode, SimClock* clock = nullptr)
-        : base_(base), mode_(mode), clock_(clock) {}
+        : base_(base),
+          mode_(mode),
+          clock_(clock),
+          status_low_(mode == PortMode::EPP ? STATUS_UNUSED & ~STATUS_EPP_TIMEOUT : STATUS_UNUSED) {
+    }
 
     // The registers as the machine's last user left them, before anything is plugged in.
     void preset(uint8_t data, uint8_t control) {
@@ -105,7 +111,9 @@ class ParallelPort : public PortDevice {
     std::unique_ptr<ParallelPeripheral> device_;
     uint8_t data_ = 0;
     uint8_t control_ = 0;
-    bool timed_out_ = false;
+    // Status bits 0-2 as a read finds them, the EPP time-out flag among them: kept as
+    // they read, so that a status read only adds the pins.
+    uint8_t status_low_;
     Waveform* wave_ = nullptr;
     WaveSignals signals_{};
 };
