@@ -49,14 +49,14 @@ void GbXchanger::port_lines(uint8_t data, uint8_t control) {
 // While a read strobe stands, INIT low shows D0-D3 on pins 15, 13, 12, 10 (status bits
 // 3-6) and INIT high D4-D7; otherwise those pins float high. The wait line (pin 11) is
 // high while any strobe stands: the device answers every cycle at once.
-uint8_t GbXchanger::status_pins() {
+uint8_t GbXchanger::status_pins(uint8_t control) {
     uint8_t pins = 0x78;
     if (presented_) {
         const uint8_t nibble =
-            (control_lines_ & CONTROL_INIT) != 0 ? *presented_ >> 4 : *presented_ & 0x0F;
+            (control & CONTROL_INIT) != 0 ? *presented_ >> 4 : *presented_ & 0x0F;
         pins = static_cast<uint8_t>(nibble << 3);
     }
-    if ((control_lines_ & (CONTROL_AUTOFD | CONTROL_SELECTIN)) != 0) pins |= STATUS_BUSY;
+    if ((control & (CONTROL_AUTOFD | CONTROL_SELECTIN)) != 0) pins |= STATUS_BUSY;
     return pins;
 }
 

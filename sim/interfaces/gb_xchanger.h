@@ -18,7 +18,7 @@ class GbXchanger : public ParallelPeripheral {
     explicit GbXchanger(Connector& connector) : connector_(connector) {}
 
     void port_lines(uint8_t data, uint8_t control) override;
-    uint8_t status_pins() override;
+    uint8_t status_pins(uint8_t control) override;
     std::optional<uint8_t> data_out() override { return presented_; }
     void attach_waveform(Waveform& wave) override;
 

@@ -13,8 +13,13 @@ constexpr uint64_t EPP_TIMEOUT_NS = 10000;
 
 // BUSY reads its pin inverted; nothing attached, every pin floats high.
 uint8_t ParallelPort::status() const {
-    const uint8_t pins = device_ ? device_->status_pins() & STATUS_PINS : STATUS_PINS;
+    const uint8_t pins = device_ ? device_->status_pins(control_) & STATUS_PINS : STATUS_PINS;
     return static_cast<uint8_t>((pins ^ STATUS_BUSY) | status_low_);
+}
+
+// The device hears of a change unless the control lines end where it is unmoved.
+void ParallelPort::tell(uint8_t control) {
+    if (device_ && !device_->unmoved_under(control)) device_->port_lines(data_, control);
 }
 
 // An EPP cycle moves the same pins as the control register; either can pull a line low.
@@ -24,7 +29,7 @@ void ParallelPort::drive(uint8_t cycle_lines) {
         recorded_drive(control);
         return;
     }
-    if (device_) device_->port_lines(data_, control);
+    tell(control);
 }
 
 // With a waveform the accesses go the recording way; without one they pay one branch.
@@ -44,7 +49,7 @@ void ParallelPort::port_write(uint16_t port, uint8_t value) {
         write_register(port, value);
         return;
     }
-    if (device_) device_->port_lines(data_, control_);
+    tell(control_);
 }
 
 // The status register, which every cartridge read reads, is looked at first.
@@ -157,16 +162,17 @@ void ParallelPort::report_pins(uint8_t control) {
 
 void ParallelPort::recorded_drive(uint8_t control) {
     report_pins(control);
-    if (device_) device_->port_lines(data_, control);
+    tell(control);
 }
 
-bool ParallelPort::wait_line_high() const {
-    const uint8_t pins = device_ ? device_->status_pins() : STATUS_PINS;
+bool ParallelPort::wait_line_high(uint8_t cycle_lines) const {
+    const auto control = static_cast<uint8_t>(control_ | cycle_lines);
+    const uint8_t pins = device_ ? device_->status_pins(control) : STATUS_PINS;
     return (pins & STATUS_BUSY) != 0;
 }
 
-bool ParallelPort::sample_wait_line() {
-    const bool high = wait_line_high();
+bool ParallelPort::sample_wait_line(uint8_t cycle_lines) {
+    const bool high = wait_line_high(cycle_lines);
     if (wave_ != nullptr) [[unlikely]]
         wave_->set(signals_.busy, high ? 1u : 0u);
     return high;
@@ -193,17 +199,17 @@ uint8_t ParallelPort::epp_cycle(uint8_t strobe, std::optional<uint8_t> written) 
         drive(lines);
     };
     phase(write_line);
-    bool answered = !sample_wait_line();
+    bool answered = !sample_wait_line(write_line);
     if (answered) {
         phase(write_line | strobe);
-        answered = sample_wait_line();
+        answered = sample_wait_line(write_line | strobe);
         if (answered && !write && device_) value = device_->data_out().value_or(0xFF);
         phase(write_line);
     }
     phase(0);
     // Only for the waveform: the device withdrawing its answer once the strobe is gone.
     if (wave_ != nullptr) [[unlikely]]
-        sample_wait_line();
+        sample_wait_line(0);
     if (!answered) {
         status_low_ |= STATUS_EPP_TIMEOUT;
         if (clock_ != nullptr) clock_->now_ns += EPP_TIMEOUT_NS;

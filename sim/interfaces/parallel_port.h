@@ -34,13 +34,28 @@ class ParallelPeripheral {
     // The port's outputs changed: the data lines, and the control lines as control
     // register bits (the port's own value with any EPP cycle's strobes added).
     virtual void port_lines(uint8_t data, uint8_t control) = 0;
-    // Pins 15, 13, 12, 10 and 11 at their levels (1 = high) in status bits 3-7.
-    virtual uint8_t status_pins() { return STATUS_PINS; }
+    // Pins 15, 13, 12, 10 and 11 at their levels (1 = high) in status bits 3-7, while the
+    // port drives the control lines control (as port_lines has them).
+    virtual uint8_t status_pins(uint8_t /*control*/) { return STATUS_PINS; }
     // The byte the device drives onto the data lines, if any, when the port lets go of
     // them (an EPP read cycle).
     virtual std::optional<uint8_t> data_out() { return std::nullopt; }
     // Declares the device's own signals in wave and reports them from now on.
     virtual void attach_waveform(Waveform& /*wave*/) {}
+
+    // True where a change of the port's outputs that leaves the control lines at control
+    // moves nothing of the device: the port need not tell it.
+    bool unmoved_under(uint8_t control) const {
+        return (unmoving_controls_ >> (control & 0x0F) & 1u) != 0;
+    }
+
+  protected:
+    // The control values (bit n for control bits 0-3 = n) under which the device is
+    // unmoved by any change of the outputs, as its state now stands.
+    void set_unmoving_controls(uint16_t controls) { unmoving_controls_ = controls; }
+
+  private:
+    uint16_t unmoving_controls_ = 0;  // none unless the device says so
 };
 
 enum class PortMode { SPP, EPP };
@@ -89,8 +104,8 @@ class ParallelPort : public PortDevice {
         SignalId selectin;
         SignalId busy;  // EPP only
     };
-    // The wait line (BUSY, pin 11) as an EPP cycle samples it.
-    bool sample_wait_line();
+    // The wait line (BUSY, pin 11) as an EPP cycle samples it while it drives its lines.
+    bool sample_wait_line(uint8_t cycle_lines);
     [[gnu::always_inline]] inline void write_register(uint16_t port, uint8_t value);
     [[gnu::always_inline]] inline uint8_t read_register(uint16_t port);
     uint8_t recorded_read(uint16_t port);
@@ -100,7 +115,8 @@ class ParallelPort : public PortDevice {
 
     [[gnu::always_inline]] inline uint8_t status() const;
     [[gnu::always_inline]] inline void drive(uint8_t cycle_lines);
-    bool wait_line_high() const;
+    [[gnu::always_inline]] inline void tell(uint8_t control);
+    bool wait_line_high(uint8_t cycle_lines) const;
     // One EPP cycle on strobe: a write of written, or else a read. Returns the byte read
     // (0xFF for a write).
     uint8_t epp_cycle(uint8_t strobe, std::optional<uint8_t> written);

@@ -48,32 +48,23 @@ constexpr std::array<uint8_t, 16> NIBBLE_PINS = [] {
 // The load functions are transparent latches: while one stands, its latch follows the
 // data port. Then the cartridge lines take the levels the new state gives them.
 void Reader::port_lines(uint8_t data, uint8_t control) {
-    data_port_ = data;
-    control_ = control;
-    // Most port writes (the data byte before a load, the idle state after one, the nibble
-    // reads) leave every line as the last reading state left it: the cartridge need not
-    // hear of them.
-    if ((passive_controls_ >> (control & 0x0F) & 1u) != 0) return;
-    change_lines(control_ & FUNCTION_BITS);
-}
-
-void Reader::change_lines(uint8_t function) {
+    const uint8_t function = control & FUNCTION_BITS;
     switch (function) {
         case LOAD_ENABLE:
             if (wiring_ == ReaderWiring::LPT) {
-                enable_ = (data_port_ & 1) != 0;
+                enable_ = (data & 1) != 0;
                 if (wave_ != nullptr) [[unlikely]]
                     wave_->set(wave_enable_, enable_ ? 1u : 0u);
             }
             break;
         case LOAD_DATA:
-            data_latch_ = data_port_;
+            data_latch_ = data;
             break;
         case LOAD_HIGH:
-            address_high_ = data_port_;
+            address_high_ = data;
             break;
         case LOAD_LOW:
-            address_low_ = data_port_;
+            address_low_ = data;
             break;
         default:
             break;
@@ -81,30 +72,33 @@ void Reader::change_lines(uint8_t function) {
     CartLines lines;
     if (enable_) {
         lines.address = static_cast<uint16_t>(address_high_ << 8 | address_low_);
-        lines.cs = (control_ & CS_BIT) != 0;
+        lines.cs = (control & CS_BIT) != 0;
         if (function == WRITE_STATE) {
             lines.data = data_latch_;
             lines.data_driven = true;
-            lines.wr = (data_port_ & 0x01) != 0;
-            lines.vin = (data_port_ & 0x02) != 0;
+            lines.wr = (data & 0x01) != 0;
+            lines.vin = (data & 0x02) != 0;
         } else {
             lines.rd = true;
         }
     }
+    // Most port writes (the data byte before a load, the idle state after one, the nibble
+    // reads) leave every line as this reading state leaves it: the reader need not hear
+    // of them. A write state or a disabled reader has none such.
     if (!lines.rd || recording_) {
-        passive_controls_ = 0;
+        set_unmoving_controls(0);
     } else {
-        passive_controls_ = lines.cs ? PASSIVE_WITH_CS : PASSIVE_WITHOUT_CS;
+        set_unmoving_controls(lines.cs ? PASSIVE_WITH_CS : PASSIVE_WITHOUT_CS);
     }
     connector_.drive(lines);
 }
 
 // The waveform reaches the connector with the reader, and it takes every drive, even one
-// that changes no line: no port change is passive from now on. Only the first wiring has
-// an enable latch to show; while it is 0 the reader lets go of every cartridge line.
+// that changes no line: every port change is heard from now on. Only the first wiring
+// has an enable latch to show; while it is 0 the reader lets go of every cartridge line.
 void Reader::attach_waveform(Waveform& wave) {
     recording_ = true;
-    passive_controls_ = 0;
+    set_unmoving_controls(0);
     if (wiring_ != ReaderWiring::LPT) return;
     wave_ = &wave;
     wave_enable_ = wave.declare("reader", "enable", 1, {enable_ ? 1u : 0u});
@@ -112,10 +106,10 @@ void Reader::attach_waveform(Waveform& wave) {
 
 // Control bit 0 picks the nibble: set for D0-D3, clear for D4-D7 (the port reads pin 11
 // inverted). Everything floats high while the reader is disabled.
-uint8_t Reader::status_pins() {
+uint8_t Reader::status_pins(uint8_t control) {
     if (!enable_) return STATUS_PINS;
     const uint8_t data = connector_.sample_data();
-    return NIBBLE_PINS[(control_ & 0x01) != 0 ? (data & 0x0F) : (data >> 4)];
+    return NIBBLE_PINS[(control & 0x01) != 0 ? (data & 0x0F) : (data >> 4)];
 }
 
 }  // namespace vorpelt::sim

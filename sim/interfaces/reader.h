@@ -18,27 +18,17 @@ class Reader : public ParallelPeripheral {
         : connector_(connector), enable_(wiring == ReaderWiring::LPTB), wiring_(wiring) {}
 
     void port_lines(uint8_t data, uint8_t control) override;
-    uint8_t status_pins() override;
+    uint8_t status_pins(uint8_t control) override;
     void attach_waveform(Waveform& wave) override;
 
   private:
-    // The latches and lines after a port change that may move them.
-    [[gnu::noinline]] void change_lines(uint8_t function);
-
     Connector& connector_;
     bool enable_;
     ReaderWiring wiring_;
-    uint8_t data_port_ = 0;
-    uint8_t control_ = 0;
     uint8_t data_latch_ = 0;
     uint8_t address_low_ = 0;
     uint8_t address_high_ = 0;
-    // The control values (bit n for control bits 0-3 = n) under which a port change
-    // moves no line: the passive functions with the CS of the reading state the lines
-    // last showed (a load function's or a passive one's); none after a write state,
-    // while disabled, or while a waveform records.
-    uint16_t passive_controls_ = 0;
-    bool recording_ = false;
+    bool recording_ = false;  // a waveform takes every port change
     Waveform* wave_ = nullptr;
     SignalId wave_enable_ = 0;
 };

@@ -93,6 +93,31 @@ TEST_F(LptReaderTest, StatusCarriesTheSelectedNibbleWithBusyInverted) {
     EXPECT_EQ(cart_.reads.back().address, 0xA05C);
 }
 
+// The idle state and the two nibble reads move no cartridge line, yet each picks its
+// nibble at once, whichever came before it.
+TEST_F(LptReaderTest, EveryPassiveStateShowsItsOwnNibble) {
+    enable();
+    load(0xA0, 8);
+    load(0x5C, 9);
+    constexpr uint8_t LOW = 0x0F | 0x10 | 0x20 | 0x80;   // D0-D3 = 1100
+    constexpr uint8_t HIGH = 0x0F | 0x40 | 0x20 | 0x80;  // D4-D7 = 0101
+    const struct {
+        uint8_t control;
+        uint8_t status;
+    } steps[] = {{0x0B, LOW},  {0x0A, HIGH}, {0x0B, LOW}, {0x00, HIGH},
+                 {0x0A, HIGH}, {0x00, HIGH}, {0x0B, LOW}, {0x00, HIGH}};
+    for (const auto& step : steps) {
+        control(step.control);
+        EXPECT_EQ(status(), step.status) << "control " << int{step.control};
+        EXPECT_EQ(connector_.lines().address, 0xA05C);
+        EXPECT_TRUE(connector_.lines().rd);
+    }
+    data(0x77);  // a data byte under a passive state loads nothing
+    control(0x0B);
+    EXPECT_EQ(status(), LOW);
+    EXPECT_TRUE(cart_.writes.empty());
+}
+
 TEST_F(LptReaderTest, WriteStateStrobesWrOrVinFromTheDataBits) {
     enable();
     load(0x21, 8);
