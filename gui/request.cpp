@@ -2,6 +2,8 @@
 #include "gui/request.h"
 
 #include <QDir>
+#include <cstddef>
+#include <iterator>
 
 namespace vorpelt::gui {
 namespace {
@@ -38,73 +40,72 @@ QString left_behind(const Request& request, const RunEnd& end) {
     return "The cartridge's save is partly overwritten: restore it from a backup.";
 }
 
+// How each operation reads on the command line and what it may leave half done.
+enum class Argument { NONE, FILE, NUMBER };
+struct OperationRow {
+    Operation operation;
+    const char* option;
+    Argument argument;
+    bool writes_file;
+    bool overwrites_cartridge;
+};
+
+constexpr OperationRow OPERATIONS[] = {
+    {Operation::ANALYSE, "-a", Argument::NONE, false, false},
+    {Operation::SAVE_ROM, "-s", Argument::FILE, true, false},
+    {Operation::VERIFY, "-v", Argument::FILE, false, false},
+    {Operation::PAGE_VIEW, "-d", Argument::NUMBER, false, false},
+    {Operation::BACKUP, "-b", Argument::FILE, true, false},
+    {Operation::RESTORE, "-r", Argument::FILE, false, true},
+    {Operation::COMPARE, "-f", Argument::FILE, false, false},
+    {Operation::FILL, "-o", Argument::NUMBER, false, true},
+    {Operation::SAVE_64IN1, "-c", Argument::FILE, true, false},
+    {Operation::PROGRAM, "-p", Argument::FILE, false, true},
+    {Operation::ERASE, "-e", Argument::NUMBER, false, true},
+    {Operation::LINE_TEST, "-t", Argument::NONE, false, false},
+};
+
+// One row per operation, in the enumeration's order, so that an operation is its index.
+constexpr bool rows_in_order() {
+    if (std::size(OPERATIONS) != static_cast<std::size_t>(Operation::LINE_TEST) + 1) return false;
+    for (std::size_t i = 0; i < std::size(OPERATIONS); ++i) {
+        if (static_cast<std::size_t>(OPERATIONS[i].operation) != i) return false;
+    }
+    return true;
+}
+static_assert(rows_in_order());
+
+const OperationRow& row_of(Operation operation) {
+    return OPERATIONS[static_cast<std::size_t>(operation)];
+}
+
 }  // namespace
 
 bool overwrites_cartridge(Operation operation) {
-    switch (operation) {
-        case Operation::RESTORE:
-        case Operation::FILL:
-        case Operation::PROGRAM:
-        case Operation::ERASE:
-            return true;
-        default:
-            return false;
-    }
+    return row_of(operation).overwrites_cartridge;
 }
 
 bool writes_file(Operation operation) {
-    return operation == Operation::SAVE_ROM || operation == Operation::BACKUP ||
-           operation == Operation::SAVE_64IN1;
+    return row_of(operation).writes_file;
 }
 
 QStringList option_arguments(const Request& r) {
     QStringList a;
     if (!r.backup.isEmpty()) a << "-b" << r.backup;
-    const QString number = QString::number(r.number);
-    switch (r.operation) {
-        case Operation::ANALYSE:
-            a << "-a";
-            break;
-        case Operation::SAVE_ROM:
-            a << "-s" << r.file;
-            break;
-        case Operation::VERIFY:
-            a << "-v" << r.file;
-            break;
-        case Operation::PAGE_VIEW:
-            a << "-d" << number;
-            break;
-        case Operation::BACKUP:
-            a << "-b" << r.file;
-            break;
-        case Operation::RESTORE:
-            a << "-r" << r.file;
-            break;
-        case Operation::COMPARE:
-            a << "-f" << r.file;
-            break;
-        case Operation::FILL:
-            a << "-o" << number;
-            break;
-        case Operation::SAVE_64IN1:
-            a << "-c" << r.file;
-            break;
-        case Operation::PROGRAM:
-            if (r.games.isEmpty()) {
-                a << (r.new_mapping ? "-n" : "-p") << r.file;
-            } else {
-                // -m starts with the current file name, which naming it to -a sets; it
-                // takes every argument after it, so it comes last.
-                a << "-a" << r.file << "-m" << r.games.mid(0, 3);
-            }
-            break;
-        case Operation::ERASE:
-            a << "-e" << number;
-            break;
-        case Operation::LINE_TEST:
-            a << "-t";
-            break;
+    if (r.operation == Operation::PROGRAM) {
+        if (r.games.isEmpty()) {
+            a << (r.new_mapping ? "-n" : "-p") << r.file;
+        } else {
+            // -m starts with the current file name, which naming it to -a sets; it
+            // takes every argument after it, so it comes last.
+            a << "-a" << r.file << "-m" << r.games.mid(0, 3);
+        }
+        return a;
     }
+    const OperationRow& row = row_of(r.operation);
+    a << row.option;
+    if (row.argument == Argument::FILE) a << r.file;
+    if (row.argument == Argument::NUMBER) a << QString::number(r.number);
     return a;
 }
 
