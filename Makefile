@@ -31,7 +31,7 @@ export CCACHE_NOHASHDIR = true
 
 .PHONY: all demo test test-fast build build-san build-fuzz build-i386 fuzz tidy bench clean format \
         format-check install package package-i386 packages-demo packages-test packages-i386 \
-        system-test system-test-chroot package-check uninstall gui-pictures package-gui \
+        system-test system-test-chroot package-check uninstall gui-pictures package-gui dist \
         fuzz-runs tidy-runs
 
 # What a fresh Debian machine lacks is installed first (scripts/packages.txt).
@@ -196,6 +196,11 @@ package:
 # The window's package of its own, beside it (the 32-bit build has no window).
 package-gui: package
 	packaging/gui/build-deb $(BUILD)
+
+# The release tarball, $(BUILD)/vorpelt-VERSION.tar.gz: the tree git tracks without
+# debian/, the same bytes each time.
+dist:
+	@scripts/dist $(BUILD)
 
 # The i386 package, in $(BUILD_I386).
 package-i386: build-i386
