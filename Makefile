@@ -176,17 +176,17 @@ test-fast:
 	$(MAKE) --no-print-directory build BUILD_FLAGS="$(TEST_FLAGS)"
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The programs, vorpelt-sim and the manual pages under PREFIX (default /usr/local);
-# DESTDIR stages them elsewhere, as packaging does.
-PREFIX ?=
+# The programs, vorpelt-sim and the manual pages of the build already made (make build),
+# under PREFIX; DESTDIR stages them elsewhere, as packaging does. Nothing is built here, so
+# that `sudo make install` leaves the build folder its user's.
+PREFIX ?= /usr/local
 install:
-	$(MAKE) --no-print-directory build BUILD_FLAGS="$(PROGRAM_FLAGS)"
-	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
+	@DESTDIR="$(DESTDIR)" scripts/install "$(BUILD)" "$(PREFIX)"
 
-# What the last `make install` from $(BUILD) put in place, as its manifest lists it (with
-# the same DESTDIR, when it had one).
+# What `make install` with the same PREFIX and DESTDIR put in place, as its manifest lists
+# it; files changed since then stay.
 uninstall:
-	scripts/uninstall $(BUILD)/install_manifest.txt
+	@DESTDIR="$(DESTDIR)" scripts/uninstall "$(BUILD)" "$(PREFIX)"
 
 # The same files as a Debian package, in $(BUILD).
 package:
