@@ -53,6 +53,11 @@ TEST(Uninstall, UndoesTheInstallOfItsOwnPrefixAndDestdir) {
     const CommandResult installed = make_in_tree("install", prefix);
     ASSERT_EQ(installed.status, 0) << installed.out << installed.err;
     ASSERT_TRUE(file_exists(prefix + "/bin/vorpelt-sim"));
+    // The window comes with the programs where it was built; Debian's files come with the
+    // packages only.
+    EXPECT_EQ(file_exists(prefix + "/bin/vorpelt-gui"), file_exists(binary_dir() + "/vorpelt-gui"));
+    EXPECT_FALSE(std::filesystem::exists(prefix + "/share/lintian"));
+    EXPECT_FALSE(std::filesystem::exists(prefix + "/share/doc/vorpelt/copyright"));
     const CommandResult staged = make_in_tree("install", prefix, stage);
     ASSERT_EQ(staged.status, 0) << staged.out << staged.err;
     const std::set<std::string> staged_files = entries_under(stage);
