@@ -374,10 +374,12 @@ TEST(WaveformCommandLine, ALargeDumpIsNamedWithItsSize) {
     const std::pair<std::uintmax_t, const char*> cases[] = {
         {22'000'000, ""},
         {100'000'000, ""},
-        {100'500'001, "vorpelt-sim: the dump 'run.vcd' is 101 MB: a viewer loads it whole; "
-                      "--vcd-from N --vcd-count N cut a window of it\n"},
-        {5'400'000'000, "vorpelt-sim: the dump 'run.vcd' is 5400 MB: a viewer loads it whole; "
-                        "--vcd-from N --vcd-count N cut a window of it\n"},
+        {100'500'001,
+         "vorpelt-sim: the dump 'run.vcd' is 101 MB: a viewer loads it whole; "
+         "--vcd-from N --vcd-count N cut a window of it\n"},
+        {5'400'000'000,
+         "vorpelt-sim: the dump 'run.vcd' is 5400 MB: a viewer loads it whole; "
+         "--vcd-from N --vcd-count N cut a window of it\n"},
     };
     for (const auto& [bytes, note] : cases)
         EXPECT_EQ(simhost::large_dump_note("run.vcd", bytes), note) << bytes;

@@ -40,9 +40,8 @@ TEST(Dist, TheSameTarballEachTimeWithoutDebian) {
 
     const CommandResult listed = run_command("tar -tvzf " + shell_quote(tarball));
     ASSERT_EQ(listed.status, 0) << listed.err;
-    for (const char* member :
-         {"/CMakeLists.txt\n", "/LICENSE\n", "/NEWS\n", "/README.md\n", "/scripts/dist\n",
-          "/completion/vorpelt-sim -> vorpelt-lpt\n"}) {
+    for (const char* member : {"/CMakeLists.txt\n", "/LICENSE\n", "/NEWS\n", "/README.md\n",
+                               "/scripts/dist\n", "/completion/vorpelt-sim -> vorpelt-lpt\n"}) {
         EXPECT_NE(listed.out.find(" " + TREE + member), std::string::npos) << member;
     }
     EXPECT_EQ(listed.out.find(TREE + "/debian/"), std::string::npos);

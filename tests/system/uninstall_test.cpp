@@ -4,7 +4,6 @@
 // (the folders it made among it) and nothing else; an install says what is wrong when
 // there is nothing built or the folder is not the user's to write.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -31,8 +30,9 @@ std::set<std::string> entries_under(const std::string& root) {
 CommandResult make_in_tree(const std::string& target, const std::string& prefix,
                            const std::string& destdir = "") {
     const std::string command = "make --no-print-directory -C " + shell_quote(source_dir()) + " " +
-                          target + " BUILD=" + shell_quote(binary_dir()) +
-                          " PREFIX=" + shell_quote(prefix) + " DESTDIR=" + shell_quote(destdir);
+                                target + " BUILD=" + shell_quote(binary_dir()) +
+                                " PREFIX=" + shell_quote(prefix) +
+                                " DESTDIR=" + shell_quote(destdir);
     return run_command(command);
 }
 
@@ -105,8 +105,8 @@ TEST(Install, SaysWhatToDoWhenItCannot) {
     const std::string no_build = dir.file("no build");
     ASSERT_EQ(run_command("mkdir " + shell_quote(no_build)).status, 0);
     const CommandResult unbuilt = run_command(
-        "make --no-print-directory -C " + shell_quote(source_dir()) + " install BUILD=" +
-        shell_quote(no_build) + " PREFIX=" + shell_quote(dir.file("p")));
+        "make --no-print-directory -C " + shell_quote(source_dir()) +
+        " install BUILD=" + shell_quote(no_build) + " PREFIX=" + shell_quote(dir.file("p")));
     EXPECT_NE(unbuilt.status, 0);
     EXPECT_NE(unbuilt.err.find("run make build first, as yourself"), std::string::npos)
         << unbuilt.err;
@@ -115,8 +115,8 @@ TEST(Install, SaysWhatToDoWhenItCannot) {
     // The scripts where the unprivileged user can run them, and a prefix not theirs.
     const std::string scripts = dir.file("scripts");
     const std::string closed = dir.file("closed");
-    ASSERT_EQ(run_command("mkdir " + shell_quote(scripts) + " " + shell_quote(closed) +
-                          " && cp " + shell_quote(source_dir() + "/scripts/install") + " " +
+    ASSERT_EQ(run_command("mkdir " + shell_quote(scripts) + " " + shell_quote(closed) + " && cp " +
+                          shell_quote(source_dir() + "/scripts/install") + " " +
                           shell_quote(source_dir() + "/scripts/install-manifest") + " " +
                           shell_quote(scripts))
                   .status,
