@@ -228,7 +228,7 @@ std::string large_dump_note(const std::string& name, std::uintmax_t bytes) {
     constexpr std::uintmax_t MB = 1000 * 1000;
     if (bytes <= 100 * MB) return "";
     return "vorpelt-sim: the dump '" + name + "' is " + std::to_string((bytes + MB / 2) / MB) +
-           " MB: a viewer loads it whole; --vcd-from N --vcd-count N cut a window of it\n";
+           " MB: for PulseView or sigrok-cli, cut a window of it with --vcd-from N --vcd-count N\n";
 }
 
 int run_simulation(const SimOptions& options, std::FILE* out, std::FILE* err,

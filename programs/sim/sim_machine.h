@@ -62,9 +62,9 @@ class SimMachine {
 // deliverable with program text on out and the simulator's own on err, writes memory
 // back. Returns the exit status (2 for a simulator error). The run's events, from its start
 // to vorpelt-sim's own end, go to progress when there is one.
-// What a run says once it wrote a dump of bytes bytes to name: a viewer loads a dump
-// whole, so one over 100 MB is named with its size and how to cut a window of it; ""
-// for a smaller one.
+// What a run says once it wrote a dump of bytes bytes to name: PulseView and sigrok-cli
+// load a dump whole, so one over 100 MB is named with its size and how to cut a window
+// of it; "" for a smaller one.
 std::string large_dump_note(const std::string& name, std::uintmax_t bytes);
 
 int run_simulation(const SimOptions& options, std::FILE* out, std::FILE* err,

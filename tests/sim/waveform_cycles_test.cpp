@@ -375,11 +375,11 @@ TEST(WaveformCommandLine, ALargeDumpIsNamedWithItsSize) {
         {22'000'000, ""},
         {100'000'000, ""},
         {100'500'001,
-         "vorpelt-sim: the dump 'run.vcd' is 101 MB: a viewer loads it whole; "
-         "--vcd-from N --vcd-count N cut a window of it\n"},
+         "vorpelt-sim: the dump 'run.vcd' is 101 MB: for PulseView or sigrok-cli, cut a window "
+         "of it with --vcd-from N --vcd-count N\n"},
         {5'400'000'000,
-         "vorpelt-sim: the dump 'run.vcd' is 5400 MB: a viewer loads it whole; "
-         "--vcd-from N --vcd-count N cut a window of it\n"},
+         "vorpelt-sim: the dump 'run.vcd' is 5400 MB: for PulseView or sigrok-cli, cut a window "
+         "of it with --vcd-from N --vcd-count N\n"},
     };
     for (const auto& [bytes, note] : cases)
         EXPECT_EQ(simhost::large_dump_note("run.vcd", bytes), note) << bytes;
