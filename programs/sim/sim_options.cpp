@@ -22,16 +22,15 @@ struct Word {
 
 constexpr Word<XcMode> XC_MODES[] = {
     {"epp", XcMode::EPP}, {"spp", XcMode::SPP}, {"none", XcMode::NONE}};
-constexpr Word<sim::Mapper> MAPPERS[] = {
-    {"none", sim::Mapper::NONE}, {"mbc1", sim::Mapper::MBC1}, {"mbc2", sim::Mapper::MBC2},
-    {"mbc3", sim::Mapper::MBC3}, {"mbc5", sim::Mapper::MBC5}, {"mmm01", sim::Mapper::MMM01},
-};
 constexpr Word<OtherReading> OTHER_READINGS[] = {
     {"sharp-bit2", OtherReading::SHARP_BIT2},
     {"intel-count", OtherReading::INTEL_COUNT},
     {"amd-a14", OtherReading::AMD_A14},
     {"autoselect-commands", OtherReading::AUTOSELECT_COMMANDS},
 };
+constexpr Word<ListKind> LISTS[] = {{"chips", ListKind::CHIPS},
+                                    {"mappers", ListKind::MAPPERS},
+                                    {"interfaces", ListKind::INTERFACES}};
 constexpr Word<sim::Strobe> WRITE_ENABLES[] = {{"vin", sim::Strobe::VIN}, {"wr", sim::Strobe::WR}};
 
 struct FaultWord {
@@ -90,10 +89,10 @@ bool parse_fault(std::string_view text, Fault& fault) {
 }
 
 // The words an option takes, as --help shows them: "a|b|c".
-template <class Row, std::size_t N>
-std::string alternatives(const Row (&rows)[N]) {
+template <class Rows>
+std::string alternatives(const Rows& rows) {
     std::string text;
-    for (const Row& row : rows)
+    for (const auto& row : rows)
         text += (text.empty() ? "" : "|") + std::string(row.word);
     return text;
 }
@@ -110,11 +109,15 @@ std::string xc_mode_words() {
 }
 
 std::string mapper_words() {
-    return alternatives(MAPPERS);
+    return alternatives(sim::MAPPER_NAMES);
 }
 
 std::string write_enable_words() {
     return alternatives(WRITE_ENABLES);
+}
+
+std::string list_words() {
+    return alternatives(LISTS);
 }
 
 std::string chip_list() {
@@ -151,6 +154,7 @@ enum class Id {
     VCD_COUNT,
     VCD_LINES_ONLY,
     HW_TIME,
+    LIST,
     HELP,
     VERSION,
 };
@@ -196,6 +200,8 @@ constexpr OptionRow OPTIONS[] = {
     {Id::VCD_COUNT, "vcd-count", "N", "the waveform holds N port accesses (default: all)"},
     {Id::VCD_LINES_ONLY, "vcd-lines-only", nullptr, "the waveform without vectors (PulseView 0.4)"},
     {Id::HW_TIME, "hw-time", nullptr, "print the simulated time the run took"},
+    {Id::LIST, "list", "", "print the chips, mappers or interfaces, one a line, and end",
+     list_words},
     {Id::HELP, "help", nullptr, "print this summary and end"},
     {Id::VERSION, "version", nullptr, "print the version and end"},
 };
@@ -238,9 +244,9 @@ bool take(Id id, std::string_view v, SimOptions& options) {
         case Id::XC_MODE:
             return parse_word(XC_MODES, v, options.xc_mode);
         case Id::MAPPER: {
-            sim::Mapper mapper{};
-            if (!parse_word(MAPPERS, v, mapper)) return false;
-            options.mapper = mapper;
+            const sim::MapperName* row = sim::find_mapper(v);
+            if (row == nullptr) return false;
+            options.mapper = row->mapper;
             return true;
         }
         case Id::RTC: {
@@ -313,6 +319,12 @@ bool take(Id id, std::string_view v, SimOptions& options) {
         case Id::HW_TIME:
             options.hw_time = true;
             return true;
+        case Id::LIST: {
+            ListKind kind{};
+            if (!parse_word(LISTS, v, kind)) return false;
+            options.list = kind;
+            return true;
+        }
         case Id::HELP:
             options.help = true;
             return true;
@@ -345,6 +357,25 @@ std::string sim_usage() {
         }
         left.resize(std::max<std::size_t>(left.size() + 2, 38), ' ');
         text += left + row.help + "\n";
+    }
+    return text;
+}
+
+std::string sim_list(ListKind kind) {
+    std::string text;
+    switch (kind) {
+        case ListKind::CHIPS:
+            for (const sim::JedecChip& chip : sim::JEDEC_CHIPS)
+                text += std::string(chip.name) + "\n";
+            break;
+        case ListKind::MAPPERS:
+            for (const sim::MapperName& row : sim::MAPPER_NAMES)
+                text += std::string(row.word) + "\n";
+            break;
+        case ListKind::INTERFACES:
+            for (const Deliverable& row : DELIVERABLES)
+                text += std::string(row.name) + "\n";
+            break;
     }
     return text;
 }
