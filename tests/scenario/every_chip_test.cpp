@@ -141,7 +141,9 @@ TEST(EveryChip, EachRowOfTheProgramsTableAnswersOnTheSimulator) {
                                       "DeviceType    : " + row.name) != std::string::npos;
         for (const sim::JedecChip& chip : sim::JEDEC_CHIPS)
             answered |= chip.manufacturer == row.maker && chip.device == row.device;
-        EXPECT_TRUE(answered) << codes(row.maker, row.device) << " (" << row.name
+        const std::string_view device = row.name;
+        EXPECT_TRUE(answered) << codes(row.maker, row.device) << " ("
+                              << device.substr(0, device.find('\n'))
                               << "): no simulated chip answers with this row's codes";
     }
 }
