@@ -125,8 +125,8 @@ TEST_P(EveryBoard, SavesItsRomWholeAndBacksUpAndRestoresItsRam) {
     write_bytes(dir.file("cart.sav"), kept);
     const SimRunResult backup = run({"-b", "backup"});
     EXPECT_EQ(backup.status, 0) << name << '\n' << backup.out;
-    EXPECT_TRUE(read_bytes(dir.file("backup.sav")) == kept)
-        << name << ": the backup is not the board's RAM\n"
+    EXPECT_TRUE(file_exists(dir.file("backup.sav")) && read_bytes(dir.file("backup.sav")) == kept)
+        << name << ": the backup is not the board's battery RAM\n"
         << backup.out;
     std::vector<uint8_t> other = pattern(ram_bytes, 13);
     if (mbc2) {
