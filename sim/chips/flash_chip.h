@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "sim/pc/sim_clock.h"
@@ -38,6 +41,16 @@ struct OpenReadings {
     // A 5 V AMD-set chip in autoselect takes the program and erase commands as it does
     // in read mode, rather than only the reset and autoselect commands.
     bool autoselect_commands = false;
+};
+
+// A command the chip's data sheet defines and its model does not carry out. It ends the
+// simulated run, naming the command, so that no use of it passes as if the chip had done
+// it (or had ignored it, as it ignores a command it does not define).
+struct UnmodelledCommand : std::runtime_error {
+    UnmodelledCommand(std::string_view chip, std::string_view command)
+        : std::runtime_error("the " + std::string(chip) + " was given the " + std::string(command) +
+                             " command, which the simulated chip does not carry out: the run "
+                             "ends here") {}
 };
 
 // The time at which an algorithm that never ends would end.

@@ -15,6 +15,10 @@ constexpr uint8_t PROGRAM = 0xA0;
 constexpr uint8_t ERASE_SETUP = 0x80;
 constexpr uint8_t CHIP_ERASE = 0x10;
 constexpr uint8_t READ_RESET = 0xF0;
+// After the erase prefix (AA 55 80 AA 55): the commands the sheets list beside chip erase
+// that the model does not carry out.
+constexpr uint8_t SECTOR_ERASE = 0x30;        // at an address in the sector
+constexpr uint8_t BOOT_BLOCK_LOCKOUT = 0x40;  // Atmel, at C1
 
 }  // namespace
 
@@ -209,6 +213,13 @@ void JedecFlash::write(uint32_t offset, uint8_t data) {
     command_cycle(offset, data);
 }
 
+void JedecFlash::refuse_unmodelled(uint8_t data, bool at_c1) const {
+    const bool sectors = chip_.family == Family::AMD || chip_.family == Family::MACRONIX;
+    if (sectors && data == SECTOR_ERASE) throw UnmodelledCommand(chip_.name, "sector erase (30h)");
+    if (chip_.family == Family::ATMEL && data == BOOT_BLOCK_LOCKOUT && at_c1)
+        throw UnmodelledCommand(chip_.name, "boot block lockout (40h)");
+}
+
 // The command state machine in one place, as the data sheets draw it: each state's
 // branches are simple, there are just many states.
 // NOLINTNEXTLINE(readability-function-cognitive-complexity)
@@ -282,6 +293,7 @@ void JedecFlash::command_cycle(uint32_t offset, uint8_t data) {
                 start(Algorithm::ERASE, now(), chip_erase_duration());
                 return;
             }
+            refuse_unmodelled(data, at_c1);
             break;
         case Step::PAGE_LOAD:
             return;

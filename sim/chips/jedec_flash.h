@@ -49,6 +49,9 @@ class JedecFlash : public FlashChip {
     void finish();
     void invalid_cycle();
     void command_cycle(uint32_t offset, uint8_t data);
+    // Throws UnmodelledCommand for a last erase cycle the sheet defines but the model
+    // does not carry out.
+    void refuse_unmodelled(uint8_t data, bool at_c1) const;
     void start(Algorithm algorithm, uint64_t at, uint64_t duration);
     void start_program(uint32_t offset, uint8_t data);
     void load_page(uint32_t offset, uint8_t data);

@@ -317,13 +317,45 @@ TEST(JedecFlash, ChipEraseReadsZeroOnDq7ThenEveryByteIsFF) {
     }
 }
 
-TEST(JedecFlash, IncompleteEraseSequenceErasesNothing) {
-    Chip chip("AM29F040");
-    chip.flash.array()[5] = 0x12;
-    unlock(chip.flash);
-    write_cycles(chip.flash, {{0x5555, 0x80}, {0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x30}});
-    chip.wait(10 * S);
-    EXPECT_EQ(chip.flash.read(5), 0x12);
+// The erase prefix ended by a byte the sheet does not define erases nothing; one the
+// sheet defines and the model does not carry out ends the run by its name rather than
+// pass as done or as ignored.
+TEST(JedecFlash, EraseCommandsTheModelLacksEndTheRunByName) {
+    struct LastCycleCase {
+        const char* chip;
+        Cycle last;
+        const char* unmodelled;  // nullptr: ignored as the sheet ignores it
+    };
+    for (const LastCycleCase& c :
+         {LastCycleCase{"AM29F040", {0x5555, 0x50}, nullptr},
+          LastCycleCase{"AM29F040", {0x10000, 0x30}, "sector erase (30h)"},
+          LastCycleCase{"AM29F400B", {0x0, 0x30}, "sector erase (30h)"},
+          LastCycleCase{"M29F040", {0x70000, 0x30}, "sector erase (30h)"},
+          LastCycleCase{"AT49F040", {0x5555, 0x40}, "boot block lockout (40h)"},
+          LastCycleCase{"AT49F040", {0x5555, 0x30}, nullptr},
+          LastCycleCase{"W29C040", {0x5555, 0x30}, nullptr}}) {
+        SCOPED_TRACE(std::string(c.chip) + " " + std::to_string(c.last.data));
+        Chip chip(c.chip);
+        chip.flash.array()[5] = 0x12;
+        unlock(chip.flash);
+        write_cycles(chip.flash, {{0x5555, 0x80}});
+        unlock(chip.flash);
+        if (c.unmodelled == nullptr) {
+            chip.flash.write(c.last.offset, c.last.data);
+            chip.wait(10 * S);
+            EXPECT_EQ(chip.flash.read(5), 0x12);
+            continue;
+        }
+        try {
+            chip.flash.write(c.last.offset, c.last.data);
+            ADD_FAILURE() << "taken without a word";
+        } catch (const sim::UnmodelledCommand& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("the ") + c.chip + " was given the " +
+                                                 c.unmodelled + " command"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
 }
 
 TEST(JedecFlash, FaultsShowInThePollingBits) {
