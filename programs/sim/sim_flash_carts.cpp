@@ -50,6 +50,9 @@ sim::OpenReadings open_readings(const std::vector<OtherReading>& others) {
             case OtherReading::AUTOSELECT_COMMANDS:
                 readings.autoselect_commands = true;
                 break;
+            case OtherReading::A10_UNLOCK:
+                readings.a10_unlock = true;
+                break;
         }
     }
     return readings;

@@ -41,6 +41,9 @@ struct OpenReadings {
     // A 5 V AMD-set chip in autoselect takes the program and erase commands as it does
     // in read mode, rather than only the reset and autoselect commands.
     bool autoselect_commands = false;
+    // The chips whose sheets write their commands at 5555/2AAA without saying which lines
+    // are compared compare only A0-A10 (so 555/2AA reach them too), rather than A0-A14.
+    bool a10_unlock = false;
 };
 
 // A command the chip's data sheet defines and its model does not carry out. It ends the

@@ -225,7 +225,9 @@ void JedecFlash::refuse_unmodelled(uint8_t data, bool at_c1) const {
 // NOLINTNEXTLINE(readability-function-cognitive-complexity)
 void JedecFlash::command_cycle(uint32_t offset, uint8_t data) {
     const bool a14 = early_part();
-    const uint32_t mask = a14 ? 0x7FFF : chip_.compare_mask;
+    const uint32_t mask = a14                                        ? 0x7FFF
+                          : chip_.lines_open && readings_.a10_unlock ? 0x7FF
+                                                                     : chip_.compare_mask;
     const uint32_t unlock1 = a14 ? 0x5555 : chip_.unlock1;
     const uint32_t unlock2 = a14 ? 0x2AAA : chip_.unlock2;
     const bool at_c1 = (offset & mask) == (unlock1 & mask);

@@ -28,12 +28,12 @@ TEST(FlashIdentify, EachChipOnItsProbe) {
          "Manufacturer  : AMD or TI\nDeviceType    : 29F040 with new programming mode\n"
          "Erasing GameBoy cartridge...ok\n"},
         {"MBM29F040", "vin", 0, 0, "Manufacturer  : Fujitsu\nDeviceType    : 29F040\n"},
-        {"M29F040", "wr", 0, 0,
-         "Manufacturer  : SGS-Thomson\nDeviceType    : 29F040 with new programming mode\n"},
+        // Their sheets write 5555/2AAA: the WR path's 555/2AA miss them (found under
+        // --other-reading a10-unlock: FlashFoundOnWr).
+        {"M29F040", "wr", 0, 1, "\nManufacturer (FF) not supported !\n"},
         {"AS29F040", "vin", 0, 0,
          "Manufacturer  : Alliance Semiconductor\nDeviceType    : 29F040\n"},
-        {"AT49F040T", "wr", 0, 0,
-         "Manufacturer  : Atmel\nDeviceType    : AT49F040T with new programming mode\n"},
+        {"AT49F040T", "wr", 0, 1, "\nManufacturer (FF) not supported !\n"},
         {"AM29F400B", "vin", 3, 0, "DeviceType    : 29F400B\nErasing GameBoy cartridge...ok\n"},
         {"W29C040", "vin", 0, 1,
          "Manufacturer  : Winbond\nDeviceType    : W29C040P\nNot supported by Vorpelt !\n"},

@@ -156,6 +156,14 @@ const SequenceCase SEQUENCE_CASES[] = {
      "AM29F040",
      {{0x555, 0xAA}, {0x2AA, 0x55}, {0x555, 0x90}, {0x555, 0xAA}, {0x2AA, 0x55}, {0x555, 0xF0}},
      false},
+    {"AT49F040 compares the A0-A14 its sheet writes",
+     "AT49F040",
+     {{0x555, 0xAA}, {0x2AA, 0x55}, {0x555, 0x90}},
+     false},
+    {"AT49F040 ignores A15 and up",
+     "AT49F040",
+     {{0x5555 | 0x70000, 0xAA}, {0x2AAA | 0x8000, 0x55}, {0x5555, 0x90}},
+     true},
     {"W29C040 compares A0-A14: 555/2AA miss",
      "W29C040",
      {{0x555, 0xAA}, {0x2AA, 0x55}, {0x555, 0x90}},
@@ -211,6 +219,34 @@ TEST(JedecFlash, EarlyAmdReadingComparesA0ToA14) {
         EXPECT_EQ(chip.flash.read(0), short_addresses_unlock ? 0x01 : 0x77);
         write_cycles(chip.flash, {{0, 0xF0}, {0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x90}});
         EXPECT_EQ(chip.flash.read(0), 0x01);
+    }
+}
+
+// The chips whose sheets write 5555/2AAA without naming the lines compared: 555/2AA
+// miss them, unless read as comparing A0-A10; the chips whose sheets say A0-A14 (the
+// W29C040) or A0-A10 (the B revisions) are read one way only.
+TEST(JedecFlash, A10UnlockReadingLetsShortAddressesReachTheChipsThatLeaveItOpen) {
+    struct ShortCase {
+        const char* chip;
+        bool reached;      // by 555/2AA
+        bool reached_a10;  // by 555/2AA, read as A0-A10
+    };
+    for (const ShortCase& c :
+         {ShortCase{"AM29F010", false, true}, ShortCase{"AT49F010", false, true},
+          ShortCase{"AT49F040T", false, true}, ShortCase{"M29F040", false, true},
+          ShortCase{"MBM29F040", false, true}, ShortCase{"AS29F040", false, true},
+          ShortCase{"W29C040", false, false}, ShortCase{"AM29F040", true, true}}) {
+        for (const bool a10 : {false, true}) {
+            SCOPED_TRACE(std::string(c.chip) + (a10 ? " a10-unlock" : ""));
+            Chip chip(c.chip);
+            sim::OpenReadings readings;
+            readings.a10_unlock = a10;
+            chip.flash.set_readings(readings);
+            chip.flash.array()[0] = 0x77;
+            write_cycles(chip.flash, {{0x555, 0xAA}, {0x2AA, 0x55}, {0x555, 0x90}});
+            EXPECT_EQ(chip.flash.read(0),
+                      (a10 ? c.reached_a10 : c.reached) ? chip.flash.chip().manufacturer : 0x77);
+        }
     }
 }
 

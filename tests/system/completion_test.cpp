@@ -159,7 +159,7 @@ TEST_F(Completion, SimulatorCompletesItsValuesAndTheProgramAfterTheSeparator) {
         {{"vorpelt-sim", "--fault", ""},
          {"erase-fail", "never-ready", "pull-after:", "slow-erase", "stuck-byte:"}},
         {{"vorpelt-sim", "--other-reading", ""},
-         {"amd-a14", "autoselect-commands", "intel-count", "sharp-bit2"}},
+         {"a10-unlock", "amd-a14", "autoselect-commands", "intel-count", "sharp-bit2"}},
         {{"vorpelt-sim", "--rom", ""}, {"GAME2.GB", "game.gb", "games"}},
         {{"vorpelt-sim", "--sram", ""}, {"games", "save.sav"}},
         {{"vorpelt-sim", "--trace", "n"}, {"notes.txt"}},
