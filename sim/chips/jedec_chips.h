@@ -55,6 +55,8 @@ struct JedecChip {
     constexpr bool early_amd() const { return early_erase_max_ns != 0; }
 };
 
+constexpr uint64_t CHIP_PROGRAM_MAX_FACTOR = 3;
+
 constexpr bool time_limit_flag(Polling polling) {
     return polling == Polling::DQ7_DQ6_DQ5 || polling == Polling::DQ7_DQ6_DQ5_DQ2;
 }
@@ -69,8 +71,12 @@ constexpr uint64_t S = 1000 * MS;
 // maker's table could not be found the row says so and takes the most demanding figure a
 // public source gives: for a maximum, the longest. The AMD-style tables give their erase
 // times without the preprogramming that the chip does first ("excludes 00h programming
-// prior to erasure": every byte goes to 00h before the erase); the model leaves it out
-// too, so that a chip erase lasts the table's figure.
+// prior to erasure": every byte goes to 00h before the erase); on the rows of the AMD
+// family (AMD, ST, Fujitsu, Alliance) the model adds it, a whole-chip program at the
+// typical byte time, and CHIP_PROGRAM_MAX_FACTOR times that under slow-erase: the whole-
+// chip programming maximum AMD's tables give is three times its typical (Am29LV040B,
+// 3.6 s / 10.8 s). The Atmel's one "erase cycle time", the Winbond's and the Macronix's
+// erase times are taken as whole.
 //   AM29F040: Am29F040B (AMD 21445): byte 7 us / 300 us, sector erase 1 s / 8 s, chip
 //     erase 8 s / 64 s; DQ2 is its second toggle bit, which the Am29F040 lacks (the
 //     other AMD rows show none: their sheets' status tables were not found). Read as
@@ -146,6 +152,22 @@ constexpr uint64_t longest_chip_erase_ns() {
     uint64_t longest = 0;
     for (const JedecChip& chip : JEDEC_CHIPS)
         longest = std::max({longest, chip.erase_max_ns, chip.early_erase_max_ns});
+    return longest;
+}
+
+// The programming of every byte to 00h that an AMD-family chip erase does first, over
+// size bytes (words in word mode), at the typical byte time.
+constexpr uint64_t preprogram_ns(const JedecChip& chip, uint32_t size) {
+    return chip.family == Family::AMD ? uint64_t{size} * chip.program_typ_ns : 0;
+}
+
+// The longest a chip erase takes in the model, preprogramming included, read either way.
+constexpr uint64_t slowest_modelled_chip_erase_ns() {
+    uint64_t longest = 0;
+    for (const JedecChip& chip : JEDEC_CHIPS) {
+        longest = std::max(longest, std::max(chip.erase_max_ns, chip.early_erase_max_ns) +
+                                        CHIP_PROGRAM_MAX_FACTOR * preprogram_ns(chip, chip.size));
+    }
     return longest;
 }
 

@@ -53,11 +53,18 @@ bool JedecFlash::early_part() const {
 }
 
 // Slow-erase takes the maximum of the part the chip is read as; --erase-time stands in
-// for its typical time.
+// for the whole typical time. The AMD-style sheets' erase times leave out the programming
+// of every byte to 00h that the chip does first: it is added, so that no simulated erase
+// is shorter than a real one.
 uint64_t JedecFlash::chip_erase_duration() const {
     const bool early = early_part();
-    if (faults_.slow_erase) return early ? chip_.early_erase_max_ns : chip_.erase_max_ns;
-    return chip_erase_ns_.value_or(early ? chip_.early_erase_typ_ns : chip_.erase_typ_ns);
+    const uint64_t preprogram = preprogram_ns(chip_, size());
+    if (faults_.slow_erase) {
+        return (early ? chip_.early_erase_max_ns : chip_.erase_max_ns) +
+               CHIP_PROGRAM_MAX_FACTOR * preprogram;
+    }
+    return chip_erase_ns_.value_or((early ? chip_.early_erase_typ_ns : chip_.erase_typ_ns) +
+                                   preprogram);
 }
 
 void JedecFlash::finish() {

@@ -64,9 +64,10 @@ TEST(FlashFoundOnWr, ChipsComparingA0ToA14AreNotFoundUnlessReadTheOtherWay) {
 }
 
 // The slowest chip erase the data sheets allow (512 s on the AM29F032B, 256 s on the
-// AM29F016B) still ends in "ok": the program's bound lies beyond both.
+// AM29F016B), after the whole chip is programmed to 00h at three times the typical 7 us
+// a byte (88 s and 44 s), still ends in "ok": the program's bound lies beyond both.
 TEST(FlashSlowErase, TheWorstCaseEraseIsStillOk) {
-    for (const auto& [chip, seconds] : {std::pair{"AM29F032B", 512.0}, {"AM29F016B", 256.0}}) {
+    for (const auto& [chip, seconds] : {std::pair{"AM29F032B", 600.08}, {"AM29F016B", 300.04}}) {
         TempDir dir;
         const SimRunResult run = run_sim({"--flash", chip, "--we", "wr", "--fault", "slow-erase",
                                           "--io-cycle", "50000", "--hw-time", "--", "-e", "1"},

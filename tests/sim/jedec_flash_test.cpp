@@ -325,13 +325,30 @@ struct EraseTimeCase {
     uint32_t c2 = 0x2AAA;
 };
 
-// The typical time by default, the maximum with slow-erase.
+// The AMD family's preprogramming: every byte to 00h at the typical byte time, three
+// times that at most.
+constexpr uint64_t preprogram(uint64_t bytes, uint64_t byte_ns) {
+    return bytes * byte_ns;
+}
+
+// The typical time by default, the maximum with slow-erase: the sheet's erase after the
+// preprogramming on the AMD family, the sheet's figure alone on the others.
 TEST(JedecFlash, ChipEraseReadsZeroOnDq7ThenEveryByteIsFF) {
+    constexpr uint64_t KB = 1024;
     for (const EraseTimeCase& c :
-         {EraseTimeCase{"AM29F040", 8 * S, 64 * S}, EraseTimeCase{"AM29F010", 1 * S, 15 * S},
-          EraseTimeCase{"M29F040", 2500 * MS, 64 * S}, EraseTimeCase{"AM29F016B", 32 * S, 256 * S},
-          EraseTimeCase{"AM29F032B", 64 * S, 512 * S}, EraseTimeCase{"AT49F010", 10 * S, 10 * S},
-          EraseTimeCase{"W29C040", 50 * MS, 50 * MS},
+         {EraseTimeCase{"AM29F040", 8 * S + preprogram(512 * KB, 7 * US),
+                        64 * S + preprogram(512 * KB, 21 * US)},
+          EraseTimeCase{"AM29F010", 1 * S + preprogram(128 * KB, 7 * US),
+                        15 * S + preprogram(128 * KB, 21 * US)},
+          EraseTimeCase{"M29F040", 2500 * MS + preprogram(512 * KB, 10 * US),
+                        64 * S + preprogram(512 * KB, 30 * US)},
+          EraseTimeCase{"AM29F016B", 32 * S + preprogram(2048 * KB, 7 * US),
+                        256 * S + preprogram(2048 * KB, 21 * US)},
+          EraseTimeCase{"AM29F032B", 64 * S + preprogram(4096 * KB, 7 * US),
+                        512 * S + preprogram(4096 * KB, 21 * US)},
+          EraseTimeCase{"AM29F400B", 11 * S + preprogram(256 * KB, 12 * US),
+                        88 * S + preprogram(256 * KB, 36 * US)},
+          EraseTimeCase{"AT49F010", 10 * S, 10 * S}, EraseTimeCase{"W29C040", 50 * MS, 50 * MS},
           EraseTimeCase{"MX29F1610", 2400 * MS, 20800 * MS, 0xAAAA, 0x5554}}) {
         for (const bool slow : {false, true}) {
             SCOPED_TRACE(std::string(c.chip) + (slow ? " slow-erase" : ""));
@@ -412,7 +429,7 @@ TEST(JedecFlash, FaultsShowInThePollingBits) {
         Chip chip("AM29F040", erase_failing());
         chip.flash.array()[0] = 0x00;
         chip_erase(chip.flash);
-        chip.wait(8 * S);
+        chip.wait(8 * S + preprogram(512 * 1024, 7 * US));
         EXPECT_EQ(chip.flash.read(0) & 0xA0, 0x20);
         chip.flash.write(0, 0xF0);
         EXPECT_EQ(chip.flash.read(0), 0x00);
@@ -457,9 +474,11 @@ TEST(JedecFlash, SecondToggleBitMovesDuringAnEraseOnly) {
         uint64_t erase_ns;
     };
     for (const Dq2Case& c :
-         {Dq2Case{"AM29F040", false, true, 8 * S}, Dq2Case{"AM29F040", true, false, 14 * S},
-          Dq2Case{"MBM29F040", false, true, 8 * S}, Dq2Case{"AS29F040", false, false, 8 * S},
-          Dq2Case{"M29F040", false, false, 2500 * MS}}) {
+         {Dq2Case{"AM29F040", false, true, 8 * S + preprogram(512 * 1024, 7 * US)},
+          Dq2Case{"AM29F040", true, false, 14 * S + preprogram(512 * 1024, 7 * US)},
+          Dq2Case{"MBM29F040", false, true, 8 * S + preprogram(512 * 1024, 7 * US)},
+          Dq2Case{"AS29F040", false, false, 8 * S + preprogram(512 * 1024, 7 * US)},
+          Dq2Case{"M29F040", false, false, 2500 * MS + preprogram(512 * 1024, 10 * US)}}) {
         SCOPED_TRACE(std::string(c.chip) + (c.early ? " early" : ""));
         Chip chip(c.chip);
         sim::OpenReadings readings;
