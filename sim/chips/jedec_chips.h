@@ -111,9 +111,12 @@ constexpr uint64_t S = 1000 * MS;
 //     1999, revision A12; W29EE512).
 //   MX29F1610 (Macronix): sixteen 128 KB sectors, page program 3 ms and sector erase
 //     150 ms typical; the MX29F1610A (PM0506, revision 1.7, June 2001) 0.9 ms and 1.3 s.
-//     No maximum found: the page 3 ms either way, the chip erase its sectors summed,
-//     2.4 s typical and 20.8 s (the A part's) maximum. The program refuses the chip
-//     before it writes to it.
+//     Neither sheet's maximum was found (their feature lists give typicals only, and
+//     their performance tables were not found): the row has none. Its typicals are the
+//     chip's own sectors summed, page 3 ms and chip erase 2.4 s; what slow-erase and the
+//     time limit take in place of a maximum is the longest sourced figure, not a
+//     maximum: the A part's typical sector erase over sixteen sectors, 20.8 s, and for a
+//     page the 3 ms typical. The program refuses the chip before it writes to it.
 //   UNKNOWN-ID: an AMD-set chip no table knows: the Am29F040B's figures.
 // Command addresses: the AMD B-revision sheets (29F040B, 080B, 016B, 032B and the
 // word-mode parts) write 555/2AA and leave A11 and up "don't care": A0-A10 compared. The
