@@ -109,6 +109,11 @@ constexpr uint64_t S = 1000 * MS;
 //     50 ms; the page write maximum of its table not found: 10 ms, the maximum page
 //     program cycle Winbond's sheets give its smaller page-mode parts (W29EE011, July
 //     1999, revision A12; W29EE512).
+//     Its ID mode ("Command Codes for Product Identification and Boot Block Lockout
+//     Detection"): entered by AA/55/90 or by the six cycles AA/55/80/AA/55/60 at
+//     5555/2AAA, left by AA/55/F0, each taking effect after the table's 10 us pause;
+//     offsets 2 and 7FFF2 give the boot block lockout, FE (not locked out) here, FF once
+//     locked.
 //   MX29F1610 (Macronix): sixteen 128 KB sectors, page program 3 ms and sector erase
 //     150 ms typical; the MX29F1610A (PM0506, revision 1.7, June 2001) 0.9 ms and 1.3 s.
 //     Neither sheet's maximum was found (their feature lists give typicals only, and

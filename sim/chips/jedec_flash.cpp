@@ -19,6 +19,14 @@ constexpr uint8_t READ_RESET = 0xF0;
 // that the model does not carry out.
 constexpr uint8_t SECTOR_ERASE = 0x30;        // at an address in the sector
 constexpr uint8_t BOOT_BLOCK_LOCKOUT = 0x40;  // Atmel, at C1
+constexpr uint8_t ID_ENTRY_SIX = 0x60;        // Winbond's six-cycle ID entry, at C1
+
+// Winbond's ID mode is entered and left only after this pause; the reads before it ends
+// still see the mode the chip was in.
+constexpr uint64_t WINBOND_ID_PAUSE_NS = 10 * US;
+// Winbond's boot block lockout byte (offsets 2 and 7FFF2 in ID mode): FE while the boot
+// blocks can still be programmed, FF once locked out.
+constexpr uint8_t WINBOND_NOT_LOCKED_OUT = 0xFE;
 
 }  // namespace
 
@@ -178,14 +186,27 @@ uint8_t JedecFlash::identifier(uint32_t offset) const {
     const uint32_t index = (chip_.family == Family::MACRONIX ? offset >> 1 : offset) & 3;
     if (index == 0) return chip_.manufacturer;
     if (index == 1) return chip_.device;
+    if (index == 2 && chip_.family == Family::WINBOND) return WINBOND_NOT_LOCKED_OUT;
     return 0x00;  // sector protection: none
+}
+
+void JedecFlash::set_autoselect(bool on) {
+    if (chip_.family == Family::WINBOND) {
+        id_mode_before_ = in_autoselect();
+        id_pause_until_ = now() + WINBOND_ID_PAUSE_NS;
+    }
+    autoselect_ = on;
+}
+
+bool JedecFlash::in_autoselect() const {
+    return now() < id_pause_until_ ? id_mode_before_ : autoselect_;
 }
 
 uint8_t JedecFlash::read(uint32_t offset) {
     settle();
     offset = wrap(offset);
     if (algorithm_ != Algorithm::NONE) return status();
-    if (autoselect_) return identifier(offset);
+    if (in_autoselect()) return identifier(offset);
     return array_[offset];
 }
 
@@ -256,11 +277,11 @@ void JedecFlash::command_cycle(uint32_t offset, uint8_t data) {
             if (!at_c1) break;
             step_ = Step::READY;
             if (data == AUTOSELECT) {
-                autoselect_ = true;
+                set_autoselect(true);
                 return;
             }
             if (data == READ_RESET) {  // the three-cycle reset (the Winbond ID exit)
-                autoselect_ = false;
+                set_autoselect(false);
                 return;
             }
             // In autoselect the chip takes the reset and autoselect commands only, unless
@@ -300,6 +321,11 @@ void JedecFlash::command_cycle(uint32_t offset, uint8_t data) {
                 step_ = Step::READY;
                 fails_ = faults_.erase_fail;
                 start(Algorithm::ERASE, now(), chip_erase_duration());
+                return;
+            }
+            if (data == ID_ENTRY_SIX && at_c1 && chip_.family == Family::WINBOND) {
+                step_ = Step::READY;
+                set_autoselect(true);
                 return;
             }
             refuse_unmodelled(data, at_c1);

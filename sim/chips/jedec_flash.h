@@ -58,6 +58,9 @@ class JedecFlash : public FlashChip {
     void start_page(uint64_t at);
     uint8_t status();
     uint8_t identifier(uint32_t offset) const;
+    // Enters or leaves autoselect (Winbond's ID mode after its pause).
+    void set_autoselect(bool on);
+    bool in_autoselect() const;
     bool page_family() const;
     // Read as a part made before the B revisions (the amd-a14 reading).
     bool early_part() const;
@@ -67,6 +70,8 @@ class JedecFlash : public FlashChip {
     const JedecChip& chip_;
     Step step_ = Step::READY;
     bool autoselect_ = false;
+    bool id_mode_before_ = false;  // the mode shown until the Winbond's pause ends
+    uint64_t id_pause_until_ = 0;
     Algorithm algorithm_ = Algorithm::NONE;
     uint64_t busy_until_ = 0;
     bool fails_ = false;      // the running algorithm runs into its time limit

@@ -73,11 +73,13 @@ TEST(JedecFlash, EveryChipAnswersItsCodesAfterAutoselectUntilReset) {
         EXPECT_EQ(chip.flash.size(), c.bytes);
         unlock(chip.flash);
         write_cycles(chip.flash, {{0x5555, 0x90}});
+        chip.wait(10 * US);  // the Winbond's pause
         EXPECT_EQ(chip.flash.read(0), c.manufacturer);
         EXPECT_EQ(chip.flash.read(1), c.device);
         EXPECT_EQ(chip.flash.read(0), c.manufacturer);  // until told otherwise
         unlock(chip.flash);
         write_cycles(chip.flash, {{0x5555, 0xF0}});
+        chip.wait(10 * US);
         EXPECT_EQ(chip.flash.read(0), 0x3C);
         EXPECT_EQ(chip.flash.read(1), 0xC3);
     }
@@ -198,6 +200,7 @@ TEST(JedecFlash, CommandCyclesCompareTheirAddressLinesAndInvalidOnesReturnToArra
         chip.flash.array()[0] = 0x77;
         for (const Cycle& cycle : c.cycles)
             chip.flash.write(cycle.offset, cycle.data);
+        chip.wait(10 * US);  // the Winbond's pause
         EXPECT_EQ(chip.flash.read(0), c.identifies ? chip.flash.chip().manufacturer : 0x77);
     }
 }
@@ -441,6 +444,35 @@ TEST(JedecFlash, FaultsShowInThePollingBits) {
         chip.wait(1000 * S);
         chip.flash.write(0, 0xF0);
         EXPECT_EQ(chip.flash.read(0x40) & 0xA0, 0x80);
+    }
+}
+
+// The W29C040's ID mode: entered by the three cycles or the six, each only after the
+// sheet's 10 us pause, left the same way; its boot block lockout bytes read FE.
+TEST(JedecFlash, WinbondIdModeFollowsItsPauseAndShowsItsLockoutBytes) {
+    const std::initializer_list<Cycle> three{{0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x90}};
+    const std::initializer_list<Cycle> six{{0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x80},
+                                           {0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x60}};
+    for (const auto& entry : {three, six}) {
+        SCOPED_TRACE(entry.size());
+        Chip chip("W29C040");
+        chip.flash.array()[0] = 0x3C;
+        chip.flash.array()[2] = 0x00;
+        chip.flash.array()[0x7FFF2] = 0x00;
+        write_cycles(chip.flash, entry);
+        chip.wait(10 * US - 1);
+        EXPECT_EQ(chip.flash.read(0), 0x3C);  // not yet in ID mode
+        chip.wait(1);
+        EXPECT_EQ(chip.flash.read(0), 0xDA);
+        EXPECT_EQ(chip.flash.read(1), 0x46);
+        EXPECT_EQ(chip.flash.read(2), 0xFE);
+        EXPECT_EQ(chip.flash.read(0x7FFF2), 0xFE);
+        write_cycles(chip.flash, {{0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0xF0}});
+        chip.wait(10 * US - 1);
+        EXPECT_EQ(chip.flash.read(0), 0xDA);  // still in ID mode
+        chip.wait(1);
+        EXPECT_EQ(chip.flash.read(0), 0x3C);
+        EXPECT_EQ(chip.flash.read(2), 0x00);
     }
 }
 
