@@ -16,13 +16,18 @@
 namespace vorpelt::sim {
 
 struct FlashFaults {
-    std::vector<uint32_t> stuck_offsets;  // bytes that will not program
-    bool erase_fail = false;              // every erase ends in its failure flag
-    bool never_ready = false;             // a started algorithm never ends
-    bool slow_erase = false;              // an erase takes the data sheet's maximum time
+    std::vector<uint32_t> stuck_offsets;      // bytes that will not program
+    bool erase_fail = false;                  // every erase ends in its failure flag
+    bool never_ready = false;                 // a started algorithm never ends
+    bool slow_erase = false;                  // an erase takes the data sheet's maximum time
+    std::vector<uint32_t> protected_sectors;  // sectors no program or erase changes
 
     bool stuck(uint32_t offset) const {
         return std::find(stuck_offsets.begin(), stuck_offsets.end(), offset) != stuck_offsets.end();
+    }
+    bool is_protected(uint32_t sector) const {
+        return std::find(protected_sectors.begin(), protected_sectors.end(), sector) !=
+               protected_sectors.end();
     }
 };
 

@@ -27,6 +27,10 @@ enum class Family {
     MACRONIX,  // 128-byte page program (1s to 0s only); x8 commands on byte addresses
 };
 
+// How a chip's sectors lie: equal ones, or boot sectors at the bottom or the top (in
+// words: 8K, 4K, 4K and 16K, beside main sectors of 32K).
+enum class Sectors { UNIFORM, BOTTOM_BOOT, TOP_BOOT };
+
 struct JedecChip {
     std::string_view name;  // as vorpelt-sim's --flash names it
     uint8_t manufacturer;
@@ -51,6 +55,9 @@ struct JedecChip {
     // The sheet writes its commands at 5555/2AAA and does not say which lines it
     // compares: the model compares those it writes (A0-A14), the a10-unlock reading A0-A10.
     bool lines_open;
+    // Where its sectors lie, and the size of the equal (or main) ones in cartridge bytes.
+    Sectors sectors;
+    uint32_t sector_size;
 
     constexpr bool early_amd() const { return early_erase_max_ns != 0; }
 };
@@ -132,25 +139,25 @@ constexpr uint64_t S = 1000 * MS;
 // byte per word, so half the chip is reachable.
 // clang-format off
 constexpr std::array<JedecChip, 19> JEDEC_CHIPS{{
-    {"AM29F010",   0x01, 0x20,  128 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,      1 * S,  15 * S,  1 * S,  15 * S, true},
-    {"AM29F040",   0x01, 0xA4,  512 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,       7 * US, 300 * US,      8 * S,  64 * S, 14 * S, 120 * S, false},
-    {"AM29F080",   0x01, 0xD5, 1024 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,     16 * S, 128 * S,  0,       0, false},
-    {"AM29F016B",  0x01, 0xAD, 2048 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,     32 * S, 256 * S,  0,       0, false},
-    {"AM29F032B",  0x01, 0x41, 4096 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,     64 * S, 512 * S,  0,       0, false},
-    {"AM29F100",   0x01, 0x00,   64 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,      12 * US, 500 * US,      5 * S,  40 * S,  0,       0, false},
-    {"AM29F200T",  0x01, 0x51,  128 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,      12 * US, 500 * US,      7 * S,  56 * S,  0,       0, false},
-    {"AM29F200B",  0x01, 0x57,  128 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,      12 * US, 500 * US,      7 * S,  56 * S,  0,       0, false},
-    {"AM29F400T",  0x01, 0x23,  256 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,      12 * US, 500 * US,     11 * S,  88 * S,  0,       0, false},
-    {"AM29F400B",  0x01, 0xAB,  256 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,      12 * US, 500 * US,     11 * S,  88 * S,  0,       0, false},
-    {"AT49F010",   0x1F, 0x17,  128 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7,             Family::ATMEL,    50 * US,  50 * US,     10 * S,  10 * S,  0,       0, true},
-    {"AT49F040",   0x1F, 0x13,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7,             Family::ATMEL,    50 * US,  50 * US,     10 * S,  10 * S,  0,       0, true},
-    {"AT49F040T",  0x1F, 0x12,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7,             Family::ATMEL,    50 * US,  50 * US,     10 * S,  10 * S,  0,       0, true},
-    {"M29F040",    0x20, 0xE2,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7_DQ6_DQ5,     Family::AMD,      10 * US, 300 * US,   2500 * MS, 64 * S,  0,       0, true},
-    {"MBM29F040",  0x04, 0xA4,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,       7 * US, 300 * US,      8 * S,  64 * S,  0,       0, true},
-    {"AS29F040",   0x52, 0xA4,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,      8 * S,  64 * S,  0,       0, true},
-    {"W29C040",    0xDA, 0x46,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7_DQ6,         Family::WINBOND,   5 * MS,  10 * MS,    50 * MS, 50 * MS,  0,       0, false},
-    {"MX29F1610",  0xC2, 0xF1, 2048 * KB, 0xAAAA, 0x5554, 0xFFFF, Polling::DQ7_DQ6_DQ5,     Family::MACRONIX,  3 * MS,   3 * MS,   2400 * MS, 20800 * MS, 0,    0, false},
-    {"UNKNOWN-ID", 0x01, 0x5A,  512 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,      8 * S,  64 * S,  0,       0, false},
+    {"AM29F010",   0x01, 0x20,  128 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,      1 * S,  15 * S,  1 * S,  15 * S, true, Sectors::UNIFORM, 16 * KB},
+    {"AM29F040",   0x01, 0xA4,  512 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,       7 * US, 300 * US,      8 * S,  64 * S, 14 * S, 120 * S, false, Sectors::UNIFORM, 64 * KB},
+    {"AM29F080",   0x01, 0xD5, 1024 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,     16 * S, 128 * S,  0,       0, false, Sectors::UNIFORM, 64 * KB},
+    {"AM29F016B",  0x01, 0xAD, 2048 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,     32 * S, 256 * S,  0,       0, false, Sectors::UNIFORM, 64 * KB},
+    {"AM29F032B",  0x01, 0x41, 4096 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,     64 * S, 512 * S,  0,       0, false, Sectors::UNIFORM, 64 * KB},
+    {"AM29F100",   0x01, 0x00,   64 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,      12 * US, 500 * US,      5 * S,  40 * S,  0,       0, false, Sectors::BOTTOM_BOOT, 32 * KB},
+    {"AM29F200T",  0x01, 0x51,  128 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,      12 * US, 500 * US,      7 * S,  56 * S,  0,       0, false, Sectors::TOP_BOOT, 32 * KB},
+    {"AM29F200B",  0x01, 0x57,  128 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,      12 * US, 500 * US,      7 * S,  56 * S,  0,       0, false, Sectors::BOTTOM_BOOT, 32 * KB},
+    {"AM29F400T",  0x01, 0x23,  256 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,      12 * US, 500 * US,     11 * S,  88 * S,  0,       0, false, Sectors::TOP_BOOT, 32 * KB},
+    {"AM29F400B",  0x01, 0xAB,  256 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,      12 * US, 500 * US,     11 * S,  88 * S,  0,       0, false, Sectors::BOTTOM_BOOT, 32 * KB},
+    {"AT49F010",   0x1F, 0x17,  128 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7,             Family::ATMEL,    50 * US,  50 * US,     10 * S,  10 * S,  0,       0, true, Sectors::UNIFORM, 128 * KB},
+    {"AT49F040",   0x1F, 0x13,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7,             Family::ATMEL,    50 * US,  50 * US,     10 * S,  10 * S,  0,       0, true, Sectors::UNIFORM, 512 * KB},
+    {"AT49F040T",  0x1F, 0x12,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7,             Family::ATMEL,    50 * US,  50 * US,     10 * S,  10 * S,  0,       0, true, Sectors::UNIFORM, 512 * KB},
+    {"M29F040",    0x20, 0xE2,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7_DQ6_DQ5,     Family::AMD,      10 * US, 300 * US,   2500 * MS, 64 * S,  0,       0, true, Sectors::UNIFORM, 64 * KB},
+    {"MBM29F040",  0x04, 0xA4,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,       7 * US, 300 * US,      8 * S,  64 * S,  0,       0, true, Sectors::UNIFORM, 64 * KB},
+    {"AS29F040",   0x52, 0xA4,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,      8 * S,  64 * S,  0,       0, true, Sectors::UNIFORM, 64 * KB},
+    {"W29C040",    0xDA, 0x46,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7_DQ6,         Family::WINBOND,   5 * MS,  10 * MS,    50 * MS, 50 * MS,  0,       0, false, Sectors::UNIFORM, 512 * KB},
+    {"MX29F1610",  0xC2, 0xF1, 2048 * KB, 0xAAAA, 0x5554, 0xFFFF, Polling::DQ7_DQ6_DQ5,     Family::MACRONIX,  3 * MS,   3 * MS,   2400 * MS, 20800 * MS, 0,    0, false, Sectors::UNIFORM, 128 * KB},
+    {"UNKNOWN-ID", 0x01, 0x5A,  512 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,      8 * S,  64 * S,  0,       0, false, Sectors::UNIFORM, 64 * KB},
 }};
 // clang-format on
 
@@ -177,6 +184,22 @@ constexpr uint64_t slowest_modelled_chip_erase_ns() {
                                         CHIP_PROGRAM_MAX_FACTOR * preprogram_ns(chip, chip.size));
     }
     return longest;
+}
+
+// The sector that holds offset (a cartridge byte: a word on the word-mode chips).
+constexpr uint32_t sector_of(const JedecChip& chip, uint32_t size, uint32_t offset) {
+    const uint32_t main = chip.sector_size;
+    if (chip.sectors == Sectors::UNIFORM) return offset / main;
+    // The boot sectors split one main sector: 8K, 4K, 4K, 16K words from its start.
+    const auto boot = [&](uint32_t within) -> uint32_t {
+        return within < main / 4 ? 0 : within < main * 3 / 8 ? 1 : within < main / 2 ? 2 : 3;
+    };
+    if (chip.sectors == Sectors::BOTTOM_BOOT)
+        return offset < main ? boot(offset) : 3 + offset / main;
+    const uint32_t mains = size / main - 1;
+    if (offset < mains * main) return offset / main;
+    // At the top the same sectors lie the other way round: 16K, 4K, 4K, 8K.
+    return mains + 3 - boot(size - 1 - offset);
 }
 
 // The row of that name, or nullptr.

@@ -21,6 +21,12 @@ constexpr uint8_t SECTOR_ERASE = 0x30;        // at an address in the sector
 constexpr uint8_t BOOT_BLOCK_LOCKOUT = 0x40;  // Atmel, at C1
 constexpr uint8_t ID_ENTRY_SIX = 0x60;        // Winbond's six-cycle ID entry, at C1
 
+// A program or erase that meets only protected sectors shows its status this long, then
+// the chip reads its array again, the data unchanged (Am29F040B: "approximately 2 us"
+// for a program, "approximately 100 us" for an erase whose sectors are all protected).
+constexpr uint64_t PROTECTED_PROGRAM_NS = 2 * US;
+constexpr uint64_t PROTECTED_ERASE_NS = 100 * US;
+
 // Winbond's ID mode is entered and left only after this pause; the reads before it ends
 // still see the mode the chip was in.
 constexpr uint64_t WINBOND_ID_PAUSE_NS = 10 * US;
@@ -75,7 +81,15 @@ uint64_t JedecFlash::chip_erase_duration() const {
                                    preprogram);
 }
 
+bool JedecFlash::guarded(uint32_t offset) const {
+    return chip_.family == Family::AMD && faults_.is_protected(sector_of(chip_, size(), offset));
+}
+
 void JedecFlash::finish() {
+    if (untouched_) {
+        algorithm_ = Algorithm::NONE;
+        return;
+    }
     if (fails_) {
         // The bits that can go to 0 have done so; a 1 asked of a 0 stays 0. A stuck byte
         // takes nothing.
@@ -93,7 +107,9 @@ void JedecFlash::finish() {
             array_[target_] = polled_;
             break;
         case Algorithm::ERASE:
-            std::fill(array_.begin(), array_.end(), 0xFF);
+            for (uint32_t offset = 0; offset < size(); ++offset) {
+                if (!guarded(offset)) array_[offset] = 0xFF;
+            }
             break;
         case Algorithm::PAGE:
             for (uint32_t i = 0; i < page_size(); ++i) {
@@ -117,12 +133,19 @@ void JedecFlash::start(Algorithm algorithm, uint64_t at, uint64_t duration) {
     algorithm_ = algorithm;
     autoselect_ = false;
     timed_out_ = false;
+    untouched_ = false;
     busy_until_ = end_of(at, duration);
 }
 
 void JedecFlash::start_program(uint32_t offset, uint8_t data) {
     target_ = offset;
     polled_ = data;
+    if (guarded(offset)) {
+        fails_ = false;
+        start(Algorithm::PROGRAM, now(), PROTECTED_PROGRAM_NS);
+        untouched_ = true;
+        return;
+    }
     // Programming only turns 1s into 0s.
     fails_ = faults_.stuck(offset) || (data & ~array_[offset]) != 0;
     const bool flagged = time_limit_flag(chip_.polling);
@@ -160,6 +183,21 @@ void JedecFlash::start_page(uint64_t at) {
     start(Algorithm::PAGE, at, chip_.program_typ_ns);
 }
 
+// Protected sectors are left out of a chip erase; with every one protected there is
+// nothing to erase.
+void JedecFlash::start_chip_erase() {
+    bool any = false;
+    for (uint32_t offset = 0; offset < size() && !any; offset += KB)
+        any = !guarded(offset);
+    if (any) {
+        start(Algorithm::ERASE, now(), chip_erase_duration());
+        return;
+    }
+    fails_ = false;
+    start(Algorithm::ERASE, now(), PROTECTED_ERASE_NS);
+    untouched_ = true;
+}
+
 uint8_t JedecFlash::status() {
     uint8_t value = algorithm_ == Algorithm::ERASE ? 0x00 : (~polled_ & 0x80);
     if (chip_.polling != Polling::DQ7) {
@@ -187,7 +225,8 @@ uint8_t JedecFlash::identifier(uint32_t offset) const {
     if (index == 0) return chip_.manufacturer;
     if (index == 1) return chip_.device;
     if (index == 2 && chip_.family == Family::WINBOND) return WINBOND_NOT_LOCKED_OUT;
-    return 0x00;  // sector protection: none
+    if (index == 2 && guarded(offset)) return 0x01;  // the sector's protection
+    return 0x00;
 }
 
 void JedecFlash::set_autoselect(bool on) {
@@ -320,7 +359,7 @@ void JedecFlash::command_cycle(uint32_t offset, uint8_t data) {
             if (data == CHIP_ERASE && at_c1) {
                 step_ = Step::READY;
                 fails_ = faults_.erase_fail;
-                start(Algorithm::ERASE, now(), chip_erase_duration());
+                start_chip_erase();
                 return;
             }
             if (data == ID_ENTRY_SIX && at_c1 && chip_.family == Family::WINBOND) {

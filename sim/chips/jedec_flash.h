@@ -58,6 +58,9 @@ class JedecFlash : public FlashChip {
     void start_page(uint64_t at);
     uint8_t status();
     uint8_t identifier(uint32_t offset) const;
+    // In a sector the protected fault names.
+    bool guarded(uint32_t offset) const;
+    void start_chip_erase();
     // Enters or leaves autoselect (Winbond's ID mode after its pause).
     void set_autoselect(bool on);
     bool in_autoselect() const;
@@ -76,6 +79,7 @@ class JedecFlash : public FlashChip {
     uint64_t busy_until_ = 0;
     bool fails_ = false;      // the running algorithm runs into its time limit
     bool timed_out_ = false;  // it did: status (DQ5 set) until F0
+    bool untouched_ = false;  // it met only protected sectors: it ends changing nothing
     bool toggle_ = false;
     uint8_t polled_ = 0;  // the data whose bit 7 reads complemented while busy
     uint32_t target_ = 0;

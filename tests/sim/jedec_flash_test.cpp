@@ -476,6 +476,69 @@ TEST(JedecFlash, WinbondIdModeFollowsItsPauseAndShowsItsLockoutBytes) {
     }
 }
 
+// A protected sector: a program there shows its status for 2 us and an erase that meets
+// only protected sectors for 100 us, then the array reads again, unchanged; a chip erase
+// leaves protected sectors out; autoselect shows the protection at offset 2 of a sector.
+TEST(JedecFlash, ProtectedSectorsTakeNeitherProgramNorErase) {
+    FlashFaults faults;
+    faults.protected_sectors = {1};
+    Chip chip("AM29F040", faults);
+    std::fill(chip.flash.array().begin(), chip.flash.array().end(), 0x00);
+    program(chip.flash, 0x10000, 0xFF);
+    chip.wait(2 * US - 1);
+    const uint8_t first = chip.flash.read(0x10000);
+    EXPECT_EQ(first & 0x80, 0x00);  // DQ7 the complement of FF's bit 7
+    EXPECT_NE((first ^ chip.flash.read(0x10000)) & 0x40, 0);
+    chip.wait(1);
+    EXPECT_EQ(chip.flash.read(0x10000), 0x00);
+
+    chip_erase(chip.flash);
+    chip.wait(8 * S + preprogram(512 * 1024, 7 * US));
+    EXPECT_EQ(chip.flash.read(0xFFFF), 0xFF);
+    EXPECT_EQ(chip.flash.read(0x10000), 0x00);
+    EXPECT_EQ(chip.flash.read(0x1FFFF), 0x00);
+    EXPECT_EQ(chip.flash.read(0x20000), 0xFF);
+
+    unlock(chip.flash);
+    write_cycles(chip.flash, {{0x5555, 0x90}});
+    EXPECT_EQ(chip.flash.read(0x00002), 0x00);
+    EXPECT_EQ(chip.flash.read(0x10002), 0x01);
+    chip.flash.write(0, 0xF0);
+
+    faults.protected_sectors = {0, 1, 2, 3, 4, 5, 6, 7};
+    Chip all("AM29F040", faults);
+    all.flash.array()[0] = 0x12;
+    chip_erase(all.flash);
+    all.wait(100 * US - 1);
+    EXPECT_EQ(all.flash.read(0) & 0x80, 0x00);
+    all.wait(1);
+    EXPECT_EQ(all.flash.read(0), 0x12);
+}
+
+// Boot-sector chips: 8K, 4K, 4K and 16K words at the bottom (B) or, the other way round,
+// at the top (T), main sectors of 32K words elsewhere.
+TEST(JedecFlash, SectorsLieWhereTheSheetsDrawThem) {
+    struct SectorCase {
+        const char* chip;
+        uint32_t offset;
+        uint32_t sector;
+    };
+    for (const SectorCase& c :
+         {SectorCase{"AM29F040", 0xFFFF, 0}, SectorCase{"AM29F040", 0x70000, 7},
+          SectorCase{"AM29F010", 0x4000, 1}, SectorCase{"AM29F400B", 0x1FFF, 0},
+          SectorCase{"AM29F400B", 0x2000, 1}, SectorCase{"AM29F400B", 0x3000, 2},
+          SectorCase{"AM29F400B", 0x4000, 3}, SectorCase{"AM29F400B", 0x8000, 4},
+          SectorCase{"AM29F400B", 0x3FFFF, 10}, SectorCase{"AM29F400T", 0x37FFF, 6},
+          SectorCase{"AM29F400T", 0x38000, 7}, SectorCase{"AM29F400T", 0x3C000, 8},
+          SectorCase{"AM29F400T", 0x3D000, 9}, SectorCase{"AM29F400T", 0x3E000, 10},
+          SectorCase{"AM29F400T", 0x3FFFF, 10}, SectorCase{"AM29F200B", 0x1FFFF, 6},
+          SectorCase{"AM29F100", 0xFFFF, 4}}) {
+        SCOPED_TRACE(std::string(c.chip) + " " + std::to_string(c.offset));
+        const sim::JedecChip& chip = *sim::find_jedec_chip(c.chip);
+        EXPECT_EQ(sim::sector_of(chip, chip.size, c.offset), c.sector);
+    }
+}
+
 TEST(JedecFlash, WinbondPageWriteReplacesTheWholePage) {
     Chip chip("W29C040");
     std::fill_n(chip.flash.array().begin() + 0x100, 0x200, 0x00);

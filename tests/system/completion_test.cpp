@@ -157,7 +157,7 @@ TEST_F(Completion, SimulatorCompletesItsValuesAndTheProgramAfterTheSeparator) {
         {{"vorpelt-sim", "--flash", ""}, chips},
         {{"vorpelt-sim", "--flash=AM29F01"}, {"AM29F010", "AM29F016B"}},
         {{"vorpelt-sim", "--fault", ""},
-         {"erase-fail", "never-ready", "pull-after:", "slow-erase", "stuck-byte:"}},
+         {"erase-fail", "never-ready", "protected:", "pull-after:", "slow-erase", "stuck-byte:"}},
         {{"vorpelt-sim", "--other-reading", ""},
          {"a10-unlock", "amd-a14", "autoselect-commands", "intel-count", "sharp-bit2"}},
         {{"vorpelt-sim", "--rom", ""}, {"GAME2.GB", "game.gb", "games"}},
