@@ -70,6 +70,14 @@ class FlashChip {
 
     // A read cycle at offset (taken modulo the chip's size).
     virtual uint8_t read(uint32_t offset) = 0;
+    // A sample of the bus at offset, in a read cycle of its own or in the one before:
+    // toggle bits move on the edge that starts a cycle, not on every look at the data.
+    uint8_t sample(uint32_t offset, bool new_cycle) {
+        same_cycle_ = !new_cycle;
+        const uint8_t value = read(offset);
+        same_cycle_ = false;
+        return value;
+    }
     // A write cycle at offset, taken on the rising edge of the chip's write enable.
     virtual void write(uint32_t offset, uint8_t data) = 0;
 
@@ -99,6 +107,7 @@ class FlashChip {
     FlashFaults faults_;
     OpenReadings readings_;
     std::vector<uint8_t> array_;
+    bool same_cycle_ = false;  // the read under way continues the last read cycle
 };
 
 }  // namespace vorpelt::sim

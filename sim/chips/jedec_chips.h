@@ -85,8 +85,10 @@ constexpr uint64_t S = 1000 * MS;
 // 3.6 s / 10.8 s). The Atmel's one "erase cycle time", the Winbond's and the Macronix's
 // erase times are taken as whole.
 //   AM29F040: Am29F040B (AMD 21445): byte 7 us / 300 us, sector erase 1 s / 8 s, chip
-//     erase 8 s / 64 s; DQ2 is its second toggle bit, which the Am29F040 lacks (the
-//     other AMD rows show none: their sheets' status tables were not found). Read as
+//     erase 8 s / 64 s; DQ2 is its second toggle bit, which the Am29F040 lacks. The
+//     AM29F010, 080, 016B, 032B, 200T/B and 400T/B sheets list erase suspend (B0h/30h)
+//     in their command tables, whose status DQ2 is: those rows show it too (the AM29F100's
+//     sheet was not found: none). Read as
 //     the early Am29F040 (amd-a14): chip erase 14 s / 120 s from public notes, the
 //     Am29F040 sheet itself not found.
 //   AM29F010: Am29F010B (AMD 22336, revision C, November 2000): eight 16 KB sectors; its
@@ -139,16 +141,16 @@ constexpr uint64_t S = 1000 * MS;
 // byte per word, so half the chip is reachable.
 // clang-format off
 constexpr std::array<JedecChip, 19> JEDEC_CHIPS{{
-    {"AM29F010",   0x01, 0x20,  128 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,      1 * S,  15 * S,  1 * S,  15 * S, true, Sectors::UNIFORM, 16 * KB},
+    {"AM29F010",   0x01, 0x20,  128 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,       7 * US, 300 * US,      1 * S,  15 * S,  1 * S,  15 * S, true, Sectors::UNIFORM, 16 * KB},
     {"AM29F040",   0x01, 0xA4,  512 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,       7 * US, 300 * US,      8 * S,  64 * S, 14 * S, 120 * S, false, Sectors::UNIFORM, 64 * KB},
-    {"AM29F080",   0x01, 0xD5, 1024 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,     16 * S, 128 * S,  0,       0, false, Sectors::UNIFORM, 64 * KB},
-    {"AM29F016B",  0x01, 0xAD, 2048 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,     32 * S, 256 * S,  0,       0, false, Sectors::UNIFORM, 64 * KB},
-    {"AM29F032B",  0x01, 0x41, 4096 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,     64 * S, 512 * S,  0,       0, false, Sectors::UNIFORM, 64 * KB},
+    {"AM29F080",   0x01, 0xD5, 1024 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,       7 * US, 300 * US,     16 * S, 128 * S,  0,       0, false, Sectors::UNIFORM, 64 * KB},
+    {"AM29F016B",  0x01, 0xAD, 2048 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,       7 * US, 300 * US,     32 * S, 256 * S,  0,       0, false, Sectors::UNIFORM, 64 * KB},
+    {"AM29F032B",  0x01, 0x41, 4096 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,       7 * US, 300 * US,     64 * S, 512 * S,  0,       0, false, Sectors::UNIFORM, 64 * KB},
     {"AM29F100",   0x01, 0x00,   64 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,      12 * US, 500 * US,      5 * S,  40 * S,  0,       0, false, Sectors::BOTTOM_BOOT, 32 * KB},
-    {"AM29F200T",  0x01, 0x51,  128 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,      12 * US, 500 * US,      7 * S,  56 * S,  0,       0, false, Sectors::TOP_BOOT, 32 * KB},
-    {"AM29F200B",  0x01, 0x57,  128 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,      12 * US, 500 * US,      7 * S,  56 * S,  0,       0, false, Sectors::BOTTOM_BOOT, 32 * KB},
-    {"AM29F400T",  0x01, 0x23,  256 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,      12 * US, 500 * US,     11 * S,  88 * S,  0,       0, false, Sectors::TOP_BOOT, 32 * KB},
-    {"AM29F400B",  0x01, 0xAB,  256 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,      12 * US, 500 * US,     11 * S,  88 * S,  0,       0, false, Sectors::BOTTOM_BOOT, 32 * KB},
+    {"AM29F200T",  0x01, 0x51,  128 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,      12 * US, 500 * US,      7 * S,  56 * S,  0,       0, false, Sectors::TOP_BOOT, 32 * KB},
+    {"AM29F200B",  0x01, 0x57,  128 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,      12 * US, 500 * US,      7 * S,  56 * S,  0,       0, false, Sectors::BOTTOM_BOOT, 32 * KB},
+    {"AM29F400T",  0x01, 0x23,  256 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,      12 * US, 500 * US,     11 * S,  88 * S,  0,       0, false, Sectors::TOP_BOOT, 32 * KB},
+    {"AM29F400B",  0x01, 0xAB,  256 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,      12 * US, 500 * US,     11 * S,  88 * S,  0,       0, false, Sectors::BOTTOM_BOOT, 32 * KB},
     {"AT49F010",   0x1F, 0x17,  128 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7,             Family::ATMEL,    50 * US,  50 * US,     10 * S,  10 * S,  0,       0, true, Sectors::UNIFORM, 128 * KB},
     {"AT49F040",   0x1F, 0x13,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7,             Family::ATMEL,    50 * US,  50 * US,     10 * S,  10 * S,  0,       0, true, Sectors::UNIFORM, 512 * KB},
     {"AT49F040T",  0x1F, 0x12,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7,             Family::ATMEL,    50 * US,  50 * US,     10 * S,  10 * S,  0,       0, true, Sectors::UNIFORM, 512 * KB},

@@ -198,20 +198,21 @@ void JedecFlash::start_chip_erase() {
     untouched_ = true;
 }
 
-uint8_t JedecFlash::status() {
+uint8_t JedecFlash::status(uint32_t offset) {
     uint8_t value = algorithm_ == Algorithm::ERASE ? 0x00 : (~polled_ & 0x80);
     if (chip_.polling != Polling::DQ7) {
-        toggle_ = !toggle_;
+        if (!same_cycle_) toggle_ = !toggle_;
         if (toggle_) value |= 0x40;
     }
     if (time_limit_flag(chip_.polling)) {
         if (timed_out_) value |= 0x20;
         if (algorithm_ == Algorithm::ERASE) value |= 0x08;  // the erase timer has run out
     }
-    // The second toggle bit moves with DQ6, during an erase only (every sector of a chip
-    // erase is being erased); the parts made before the B revisions have none.
+    // The second toggle bit moves with DQ6, during an erase only and in a sector being
+    // erased (a chip erase erases every one not protected); the parts made before the B
+    // revisions have none.
     if (chip_.polling == Polling::DQ7_DQ6_DQ5_DQ2 && !early_part() &&
-        algorithm_ == Algorithm::ERASE && toggle_) {
+        algorithm_ == Algorithm::ERASE && !untouched_ && !guarded(offset) && toggle_) {
         value |= 0x04;
     }
     return static_cast<uint8_t>(value);
@@ -244,7 +245,7 @@ bool JedecFlash::in_autoselect() const {
 uint8_t JedecFlash::read(uint32_t offset) {
     settle();
     offset = wrap(offset);
-    if (algorithm_ != Algorithm::NONE) return status();
+    if (algorithm_ != Algorithm::NONE) return status(offset);
     if (in_autoselect()) return identifier(offset);
     return array_[offset];
 }

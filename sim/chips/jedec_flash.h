@@ -56,7 +56,7 @@ class JedecFlash : public FlashChip {
     void start_program(uint32_t offset, uint8_t data);
     void load_page(uint32_t offset, uint8_t data);
     void start_page(uint64_t at);
-    uint8_t status();
+    uint8_t status(uint32_t offset);
     uint8_t identifier(uint32_t offset) const;
     // In a sector the protected fault names.
     bool guarded(uint32_t offset) const;

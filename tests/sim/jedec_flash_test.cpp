@@ -493,6 +493,9 @@ TEST(JedecFlash, ProtectedSectorsTakeNeitherProgramNorErase) {
     EXPECT_EQ(chip.flash.read(0x10000), 0x00);
 
     chip_erase(chip.flash);
+    // DQ2 moves in the sectors being erased only; DQ6 in every one.
+    EXPECT_EQ((chip.flash.read(0x10000) ^ chip.flash.read(0x10000)) & 0x44, 0x40);
+    EXPECT_EQ((chip.flash.read(0) ^ chip.flash.read(0)) & 0x44, 0x44);
     chip.wait(8 * S + preprogram(512 * 1024, 7 * US));
     EXPECT_EQ(chip.flash.read(0xFFFF), 0xFF);
     EXPECT_EQ(chip.flash.read(0x10000), 0x00);
@@ -558,9 +561,10 @@ TEST(JedecFlash, WinbondPageWriteReplacesTheWholePage) {
     EXPECT_EQ(chip.flash.read(0x2FF), 0x00);  // another page: not taken
 }
 
-// DQ2 toggles on every read during an erase on the parts that have it, as DQ6 does; the
-// parts before the B revisions (the amd-a14 reading) and the chips without it never move
-// it. That reading also gives the early Am29F040's erase times.
+// DQ2 toggles on every read cycle during an erase on the parts that have it (those whose
+// sheets list erase suspend), as DQ6 does; the parts before the B revisions (the amd-a14
+// reading) and the chips without it never move it. That reading also gives the early Am29F040's
+// erase times.
 TEST(JedecFlash, SecondToggleBitMovesDuringAnEraseOnly) {
     struct Dq2Case {
         const char* chip;
@@ -573,7 +577,11 @@ TEST(JedecFlash, SecondToggleBitMovesDuringAnEraseOnly) {
           Dq2Case{"AM29F040", true, false, 14 * S + preprogram(512 * 1024, 7 * US)},
           Dq2Case{"MBM29F040", false, true, 8 * S + preprogram(512 * 1024, 7 * US)},
           Dq2Case{"AS29F040", false, false, 8 * S + preprogram(512 * 1024, 7 * US)},
-          Dq2Case{"M29F040", false, false, 2500 * MS + preprogram(512 * 1024, 10 * US)}}) {
+          Dq2Case{"M29F040", false, false, 2500 * MS + preprogram(512 * 1024, 10 * US)},
+          Dq2Case{"AM29F016B", false, true, 32 * S + preprogram(2048 * 1024, 7 * US)},
+          Dq2Case{"AM29F400B", false, true, 11 * S + preprogram(256 * 1024, 12 * US)},
+          Dq2Case{"AM29F010", false, true, 1 * S + preprogram(128 * 1024, 7 * US)},
+          Dq2Case{"AM29F100", false, false, 5 * S + preprogram(64 * 1024, 12 * US)}}) {
         SCOPED_TRACE(std::string(c.chip) + (c.early ? " early" : ""));
         Chip chip(c.chip);
         sim::OpenReadings readings;
