@@ -101,6 +101,7 @@ bool read_members(const Reader& reader, const std::string& archive_name, std::si
                   const std::function<bool(const std::string&)>& wanted,
                   const std::function<void(Member&)>& each, std::string& error) {
     const Utf8Names names;
+    std::size_t handed = 0;
     for (;;) {
         archive_entry* entry = nullptr;
         const int status = names.next_header(reader.get(), &entry);
@@ -126,6 +127,12 @@ bool read_members(const Reader& reader, const std::string& archive_name, std::si
         }
         if (!wanted(member.name)) continue;
         read_member(reader.get(), limit, archive_name + ":" + member.name, member);
+        handed += member.bytes.size();
+        if (handed > ARCHIVE_MEMBERS_LIMIT) {
+            error = "cannot read " + archive_name + ": its members hold more than " +
+                    megabytes(ARCHIVE_MEMBERS_LIMIT) + " together; the rest is not read";
+            return false;
+        }
         each(member);
     }
 }
@@ -155,7 +162,14 @@ bool read_input(const std::string& path, std::size_t plain_limit, std::size_t me
                 const std::function<void(std::string&)>& plain,
                 const std::function<void(Member&)>& each, bool& archive, std::string& error) {
     Input input;
-    if (!input.open(path, error)) return false;
+    return input.open(path, error) && read_input(input, path, plain_limit, member_limit, wanted,
+                                                 plain, each, archive, error);
+}
+
+bool read_input(const Input& input, const std::string& path, std::size_t plain_limit,
+                std::size_t member_limit, const std::function<bool(const std::string&)>& wanted,
+                const std::function<void(std::string&)>& plain,
+                const std::function<void(Member&)>& each, bool& archive, std::string& error) {
     if (input.archive_file()) {
         archive = true;
         const Reader reader = new_reader();

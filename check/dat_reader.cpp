@@ -146,16 +146,18 @@ namespace {
 // The databases of an archive, each whole or none of it, into found; fault says why not.
 class ArchivedDats {
   public:
-    ArchivedDats(const std::string& path, std::vector<DatRom>& found)
-        : path_(path), found_(found) {}
+    ArchivedDats(const std::string& path, DatTotal& total, std::vector<DatRom>& found)
+        : path_(path), total_(total), found_(found) {}
 
     void take(Member& member) {
         if (!fault.empty()) return;
         any = true;
+        const std::string name = path_ + ":" + member.name;
         if (!member.error.empty()) {
             fault = "DAT: " + member.error;
-        } else if (!parse_dat(member.bytes, base_name(member.name), found_, fault)) {
-            fault = "DAT " + path_ + ":" + member.name + ", " + fault;
+        } else if (total_.take(member.bytes.size(), name, fault) &&
+                   !parse_dat(member.bytes, base_name(member.name), found_, fault)) {
+            fault = "DAT " + name + ", " + fault;
         }
     }
 
@@ -164,6 +166,7 @@ class ArchivedDats {
 
   private:
     const std::string& path_;
+    DatTotal& total_;
     std::vector<DatRom>& found_;
 };
 
@@ -197,20 +200,31 @@ bool read_dat_bytes(std::string_view bytes, const std::string& path, std::vector
         return false;
     }
     std::vector<DatRom> found;
-    ArchivedDats dats(path, found);
+    DatTotal total;
+    ArchivedDats dats(path, total, found);
     const bool read = read_archive(
         bytes, path, DAT_LIMIT, is_dat_member, [&](Member& member) { dats.take(member); }, error);
     return finish_dats(path, read, true, dats, found, roms, error);
 }
 
-bool read_dat(const std::string& path, std::vector<DatRom>& roms, std::string& error) {
+bool DatTotal::take(std::size_t bytes, const std::string& name, std::string& error) {
+    read_ += bytes;
+    if (read_ <= DATS_TOTAL_LIMIT) return true;
+    error = "DAT " + name + ": the databases of one run may hold " +
+            megabytes(DATS_TOTAL_LIMIT) + " together, and these hold more";
+    return false;
+}
+
+bool read_dat(const std::string& path, DatTotal& total, std::vector<DatRom>& roms,
+              std::string& error) {
     std::vector<DatRom> found;
-    ArchivedDats dats(path, found);
+    ArchivedDats dats(path, total, found);
     bool archive = false;
     const bool read = read_input(
         path, DAT_LIMIT, DAT_LIMIT, is_dat_member,
         [&](std::string& bytes) {
-            if (!parse_dat(bytes, base_name(path), found, dats.fault)) {
+            if (total.take(bytes.size(), path, dats.fault) &&
+                !parse_dat(bytes, base_name(path), found, dats.fault)) {
                 dats.fault = "DAT " + path + ", " + dats.fault;
             }
         },
