@@ -162,8 +162,8 @@ bool read_input(const std::string& path, std::size_t plain_limit, std::size_t me
                 const std::function<void(std::string&)>& plain,
                 const std::function<void(Member&)>& each, bool& archive, std::string& error) {
     Input input;
-    return input.open(path, error) && read_input(input, path, plain_limit, member_limit, wanted,
-                                                 plain, each, archive, error);
+    return input.open(path, error) &&
+           read_input(input, path, plain_limit, member_limit, wanted, plain, each, archive, error);
 }
 
 bool read_input(const Input& input, const std::string& path, std::size_t plain_limit,

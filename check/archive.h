@@ -21,7 +21,8 @@ struct Member {
 };
 
 // Hands each regular member that wanted accepts by its name to each, one at a time, its
-// bytes bounded by limit, and all of them by ARCHIVE_MEMBERS_LIMIT. A gzip file holds one member, named after the file less its
+// bytes bounded by limit, and all of them by ARCHIVE_MEMBERS_LIMIT. A gzip file holds one member,
+// named after the file less its
 // ".gz". False, with the reason in error, when the archive itself cannot be read.
 bool read_archive(std::string_view bytes, const std::string& archive_name, std::size_t limit,
                   const std::function<bool(const std::string&)>& wanted,

@@ -80,8 +80,8 @@ Json Audit::json(bool missing) const {
     Json databases = Json::array();
     for (const Tally& tally : tallies()) {
         Json entry{
-            {"database", tally.source != nullptr ? Json(json_text(tally.source->name))
-                                                 : Json(nullptr)},
+            {"database",
+             tally.source != nullptr ? Json(json_text(tally.source->name)) : Json(nullptr)},
             {"version", tally.source != nullptr && !tally.source->version.empty()
                             ? Json(json_text(tally.source->version))
                             : Json(nullptr)},

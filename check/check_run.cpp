@@ -122,8 +122,7 @@ class Checker {
 
     // Every ROM that input holds: itself, or each ROM member of the archive it is. Each
     // regular file once, under whichever name reaches it first.
-    void check(const Input& input, const std::string& path, const std::string& name,
-               bool named) {
+    void check(const Input& input, const std::string& path, const std::string& name, bool named) {
         if (input.regular() && !read_.insert({input.device(), input.inode()}).second) return;
         const Origin file{false, input.device(), input.inode()};
         bool archive = false;
@@ -138,7 +137,8 @@ class Checker {
                 if (!member.error.empty()) {
                     fail(shown_name, member.error);
                 } else {
-                    report(member.bytes, rom_facts(member.bytes, shown_name, base_name(member.name)),
+                    report(member.bytes,
+                           rom_facts(member.bytes, shown_name, base_name(member.name)),
                            Origin{true});
                 }
             },
@@ -169,8 +169,13 @@ class Checker {
         if (!good && status_ == EXIT_PASSED) status_ = EXIT_FAILED;
         if (audit_) audit_->add(facts, match, good, first_part);
         if (options_.rename && good && match.other_name) {
-            renames_.add({facts.path, match.entry->file_name, origin.member, origin.device,
-                          origin.inode, {}, false});
+            renames_.add({facts.path,
+                          match.entry->file_name,
+                          origin.member,
+                          origin.device,
+                          origin.inode,
+                          {},
+                          false});
         }
         if (options_.json) {
             reports_.push_back(json_report(facts, matched, first_part));
@@ -193,13 +198,13 @@ class Checker {
             if (!report.contains("good")) continue;
             const Rename* rename =
                 options_.rename ? renames_.of(report["file"].get<std::string>()) : nullptr;
-            report["rename"] = rename == nullptr
-                                   ? Json(nullptr)
-                                   : Json{{"to", json_text(rename->to)},
-                                          {"done", rename->done},
-                                          {"refused", rename->refused.empty()
-                                                          ? Json(nullptr)
-                                                          : Json(rename->refused)}};
+            report["rename"] =
+                rename == nullptr
+                    ? Json(nullptr)
+                    : Json{{"to", json_text(rename->to)},
+                           {"done", rename->done},
+                           {"refused",
+                            rename->refused.empty() ? Json(nullptr) : Json(rename->refused)}};
         }
         if (audit_) reports_.push_back(audit_->json(options_.missing));
         console_.print("%s\n", json_document(reports_).c_str());

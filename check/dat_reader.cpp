@@ -210,8 +210,8 @@ bool read_dat_bytes(std::string_view bytes, const std::string& path, std::vector
 bool DatTotal::take(std::size_t bytes, const std::string& name, std::string& error) {
     read_ += bytes;
     if (read_ <= DATS_TOTAL_LIMIT) return true;
-    error = "DAT " + name + ": the databases of one run may hold " +
-            megabytes(DATS_TOTAL_LIMIT) + " together, and these hold more";
+    error = "DAT " + name + ": the databases of one run may hold " + megabytes(DATS_TOTAL_LIMIT) +
+            " together, and these hold more";
     return false;
 }
 

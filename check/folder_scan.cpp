@@ -68,7 +68,8 @@ class Scan {
             return;
         }
         if (S_ISDIR(info.st_mode) && recursive_) {
-            const int fd = openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            const int fd =
+                openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (fd < 0) {
                 trouble_("cannot open the folder " + path + ": " + std::strerror(errno));
                 return;

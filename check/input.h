@@ -3,9 +3,9 @@
 // that a device or a pipe that never ends cannot fill the memory.
 #pragma once
 
-#include <cstddef>
 #include <sys/types.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,8 +41,7 @@ class Input {
     bool open(const std::string& path, std::string& error);
     // The same for the entry name of the open folder folder, path naming it; a symbolic
     // link is refused, never followed.
-    bool open_at(int folder, const std::string& name, const std::string& path,
-                 std::string& error);
+    bool open_at(int folder, const std::string& name, const std::string& path, std::string& error);
 
     // Which file it is, for a regular file: its device and inode.
     bool regular() const { return regular_; }

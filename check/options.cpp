@@ -103,7 +103,9 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
         return false;
     }
     if ((options.rename || options.audit) && options.dats.empty()) {
-        error = std::string(options.rename ? "--rename" : options.missing ? "--missing" : "--audit") +
+        error = std::string(options.rename    ? "--rename"
+                            : options.missing ? "--missing"
+                                              : "--audit") +
                 " needs a --dat";
         return false;
     }

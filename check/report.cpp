@@ -66,8 +66,9 @@ void print_length(Console& console, const RomFacts& facts) {
             console.print("File length   : %llu bytes, as the header says\n", ull(facts.length));
             return;
         case SizeVerdict::OVERDUMP:
-            console.print("File length   : %llu bytes, overdump: the header's %llu bytes %llu times\n",
-                          ull(facts.length), ull(facts.rom_length), ull(facts.copies));
+            console.print(
+                "File length   : %llu bytes, overdump: the header's %llu bytes %llu times\n",
+                ull(facts.length), ull(facts.rom_length), ull(facts.copies));
             return;
         case SizeVerdict::PADDED:
         case SizeVerdict::LONGER:
@@ -187,12 +188,14 @@ Json header_json(const RomFacts& facts) {
 // An overdump's first part, the header's size of it, against the databases.
 void print_first_part(Console& console, const RomFacts& facts, const Match& first) {
     if (first.verdict == DumpVerdict::GOOD) {
-        console.print("              : its first %llu bytes, the header's size, are a good dump: %s\n",
-                      ull(facts.rom_length), shown(first.entry->game).c_str());
+        console.print(
+            "              : its first %llu bytes, the header's size, are a good dump: %s\n",
+            ull(facts.rom_length), shown(first.entry->game).c_str());
     } else {
-        console.print("              : its first %llu bytes, the header's size, are no good dump "
-                      "either\n",
-                      ull(facts.rom_length));
+        console.print(
+            "              : its first %llu bytes, the header's size, are no good dump "
+            "either\n",
+            ull(facts.rom_length));
     }
 }
 
@@ -271,9 +274,10 @@ void print_report(Console& console, const RomFacts& facts, const Match* match,
     print_match(console, *match);
     if (first_part != nullptr) print_first_part(console, facts, *first_part);
     if (facts.copier_header != 0) {
-        console.print("              : copier header of %llu bytes: the file is not the dump as "
-                      "it stands\n",
-                      ull(facts.copier_header));
+        console.print(
+            "              : copier header of %llu bytes: the file is not the dump as "
+            "it stands\n",
+            ull(facts.copier_header));
     }
 }
 
@@ -285,8 +289,8 @@ Json json_report(const RomFacts& facts, const Match* match, const Match* first_p
         {"length", facts.length},
         {"copier_header", facts.copier_header},
         {"header", header ? header_json(facts) : Json(nullptr)},
-        {"logo", header ? Json{{"ok", logo_differing == 0}, {"differing", logo_differing}}
-                        : Json(nullptr)},
+        {"logo",
+         header ? Json{{"ok", logo_differing == 0}, {"differing", logo_differing}} : Json(nullptr)},
         {"header_checksum", header
                                 ? checksum_json(facts.header_sum_stored, facts.header_sum_computed)
                                 : Json(nullptr)},

@@ -103,7 +103,8 @@ TEST_F(CheckInput, EveryRomMemberOfAnArchiveIsCheckedUnderItsOwnName) {
         ASSERT_NE(second, std::string::npos) << run.out;
         EXPECT_LT(first, second);
         EXPECT_TRUE(has(run.out.substr(first, second - first), GOOD_ALPHA)) << run.out;
-        EXPECT_TRUE(run.out.ends_with(GOOD_BETA + "              : named beta.gb in the database\n"))
+        EXPECT_TRUE(
+            run.out.ends_with(GOOD_BETA + "              : named beta.gb in the database\n"))
             << run.out;
         EXPECT_FALSE(has(run.out, "readme")) << run.out;
     }

@@ -250,8 +250,9 @@ TEST_F(CheckProgram, AFileNoEntryResemblesIsNotInTheDatabase) {
     const std::string db = dat("some.dat", {"cpu_instrs.gb", "dmg_sound.gb"});
     const CommandResult run = check("--dat " + shell_quote(db), {ROMS + "halt_bug.gb"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.out.ends_with("Verdict       : not in the database\n"
-                                  "              : no entry has its size\n"))
+    EXPECT_TRUE(
+        run.out.ends_with("Verdict       : not in the database\n"
+                          "              : no entry has its size\n"))
         << run.out;
 
     // A good dump and one not in the database: not every file is good.
@@ -458,9 +459,15 @@ TEST_F(CheckProgram, AReportThatCannotBeWrittenIsTrouble) {
 }
 
 TEST_F(CheckProgram, UsageErrorsEndWithOneLineAndStatusTwo) {
-    const char* const command_lines[] = {"",           "--bogus x.gb",     "-x x.gb",
-                                         "x.gb --dat", "--dat=",           "--apply x.gb",
-                                         "--rename x.gb", "--missing x.gb", "--audit x.gb"};
+    const char* const command_lines[] = {"",
+                                         "--bogus x.gb",
+                                         "-x x.gb",
+                                         "x.gb --dat",
+                                         "--dat=",
+                                         "--apply x.gb",
+                                         "--rename x.gb",
+                                         "--missing x.gb",
+                                         "--audit x.gb"};
     const std::string program = shell_quote(CHECK) + " ";
     for (const std::string line : command_lines) {
         for (const std::string json : {"", "--json "}) {
@@ -470,7 +477,8 @@ TEST_F(CheckProgram, UsageErrorsEndWithOneLineAndStatusTwo) {
             const CommandResult run = run_command(command);
             EXPECT_EQ(run.status, 2) << line << json;
             EXPECT_EQ(lines_of(run.err), 1U) << line << json << run.err;
-            EXPECT_NE(run.err.find("usage: vorpelt-check [--dat FILE]... [--json] "), std::string::npos)
+            EXPECT_NE(run.err.find("usage: vorpelt-check [--dat FILE]... [--json] "),
+                      std::string::npos)
                 << line << run.err;
             if (json.empty()) {
                 EXPECT_EQ(run.out, "") << line;
@@ -487,10 +495,10 @@ TEST_F(CheckProgram, UsageErrorsEndWithOneLineAndStatusTwo) {
     EXPECT_EQ(help.status, 0);
     // The usage line, then a line for each option, as the other programs' help has it.
     EXPECT_TRUE(help.out.starts_with("usage: vorpelt-check [--dat FILE]... [--json] ")) << help.out;
-    for (const char* option : {"\n      --dat FILE ", "\n      --json ", "\n  -r, --recursive ",
-                               "\n      --audit ", "\n      --missing ", "\n      --rename ",
-                               "\n      --apply ", "\n      --photos FOLDER ", "\n  -h, --help ",
-                               "\n      --version "}) {
+    for (const char* option :
+         {"\n      --dat FILE ", "\n      --json ", "\n  -r, --recursive ", "\n      --audit ",
+          "\n      --missing ", "\n      --rename ", "\n      --apply ", "\n      --photos FOLDER ",
+          "\n  -h, --help ", "\n      --version "}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option << help.out;
     }
     const CommandResult version = run_command(shell_quote(CHECK) + " --version");
