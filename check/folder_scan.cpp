@@ -54,8 +54,12 @@ class Scan {
         if (errno != 0) trouble_("cannot read the folder " + path + ": " + std::strerror(errno));
         std::sort(names.begin(), names.end());
         const int at = dirfd(listing.get());
-        for (const std::string& name : names)
-            entry(at, name, path + "/" + name);
+        for (const std::string& name : names) {
+            std::string inside = path;
+            inside += '/';
+            inside += name;
+            entry(at, name, inside);
+        }
     }
 
   private:

@@ -62,6 +62,30 @@ const OptionRow* row_of(int c) {
     return c > 0 && c <= COUNT ? &OPTIONS[c - 1] : nullptr;
 }
 
+// The options that need others, or no more than one file.
+bool consistent(const Options& options, std::string& error) {
+    if (options.files.empty() && !options.help && !options.version) {
+        error = options.photos.empty() ? "no ROM file given" : "no save file given";
+        return false;
+    }
+    if (!options.photos.empty() && options.files.size() > 1) {
+        error = "--photos takes one save file";
+        return false;
+    }
+    if (options.apply && !options.rename) {
+        error = "--apply goes with --rename";
+        return false;
+    }
+    if ((options.rename || options.audit) && options.dats.empty()) {
+        error = std::string(options.rename    ? "--rename"
+                            : options.missing ? "--missing"
+                                              : "--audit") +
+                " needs a --dat";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool parse_options(int argc, char** argv, Options& options, std::string& error) {
@@ -90,26 +114,7 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error) 
     }
     for (int i = optind; i < argc; ++i)
         options.files.emplace_back(argv[i]);
-    if (options.files.empty() && !options.help && !options.version) {
-        error = options.photos.empty() ? "no ROM file given" : "no save file given";
-        return false;
-    }
-    if (!options.photos.empty() && options.files.size() > 1) {
-        error = "--photos takes one save file";
-        return false;
-    }
-    if (options.apply && !options.rename) {
-        error = "--apply goes with --rename";
-        return false;
-    }
-    if ((options.rename || options.audit) && options.dats.empty()) {
-        error = std::string(options.rename    ? "--rename"
-                            : options.missing ? "--missing"
-                                              : "--audit") +
-                " needs a --dat";
-        return false;
-    }
-    return true;
+    return consistent(options, error);
 }
 
 bool wants_json(int argc, char** argv) {

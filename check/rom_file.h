@@ -48,11 +48,11 @@ struct RomFacts {
     SizeVerdict size() const;
 };
 
-// The facts of a ROM's bytes; path and file_name as RomFacts has them. A file whose length
+// The facts of a ROM file's bytes; path and file_name as RomFacts has them. A file whose length
 // is a whole number of 16 KB banks and COPIER_HEADER more, whose own start holds no valid
 // header but whose bytes after the first COPIER_HEADER do (the logo and the header
 // checksum), is taken as the ROM behind a copier header.
-RomFacts rom_facts(std::string_view bytes, const std::string& path, const std::string& file_name);
+RomFacts rom_facts(std::string_view file, const std::string& path, const std::string& file_name);
 
 // Reads the plain file at path. False, with the reason in error, when it is a folder or
 // cannot be opened or read, or holds more than any ROM.

@@ -145,7 +145,9 @@ bool export_photos(const std::string& folder, const std::string& save_name, std:
     int written = 0;
     for (const CameraPhoto& photo : *album) {
         const std::string name = photo_name(written + 1);
-        const std::string target = folder + "/" + name;
+        std::string target = folder;
+        target += '/';
+        target += name;
         if (!write_grey_png(workshop.file(name), PHOTO_WIDTH, PHOTO_HEIGHT, photo.grey, error)) {
             error = "cannot write '" + target + "'";
             return false;

@@ -97,7 +97,7 @@ class CheckCollection : public ::testing::Test {
     }
 
     std::string put(const std::string& name, const std::string& bytes) {
-        const std::string path = dir.file(name);
+        std::string path = dir.file(name);
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         write_text(path, bytes);
         return path;
