@@ -92,6 +92,8 @@ bool Input::read_all(std::size_t limit, std::size_t archive_limit, std::string& 
         error = too_large(path_, regular_limit);
         return false;
     }
+    // Room for all of it at once: a text grown as it comes would need twice its size.
+    if (regular_) bytes.reserve(static_cast<std::size_t>(size_));
     std::array<char, 64 * 1024> buffer{};
     for (;;) {
         const ssize_t got = read(fd_, buffer.data(), buffer.size());

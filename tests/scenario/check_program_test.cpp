@@ -225,7 +225,8 @@ TEST_P(DamagedCopy, IsABadDumpNamingTheClosestEntryAndWhatDiffers) {
     const Hashes is = hashes_of(copy);
     std::string expected =
         "Verdict       : bad dump, closest: dmg_sound (test ROM)\n"
-        "              : from test ROMs\n";
+        "              : from test ROMs\n"
+        "              : chosen by its title\n";
     if (damage.size_differs) {
         expected += "              : size " + std::to_string(bytes.size()) + ", database 65536\n";
     }
