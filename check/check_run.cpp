@@ -57,16 +57,14 @@ class Checker {
         for (const std::string& path : options_.files) {
             Input input;
             std::string error;
-            if (!input.open(path, error)) {
-                if (error.ends_with(": it is a folder")) {
-                    scan(path);
-                } else {
-                    fail(path, error);
-                }
-                continue;
+            if (input.open(path, error)) {
+                // Standard input has no file name to be right or wrong.
+                check(input, path, path == STANDARD_INPUT ? "" : base_name(path), true);
+            } else if (input.folder()) {
+                scan(path);
+            } else {
+                fail(path, error);
             }
-            // Standard input has no file name to be right or wrong.
-            check(input, path, path == STANDARD_INPUT ? "" : base_name(path), true);
         }
     }
 
@@ -174,6 +172,7 @@ class Checker {
                           origin.member,
                           origin.device,
                           origin.inode,
+                          reports_.size(),
                           {},
                           false});
         }
@@ -195,16 +194,13 @@ class Checker {
 
     void finish_json() {
         for (Json& report : reports_) {
-            if (!report.contains("good")) continue;
-            const Rename* rename =
-                options_.rename ? renames_.of(report["file"].get<std::string>()) : nullptr;
-            report["rename"] =
-                rename == nullptr
-                    ? Json(nullptr)
-                    : Json{{"to", json_text(rename->to)},
-                           {"done", rename->done},
-                           {"refused",
-                            rename->refused.empty() ? Json(nullptr) : Json(rename->refused)}};
+            if (report.contains("good")) report["rename"] = nullptr;
+        }
+        for (const Rename& rename : renames_.all()) {
+            reports_[rename.report]["rename"] = {
+                {"to", json_text(rename.to)},
+                {"done", rename.done},
+                {"refused", rename.refused.empty() ? Json(nullptr) : Json(rename.refused)}};
         }
         if (audit_) reports_.push_back(audit_->json(options_.missing));
         console_.print("%s\n", json_document(reports_).c_str());

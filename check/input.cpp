@@ -59,6 +59,7 @@ bool Input::opened(std::string& error) {
         return false;
     }
     if (S_ISDIR(info.st_mode)) {
+        folder_ = true;
         error = "cannot open " + path + ": it is a folder";
         return false;
     }

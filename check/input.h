@@ -43,6 +43,8 @@ class Input {
     // link is refused, never followed.
     bool open_at(int folder, const std::string& name, const std::string& path, std::string& error);
 
+    // The open was refused because the path names a folder.
+    bool folder() const { return folder_; }
     // Which file it is, for a regular file: its device and inode.
     bool regular() const { return regular_; }
     dev_t device() const { return device_; }
@@ -70,6 +72,7 @@ class Input {
     dev_t device_ = 0;
     ino_t inode_ = 0;
     bool archive_file_ = false;
+    bool folder_ = false;
     std::string head_;
 };
 

@@ -133,11 +133,4 @@ void Renames::print(Console& console) const {
     }
 }
 
-const Rename* Renames::of(const std::string& path) const {
-    for (const Rename& rename : renames_) {
-        if (rename.path == path) return &rename;
-    }
-    return nullptr;
-}
-
 }  // namespace vorpelt::check

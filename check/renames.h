@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,7 +20,8 @@ struct Rename {
     bool member = false;
     dev_t device = 0;  // the file as it was read: a file put in its place is not renamed
     ino_t inode = 0;
-    std::string refused;  // why it is not renamed (planned or tried); empty when it is
+    std::size_t report = 0;  // the place of the file's report in the run's JSON array
+    std::string refused;     // why it is not renamed (planned or tried); empty when it is
     bool done = false;
 };
 
@@ -37,9 +39,7 @@ class Renames {
 
     // "Rename" (planned), "Renamed" (applied) or "Not renamed" lines, one a file.
     void print(Console& console) const;
-    // The rename that names this path, or null.
-    const Rename* of(const std::string& path) const;
-    bool empty() const { return renames_.empty(); }
+    const std::vector<Rename>& all() const { return renames_; }
 
   private:
     std::vector<Rename> renames_;

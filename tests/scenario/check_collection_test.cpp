@@ -318,6 +318,20 @@ TEST_F(CheckCollection, RenamesArePlannedThenMadeNeverOverAFileNorInsideAnArchiv
     EXPECT_EQ(read_bytes(root + "/gamma.gb").size(),
               std::string("a file of the name already").size());
     EXPECT_FALSE(has(check(dats + "--rename " + shell_quote(root)).out, "Rename        :"));
+    const nlohmann::json json =
+        nlohmann::json::parse(check("--json " + dats + "--rename " + shell_quote(root)).out);
+    auto refused = [](const char* to, const char* why) {
+        return nlohmann::json({{"to", to}, {"done", false}, {"refused", why}});
+    };
+    for (const nlohmann::json& report : json) {
+        if (report["file"] == root + "/g.gb") {
+            EXPECT_EQ(report["rename"], refused("gamma.gb", "a file of that name is there"));
+        } else if (report["file"] == root + "/set.zip:e.gb") {
+            EXPECT_EQ(report["rename"], refused("epsilon.gb", "it is inside an archive"));
+        } else {
+            EXPECT_TRUE(report["rename"].is_null()) << report;
+        }
+    }
 
     // A database's name that would lead out of the folder is never taken.
     write_text(dir.file("evil.dat"), dat_text("Evil", {{"Alpha", "../alpha.gb", alpha}}, dir));

@@ -363,6 +363,11 @@ const BadDat bad_dats[] = {
      "line 3: rom a.gb has no crc, md5, sha1 or sha256"},
     {"rom_without_name", R"(<datafile><game name="a"><rom size="1" crc="0"/></game></datafile>)",
      "line 1: rom without a name"},
+    // Line ends as Windows writes them, one inside a name: the lines are the file's own.
+    {"windows_lines",
+     "<datafile>\r\n<game name=\"a\r\nb\">\r\n<rom name=\"a &amp; b.gb\"\r\n crc=\"0\"/>"
+     "</game></datafile>\r\n",
+     "line 4: rom a & b.gb has no size"},
     {"size_not_a_number",
      R"(<datafile><game name="a"><rom name="a.gb" size="32k" crc="0"/></game></datafile>)",
      "has a size that is not a number: 32k"},
