@@ -96,6 +96,24 @@ class Utf8Names {
     locale_t utf8_;
 };
 
+// A zip file's members are packed one by one, and one not wanted is stepped over; in a
+// gzip stream or a solid 7-Zip block, the bytes before a member are unpacked to reach it.
+bool skipping_unpacks(archive* reader) {
+    return (archive_format(reader) & ARCHIVE_FORMAT_BASE_MASK) != ARCHIVE_FORMAT_ZIP;
+}
+
+// The member's bytes unpacked and dropped, counted: what stepping over it costs. A fault
+// in them is left for the next header to find.
+std::size_t unpacked_size(archive* reader) {
+    std::array<char, 64 * 1024> buffer{};
+    std::size_t size = 0;
+    for (la_ssize_t got = 0; (got = archive_read_data(reader, buffer.data(), buffer.size())) > 0;) {
+        size += static_cast<std::size_t>(got);
+        if (size > ARCHIVE_MEMBERS_LIMIT) break;
+    }
+    return size;
+}
+
 // The members of an opened archive, as read_archive hands them.
 bool read_members(const Reader& reader, const std::string& archive_name, std::size_t limit,
                   const std::function<bool(const std::string&)>& wanted,
@@ -125,15 +143,19 @@ bool read_members(const Reader& reader, const std::string& archive_name, std::si
             if (path == nullptr) path = archive_entry_pathname(entry);
             member.name = path != nullptr ? path : "";
         }
-        if (!wanted(member.name)) continue;
-        read_member(reader.get(), limit, archive_name + ":" + member.name, member);
-        handed += member.bytes.size();
+        const bool taken = wanted(member.name);
+        if (taken) {
+            read_member(reader.get(), limit, archive_name + ":" + member.name, member);
+            handed += member.bytes.size();
+        } else if (skipping_unpacks(reader.get())) {
+            handed += unpacked_size(reader.get());
+        }
         if (handed > ARCHIVE_MEMBERS_LIMIT) {
             error = "cannot read " + archive_name + ": its members hold more than " +
                     megabytes(ARCHIVE_MEMBERS_LIMIT) + " together; the rest is not read";
             return false;
         }
-        each(member);
+        if (taken) each(member);
     }
 }
 
