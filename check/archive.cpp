@@ -114,6 +114,21 @@ std::size_t unpacked_size(archive* reader) {
     return size;
 }
 
+std::string member_name(archive* reader, archive_entry* entry, const std::string& archive_name) {
+    if (archive_format(reader) == ARCHIVE_FORMAT_RAW) {
+        // A gzip file's own name field is optional and often stale: its file name is
+        // what the user sees.
+        const std::string name = base_name(archive_name);
+        return has_suffix(name, {".gz"}) ? name.substr(0, name.size() - 3) : name;
+    }
+    // The name as UTF-8 whatever the locale (the program sets none, and in the C locale
+    // libarchive has no other form of a name beyond ASCII); the bytes as stored where it
+    // is not UTF-8.
+    const char* path = archive_entry_pathname_utf8(entry);
+    if (path == nullptr) path = archive_entry_pathname(entry);
+    return path != nullptr ? path : "";
+}
+
 // The members of an opened archive, as read_archive hands them.
 bool read_members(const Reader& reader, const std::string& archive_name, std::size_t limit,
                   const std::function<bool(const std::string&)>& wanted,
@@ -130,19 +145,7 @@ bool read_members(const Reader& reader, const std::string& archive_name, std::si
         }
         if (archive_entry_filetype(entry) != AE_IFREG) continue;
         Member member;
-        if (archive_format(reader.get()) == ARCHIVE_FORMAT_RAW) {
-            // A gzip file's own name field is optional and often stale: its file name is
-            // what the user sees.
-            const std::string name = base_name(archive_name);
-            member.name = has_suffix(name, {".gz"}) ? name.substr(0, name.size() - 3) : name;
-        } else {
-            // The name as UTF-8 whatever the locale (the program sets none, and in the C
-            // locale libarchive has no other form of a name beyond ASCII); the bytes as
-            // stored where it is not UTF-8.
-            const char* path = archive_entry_pathname_utf8(entry);
-            if (path == nullptr) path = archive_entry_pathname(entry);
-            member.name = path != nullptr ? path : "";
-        }
+        member.name = member_name(reader.get(), entry, archive_name);
         const bool taken = wanted(member.name);
         if (taken) {
             read_member(reader.get(), limit, archive_name + ":" + member.name, member);
