@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "check/saves/camera_album.h"
@@ -96,10 +98,15 @@ std::vector<int> older_photos(const std::string& folder, int written) {
     const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder.c_str()), closedir);
     if (!listing) return numbers;
     while (const dirent* entry = readdir(listing.get())) {
+        const std::string_view name = entry->d_name;
+        if (!name.starts_with("photo-") || !name.ends_with(".png")) continue;
+        const std::string_view digits = name.substr(6, name.size() - 10);
         int number = 0;
-        char end = 0;
-        if (std::sscanf(entry->d_name, "photo-%d.pn%c", &number, &end) == 2 && end == 'g' &&
-            number > written && entry->d_name == photo_name(number)) {
+        const auto [end, fault] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        // Only the names this export gives: photo-07.png, not photo-7.png or photo-+7.png.
+        if (fault == std::errc() && end == digits.data() + digits.size() && number > written &&
+            name == photo_name(number)) {
             numbers.push_back(number);
         }
     }
