@@ -252,6 +252,10 @@ TEST_F(CheckCollection, TheAuditCountsEachDatabasesEntries) {
     damaged[0x6000] ^= 1;
     put("col/delta.gb", damaged);
     put("col/noise.gb", std::string(20000, '\x5A'));
+    // A bad copy beside a good one: the entry is counted by its best file, once.
+    std::string bad_alpha = alpha;
+    bad_alpha[0x7000] ^= 1;
+    put("col/alpha-copy.gb", bad_alpha);
     const std::string root = shell_quote(dir.file("col"));
     const std::string one =
         "\nAudit         : One, version 7\n"
@@ -276,8 +280,8 @@ TEST_F(CheckCollection, TheAuditCountsEachDatabasesEntries) {
         << missing.out;
 
     const nlohmann::json json = nlohmann::json::parse(check("--json --missing " + dats + root).out);
-    ASSERT_EQ(json.size(), 5U);
-    EXPECT_EQ(json[0]["file"], dir.file("col/alpha.gb"));
+    ASSERT_EQ(json.size(), 6U);
+    EXPECT_EQ(json[0]["file"], dir.file("col/alpha-copy.gb"));
     const nlohmann::json& last = json.back();
     EXPECT_EQ(last["unknown_files"], 1);
     EXPECT_EQ(last["audit"][0], nlohmann::json({{"database", "One"},
