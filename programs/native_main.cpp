@@ -2,8 +2,9 @@
 // The main of every deliverable, built once per row of the deliverables table (the build
 // names the row): port permission first (before any file is opened, and only when there
 // is something to do), then root and capabilities dropped (inside acquire_ports, and in
-// any case before a byte is written), then the run. The row says what the interface hangs on, so that only the parallel-port
-// programs use the kernel's parallel-port devices.
+// any case before a byte is written), then the run. The row says what the interface
+// hangs on, so that only the parallel-port programs use the kernel's parallel-port
+// devices.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -49,8 +50,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
         // Still privileged: the channel stays silent, the status says it all.
         if (progress && dropped) {
-            progress->start("vorpelt-" + std::string(THIS_PROGRAM.name), THIS_PROGRAM.name,
-                            false);
+            progress->start("vorpelt-" + std::string(THIS_PROGRAM.name), THIS_PROGRAM.name, false);
             progress->result(false, error, true);
             progress->end(1);
         }

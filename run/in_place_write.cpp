@@ -109,7 +109,8 @@ void take_after(int copy, const struct stat& target) {
 bool make_aside(int target, const struct stat& info, const std::string& name, Aside& aside) {
     const std::string prefix = copy_prefix(name, info.st_ino);
     for (const std::string& folder : aside_folders(name)) {
-        std::string pattern = folder + "/" + prefix + "-XXXXXX";
+        std::string pattern = folder;
+        pattern.append("/").append(prefix).append("-XXXXXX");
         const int fd = mkostemp(pattern.data(), O_CLOEXEC);
         if (fd < 0) continue;
         const bool copied = copy_start(target, fd, info.st_size);
@@ -142,6 +143,34 @@ bool earlier(const timespec& a, const timespec& b) {
     return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
 }
 
+OldCopy::Age age_of(const std::string& copy, const struct stat& copy_info, const std::string& name,
+                    const struct stat& file) {
+    if (same_bytes(copy, name)) return OldCopy::Age::SAME;
+    if (earlier(copy_info.st_mtim, file.st_mtim)) return OldCopy::Age::OLDER;
+    if (earlier(file.st_mtim, copy_info.st_mtim)) return OldCopy::Age::NEWER;
+    return OldCopy::Age::OTHER;
+}
+
+// The copies of the file (file is what name leads to) in one folder.
+void copies_in(const std::string& folder, const std::string& prefix, const std::string& name,
+               const struct stat& file, std::vector<OldCopy>& copies) {
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string base = entry->d_name;
+        if (base.size() != prefix.size() + COPY_RANDOM - 1 || base.rfind(prefix, 0) != 0) continue;
+        // Only a plain file of the file's owner or of this user: in /tmp anyone may plant
+        // a name.
+        std::string path = folder;
+        path.append("/").append(base);
+        struct stat copy {};
+        if (lstat(path.c_str(), &copy) == 0 && S_ISREG(copy.st_mode) &&
+            (copy.st_uid == file.st_uid || copy.st_uid == geteuid()))
+            copies.push_back({path, age_of(path, copy, name, file)});
+    }
+    closedir(dir);
+}
+
 }  // namespace
 
 std::vector<OldCopy> old_copies_of(const std::string& name) {
@@ -156,28 +185,7 @@ std::vector<OldCopy> old_copies_of(const std::string& name) {
         const std::pair<dev_t, ino_t> identity{place.st_dev, place.st_ino};
         if (std::find(seen.begin(), seen.end(), identity) != seen.end()) continue;
         seen.push_back(identity);
-        DIR* dir = opendir(folder.c_str());
-        if (dir == nullptr) continue;
-        while (const dirent* entry = readdir(dir)) {
-            const std::string base = entry->d_name;
-            if (base.size() != prefix.size() + COPY_RANDOM - 1 || base.rfind(prefix, 0) != 0)
-                continue;
-            // Only a plain file of the file's owner or of this user: in /tmp anyone may
-            // plant a name.
-            const std::string path = folder + "/" + base;
-            struct stat copy {};
-            if (lstat(path.c_str(), &copy) != 0 || !S_ISREG(copy.st_mode) ||
-                (copy.st_uid != file.st_uid && copy.st_uid != geteuid()))
-                continue;
-            OldCopy found{path, OldCopy::Age::SAME};
-            if (!same_bytes(path, name)) {
-                found.age = earlier(copy.st_mtim, file.st_mtim)   ? OldCopy::Age::OLDER
-                            : earlier(file.st_mtim, copy.st_mtim) ? OldCopy::Age::NEWER
-                                                                  : OldCopy::Age::OTHER;
-            }
-            copies.push_back(found);
-        }
-        closedir(dir);
+        copies_in(folder, prefix, name, file, copies);
     }
     return copies;
 }

@@ -19,8 +19,13 @@ void report_old_copies(Context& ctx, const std::string& name) {
                                : copy.age == Age::OLDER ? "is older than"
                                : copy.age == Age::NEWER ? "is newer than"
                                                         : "differs from";
-        const std::string line = copy.path + ", kept by a save of " + name +
-                                 " that did not finish, " + compared + " " + name;
+        std::string line = copy.path;
+        line.append(", kept by a save of ")
+            .append(name)
+            .append(" that did not finish, ")
+            .append(compared)
+            .append(" ")
+            .append(name);
         ctx.console.end_line_before(stderr);
         std::fprintf(stderr, "%s\n", line.c_str());
         if (ProgressChannel* progress = ctx.console.progress()) progress->notice(line);

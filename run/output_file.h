@@ -22,8 +22,9 @@ class OutputFile {
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // Opens on the first call, after report_old_copies; a failure prints "Error opening file" and ends through
-    // bus_abort, before anything is read from the cartridge.
+    // Opens on the first call, after report_old_copies; a failure prints
+    // "Error opening file" and ends through bus_abort, before anything is read from the
+    // cartridge.
     std::FILE* stream();
     // Flushes, closes and puts the image in place; a write error prints
     // "Error writing file", then which contents the target holds now (its old ones, or

@@ -4,9 +4,9 @@
 // facts its text states and the cartridge it ran on, and the text must be the same bytes,
 // and the run take the same hardware time, as without the channel.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
-#include <grp.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +15,7 @@
 #include <sys/io.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -678,20 +679,12 @@ int wait_at_most(pid_t pid, std::chrono::seconds bound) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool temporary_with_bytes(const std::string& folder) {
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.path().filename().string().rfind(".vorpelt-", 0) == 0 &&
-            std::filesystem::file_size(entry.path()) > 0)
-            return true;
-    }
-    return false;
-}
-
-bool any_temporary(const std::string& folder) {
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.path().filename().string().rfind(".vorpelt-", 0) == 0) return true;
-    }
-    return false;
+// A temporary file of a save in folder; with bytes in it when asked.
+bool any_temporary(const std::string& folder, bool with_bytes = false) {
+    return std::ranges::any_of(std::filesystem::directory_iterator(folder), [&](const auto& entry) {
+        return entry.path().filename().string().rfind(".vorpelt-", 0) == 0 &&
+               (!with_bytes || std::filesystem::file_size(entry.path()) > 0);
+    });
 }
 
 bool wait_until(const std::function<bool()>& done) {
@@ -718,11 +711,12 @@ TEST(ProgressChannel, AFullPipeNobodyReadsNeverHoldsTheRun) {
         int ends[2];
         ASSERT_EQ(pipe(ends), 0);
         fill_pipe(ends[1]);
-        const pid_t pid = spawn_sim(dir.path(), {"--rom", "big.gb", "--", "-s", "copy"}, "3", ends[1]);
+        const pid_t pid =
+            spawn_sim(dir.path(), {"--rom", "big.gb", "--", "-s", "copy"}, "3", ends[1]);
         close(ends[1]);
         ASSERT_GT(pid, 0);
         if (signal != 0) {
-            EXPECT_TRUE(wait_until([&] { return temporary_with_bytes(dir.path()); }));
+            EXPECT_TRUE(wait_until([&] { return any_temporary(dir.path(), true); }));
             kill(pid, signal);
         }
         EXPECT_EQ(wait_at_most(pid, std::chrono::seconds(120)), signal == 0 ? 0 : 128 + signal);
@@ -745,7 +739,7 @@ TEST(ProgressChannel, AReaderThatLagsStillGetsStartResultAndEnd) {
     const pid_t pid = spawn_sim(dir.path(), {"--rom", "big.gb", "--", "-s", "copy"}, "3", ends[1]);
     close(ends[1]);
     ASSERT_GT(pid, 0);
-    EXPECT_TRUE(wait_until([&] { return temporary_with_bytes(dir.path()); }));
+    EXPECT_TRUE(wait_until([&] { return any_temporary(dir.path(), true); }));
     const std::vector<json> events = read_events_to_end(ends[0]);
     close(ends[0]);
     EXPECT_EQ(wait_at_most(pid, std::chrono::seconds(120)), 0);

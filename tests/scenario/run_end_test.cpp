@@ -176,13 +176,15 @@ TEST(RunEnd, AFullStandardOutputIsReportedAndNeverASuccess) {
 // and the run ends before its first file, whatever amount of text it would have printed.
 TEST(RunEnd, AClosedStandardOutputIsReportedAndNoFileIsWritten) {
     TempDir dir;
-    write_bytes(dir.file("cart.gb"), sim::make_rom({.title = "CLOSED", .cart_type = 0x03,
-                                                    .rom_code = 1, .ram_code = 2}));
+    write_bytes(
+        dir.file("cart.gb"),
+        sim::make_rom({.title = "CLOSED", .cart_type = 0x03, .rom_code = 1, .ram_code = 2}));
     struct Case {
         const char* closing;
         const char* err;
     };
-    for (const Case& c : {Case{">&-", "Error writing standard output\n"}, Case{"<&- >&- 2>&-", ""}}) {
+    for (const Case& c :
+         {Case{">&-", "Error writing standard output\n"}, Case{"<&- >&- 2>&-", ""}}) {
         SCOPED_TRACE(c.closing);
         const CommandResult run =
             run_command("cd " + shell_quote(dir.path()) + " && " + shell_quote(SIM) +
@@ -332,10 +334,9 @@ TEST(RunEnd, AnEraseStoppedHalfWayIsFinishedAndTheUserTold) {
         TempDir dir;
         const std::vector<uint8_t> programmed(512 * 1024, 0x00);
         write_bytes(dir.file("flash.bin"), programmed);
-        const TimedText shown = run_on_terminal(
-            {"--flash", "AM29F040", "--erase-time", "600000", "--flash-image", "flash.bin", "--",
-             "-e", "0"},
-            dir.path(), "Erasing GameBoy cartridge...", signal);
+        const TimedText shown = run_on_terminal({"--flash", "AM29F040", "--erase-time", "600000",
+                                                 "--flash-image", "flash.bin", "--", "-e", "0"},
+                                                dir.path(), "Erasing GameBoy cartridge...", signal);
         ASSERT_TRUE(WIFEXITED(shown.status)) << shown.text;
         EXPECT_EQ(WEXITSTATUS(shown.status), 128 + signal);
         // The note starts a line of its own, not at the end of the unfinished erase line.

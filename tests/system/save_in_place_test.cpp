@@ -329,19 +329,17 @@ TEST(SaveInPlace, AReplacedFileKeepsItsAccessControlListAndExtendedAttributes) {
         const char* run;  // after vorpelt-sim
         const char* target;
     };
-    for (const Case& c : {Case{"--rom ram.gb -- -s game", "game.gb"},
-                          Case{"--rom ram.gb -- -b game", "game.sav"},
-                          Case{"--rom ram.gb --sram ram.sav -- -r fill.sav", "ram.sav"}}) {
+    for (const Case& c :
+         {Case{"--rom ram.gb -- -s game", "game.gb"}, Case{"--rom ram.gb -- -b game", "game.sav"},
+          Case{"--rom ram.gb --sram ram.sav -- -r fill.sav", "ram.sav"}}) {
         SCOPED_TRACE(c.run);
         const std::string target = ext4.point() + "/" + c.target;
         write_owned(target, OLD);
         ASSERT_EQ(chmod(target.c_str(), 0600), 0);
         const std::string quoted = shell_quote(target);
         // A named user (not the file's group) may read and write; the file has a note.
-        ASSERT_EQ(run_command("setfacl -m u:12345:rw " + quoted + " && setfattr -n user.note -v kept " +
-                              quoted)
-                      .status,
-                  0);
+        ASSERT_EQ(run_command("setfacl -m u:12345:rw " + quoted).status, 0);
+        ASSERT_EQ(run_command("setfattr -n user.note -v kept " + quoted).status, 0);
         const std::string acl_before = run_command("getfacl -cn " + quoted).out;
         ASSERT_NE(acl_before.find("user:12345:rw-"), std::string::npos) << acl_before;
         struct stat before {};
@@ -368,8 +366,9 @@ TEST(SaveInPlace, AReplacedFileKeepsItsAccessControlListAndExtendedAttributes) {
 TEST(SaveInPlace, DeviceNamesAreTakenAsTheyAreAndNothingIsCreatedInDev) {
     REQUIRE_ROOT();
     TempDir dir;
-    write_bytes(dir.file("cart.gb"), sim::make_rom({.title = "DEVICES", .cart_type = 0x03,
-                                                    .rom_code = 1, .ram_code = 2}));
+    write_bytes(
+        dir.file("cart.gb"),
+        sim::make_rom({.title = "DEVICES", .cart_type = 0x03, .rom_code = 1, .ram_code = 2}));
     const std::string base = "/dev/vorpelt-test-" + std::to_string(getpid());
     const std::string null = base + "-null";
     const std::string full = base + "-full";
@@ -393,8 +392,8 @@ TEST(SaveInPlace, DeviceNamesAreTakenAsTheyAreAndNothingIsCreatedInDev) {
                                               shell_quote(SIM) + " --rom cart.gb -- " + c.options);
         EXPECT_EQ(run.status, c.status) << run.out;
         EXPECT_TRUE(run.out.ends_with(c.end)) << run.out;
-        for (const std::string& name :
-             {base, base + ".gb", base + ".sav", null + ".gb", null + ".sav", full + ".gb", full + ".sav"})
+        for (const std::string& name : {base, base + ".gb", base + ".sav", null + ".gb",
+                                        null + ".sav", full + ".gb", full + ".sav"})
             EXPECT_FALSE(std::filesystem::exists(name)) << name;
     }
     std::filesystem::remove(null);
