@@ -168,6 +168,25 @@ void link_old_save(const FaultyMount& fuse, const SaveFolder& folder) {
     ASSERT_EQ(symlink(fuse.file("game.gb").c_str(), folder.dir.file("link.gb").c_str()), 0);
 }
 
+// The save of the cartridge to link.gb (as the user running the tests), sent signal once
+// the image's first write to the file itself has begun (after the copy's) on a share whose
+// writes take their time; its raw wait status.
+int signal_mid_write(const SaveFolder& folder, const std::string& log, int signal) {
+    if (truncate(log.c_str(), 0) != 0) return -1;  // the old contents' own writes
+    const pid_t child = fork();
+    if (child == 0) {
+        if (chdir(folder.dir.path().c_str()) != 0) _exit(120);
+        execl(SIM.c_str(), SIM.c_str(), "--rom", "cart.gb", "--", "-s", "link.gb",
+              static_cast<char*>(nullptr));
+        _exit(121);
+    }
+    EXPECT_TRUE(wait_for([&] { return read_text(log).find("/game.gb 0\n") != std::string::npos; }));
+    kill(child, signal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
 #define REQUIRE_ROOT() \
     if (geteuid() != 0) GTEST_SKIP() << "mounting needs root"
 // A build without libfuse3 (the 32-bit one) has no faulty file system.
@@ -259,20 +278,7 @@ TEST(SaveInPlace, ASignalDuringTheWriteInPlaceEndsWithTheWholeNewFile) {
     FaultyMount fuse(folder.dir, {"--write-delay-ms=300", "--log=" + log});
     ASSERT_TRUE(fuse.mounted());
     link_old_save(fuse, folder);
-    ASSERT_EQ(truncate(log.c_str(), 0), 0);  // the old contents' own writes
-    const pid_t child = fork();
-    if (child == 0) {
-        if (chdir(folder.dir.path().c_str()) != 0) _exit(120);
-        execl(SIM.c_str(), SIM.c_str(), "--rom", "cart.gb", "--", "-s", "link.gb",
-              static_cast<char*>(nullptr));
-        _exit(121);
-    }
-    // The image's first write to the file itself has begun (after the copy's), and takes
-    // its time.
-    EXPECT_TRUE(wait_for([&] { return read_text(log).find("/game.gb 0\n") != std::string::npos; }));
-    kill(child, SIGTERM);
-    int status = 0;
-    waitpid(child, &status, 0);
+    const int status = signal_mid_write(folder, log, SIGTERM);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
     EXPECT_TRUE(read_bytes(fuse.file("game.gb")) == CART);
@@ -410,17 +416,7 @@ TEST(SaveInPlace, AKeptCopyBelongsToTheFilesOwnerAndTheNextSaveTellsOfIt) {
     FaultyMount fuse(folder.dir, {"--write-delay-ms=300", "--log=" + log});
     ASSERT_TRUE(fuse.mounted());
     link_old_save(fuse, folder);
-    ASSERT_EQ(truncate(log.c_str(), 0), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        if (chdir(folder.dir.path().c_str()) != 0) _exit(120);
-        execl(SIM.c_str(), SIM.c_str(), "--rom", "cart.gb", "--", "-s", "link.gb",
-              static_cast<char*>(nullptr));
-        _exit(121);
-    }
-    EXPECT_TRUE(wait_for([&] { return read_text(log).find("/game.gb 0\n") != std::string::npos; }));
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
+    EXPECT_TRUE(WIFSIGNALED(signal_mid_write(folder, log, SIGKILL)));
     const std::vector<std::string> kept = leftovers(fuse.point());
     ASSERT_EQ(kept.size(), 1u);
     const std::string copy = fuse.file(kept[0]);
