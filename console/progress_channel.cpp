@@ -140,7 +140,7 @@ ssize_t ProgressChannel::write_now(const char* data, std::size_t size) const {
         written = write_without_sigpipe(fd_, data, size);
     } else {
         pollfd room{fd_, POLLOUT, 0};
-        if (poll(&room, 1, 0) == 0) return 0;
+        if (poll(&room, 1, 0) <= 0) return 0;
         written = write_without_sigpipe(fd_, data, std::min<std::size_t>(size, PIPE_BUF));
     }
     if (written < 0 && would_block(errno)) return 0;
