@@ -125,6 +125,9 @@ void option_e(Context& ctx, ArgCursor& args) {
 void sram_from_file(Context& ctx, ArgCursor& args,
                     void (*operation)(Context&, std::FILE*, SaveKind, int16_t)) {
     take_file_name(ctx, args, ".sav");
+    // A save that did not finish may have left the file half written: the user is told
+    // before its bytes go into the cartridge.
+    report_old_copies(ctx, ctx.run.file_name);
     InputFile file = open_input(ctx, ctx.run.file_name);
     analyze_cart(ctx);
     operation(ctx, file.get(), header_save(ctx), header_ram_kb(ctx));

@@ -471,6 +471,20 @@ TEST(SaveInPlace, ALaterSaveSaysWhetherALeftCopyIsOlderThanTheFile) {
                                " game.gb\n");
         EXPECT_TRUE(read_bytes(dir.file("game.gb")) == CART);
         EXPECT_TRUE(std::filesystem::exists(copy));
+        // A restore from such a file says so before the file goes into the cartridge.
+        write_bytes(
+            dir.file("ram.gb"),
+            sim::make_rom({.title = "RESTORE", .cart_type = 0x03, .rom_code = 1, .ram_code = 2}));
+        ASSERT_EQ(rename(dir.file("game.gb").c_str(), dir.file("game.sav").c_str()), 0);
+        ASSERT_EQ(rename(copy.c_str(), dir.file(".vorpelt-old-game.sav-" +
+                                                std::to_string(file.st_ino) + "-Ab12Cd")
+                                           .c_str()),
+                  0);
+        const CommandResult restore = run_command("cd " + shell_quote(dir.path()) + " && " +
+                                                  shell_quote(SIM) + " --rom ram.gb -- -r game");
+        EXPECT_NE(restore.err.find(", kept by a save of game.sav that did not finish, "),
+                  std::string::npos)
+            << restore.err;
     }
 }
 
