@@ -2,6 +2,7 @@
 // What the identifier read of a flash chip means: one row per chip the program knows.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -80,26 +81,34 @@ constexpr bool same_text(const char* a, const char* b) {
     return *a == *b;
 }
 
-// Each chip in one row, in order; one maker, one name and one set of probes; one device
-// code, one set of names and one chip code; every supported chip has the size code it is
-// programmed with, and a chip named for the new mode answers on WR.
+// A row has its names and probes, a supported chip the size code it is programmed with,
+// and a chip named for the new mode answers on WR.
+constexpr bool whole(const FlashChip& row) {
+    return row.probes != 0 && row.maker_name != nullptr && row.name != nullptr &&
+           (!row.supported || (row.chip_code & 0xFF) != 0) &&
+           (row.name_wr == nullptr || (row.probes & PROBE_WR) != 0);
+}
+
+// Rows in maker and device order; one maker, one name and one set of probes; one device
+// code, one set of names and one chip code.
+constexpr bool agree(const FlashChip& earlier, const FlashChip& row) {
+    const bool ordered =
+        earlier.maker < row.maker || (earlier.maker == row.maker && earlier.device < row.device);
+    const bool maker_agrees =
+        earlier.maker != row.maker ||
+        (same_text(earlier.maker_name, row.maker_name) && earlier.probes == row.probes);
+    const bool device_agrees =
+        earlier.device != row.device ||
+        (same_text(earlier.name, row.name) && same_text(earlier.name_wr, row.name_wr) &&
+         earlier.chip_code == row.chip_code && earlier.supported == row.supported);
+    return ordered && maker_agrees && device_agrees;
+}
+
 constexpr bool rows_agree() {
     for (std::size_t i = 0; i < flash_chip_table.size(); ++i) {
-        const FlashChip& row = flash_chip_table[i];
-        if (row.supported && (row.chip_code & 0xFF) == 0) return false;
-        if (row.name_wr != nullptr && (row.probes & PROBE_WR) == 0) return false;
-        if (row.probes == 0 || row.maker_name == nullptr || row.name == nullptr) return false;
+        if (!whole(flash_chip_table[i])) return false;
         for (std::size_t j = 0; j < i; ++j) {
-            const FlashChip& other = flash_chip_table[j];
-            if (other.maker > row.maker || (other.maker == row.maker && other.device >= row.device))
-                return false;
-            if (other.maker == row.maker &&
-                (!same_text(other.maker_name, row.maker_name) || other.probes != row.probes))
-                return false;
-            if (other.device == row.device &&
-                (!same_text(other.name, row.name) || !same_text(other.name_wr, row.name_wr) ||
-                 other.chip_code != row.chip_code || other.supported != row.supported))
-                return false;
+            if (!agree(flash_chip_table[j], flash_chip_table[i])) return false;
         }
     }
     return true;
@@ -135,10 +144,9 @@ constexpr const char* find_flash_maker(uint8_t code) {
 
 // Whether a probe takes that manufacturer code.
 constexpr bool probe_accepts(FlashProbe probe, uint8_t maker) {
-    for (const FlashChip& chip : flash_chip_table) {
-        if (chip.maker == maker && (chip.probes & probe) != 0) return true;
-    }
-    return false;
+    return std::ranges::any_of(flash_chip_table, [&](const FlashChip& chip) {
+        return chip.maker == maker && (chip.probes & probe) != 0;
+    });
 }
 
 }  // namespace vorpelt

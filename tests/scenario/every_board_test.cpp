@@ -116,23 +116,20 @@ TEST_P(EveryBoard, SavesItsRomWholeAndBacksUpAndRestoresItsRam) {
 
     if (!board.battery || RAM_NOT_WALKED.contains(board.type)) return;
     // The MBC2's cells hold four bits each; the upper half reads as 1s.
-    const std::size_t ram_bytes = ram_bytes_of(board);
-    std::vector<uint8_t> kept = pattern(ram_bytes, 7);
-    if (mbc2) {
-        for (uint8_t& byte : kept)
-            byte |= 0xF0;
-    }
+    const auto ram_pattern = [&](unsigned seed) {
+        std::vector<uint8_t> bytes = pattern(ram_bytes_of(board), seed);
+        for (uint8_t& byte : bytes)
+            byte |= mbc2 ? 0xF0 : 0x00;
+        return bytes;
+    };
+    const std::vector<uint8_t> kept = ram_pattern(7);
     write_bytes(dir.file("cart.sav"), kept);
     const SimRunResult backup = run({"-b", "backup"});
     EXPECT_EQ(backup.status, 0) << name << '\n' << backup.out;
     EXPECT_TRUE(file_exists(dir.file("backup.sav")) && read_bytes(dir.file("backup.sav")) == kept)
         << name << ": the backup is not the board's battery RAM\n"
         << backup.out;
-    std::vector<uint8_t> other = pattern(ram_bytes, 13);
-    if (mbc2) {
-        for (uint8_t& byte : other)
-            byte |= 0xF0;
-    }
+    const std::vector<uint8_t> other = ram_pattern(13);
     write_bytes(dir.file("other.sav"), other);
     const SimRunResult restore = run({"-r", "other"});
     EXPECT_EQ(restore.status, 0) << name << '\n' << restore.out;

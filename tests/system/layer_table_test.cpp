@@ -281,8 +281,12 @@ std::vector<std::string> link_faults(const LayerTable& table,
             const auto below = layers.find(link);
             if (below == layers.end()) continue;  // a library from outside the tree
             const std::string to = layer_of(table, below->second.folders.front());
-            if (!to.empty() && !reachable(table, from).contains(to))
-                faults.push_back(name + " (" + from + ") links " + link + " (" + to + ")");
+            if (to.empty() || reachable(table, from).contains(to)) continue;
+            std::string fault = name;
+            fault += " (" + from + ") links ";
+            fault += link;
+            fault += " (" + to + ")";
+            faults.push_back(fault);
         }
     }
     return faults;
