@@ -18,14 +18,14 @@
 namespace vorpelt::sim {
 
 // The bank controllers a ROM cartridge can be built with.
-enum class Mapper { NONE, MBC1, MBC2, MBC3, MBC5, MMM01, HUC1 };
+enum class Mapper { NONE, MBC1, MBC2, MBC3, MBC5, MMM01, HUC1, CAMERA };
 
 // Each controller's word, as --mapper takes it and the manual lists it, in this order.
 struct MapperName {
     std::string_view word;
     Mapper mapper;
 };
-inline constexpr std::array<MapperName, 7> MAPPER_NAMES{{
+inline constexpr std::array<MapperName, 8> MAPPER_NAMES{{
     {"none", Mapper::NONE},
     {"mbc1", Mapper::MBC1},
     {"mbc2", Mapper::MBC2},
@@ -33,6 +33,7 @@ inline constexpr std::array<MapperName, 7> MAPPER_NAMES{{
     {"mbc5", Mapper::MBC5},
     {"mmm01", Mapper::MMM01},
     {"huc1", Mapper::HUC1},
+    {"camera", Mapper::CAMERA},
 }};
 
 // The row of that word, or nullptr.
@@ -54,7 +55,7 @@ struct Board {
 
 // The boards of the header type codes, one row each; codes not listed carry plain ROM.
 // clang-format off
-inline constexpr std::array<Board, 23> BOARDS{{
+inline constexpr std::array<Board, 24> BOARDS{{
     {0x00, Mapper::NONE,  false, false, false},  // ROM
     {0x01, Mapper::MBC1,  false, false, false},  // MBC1
     {0x02, Mapper::MBC1,  false, false, false},  // MBC1+RAM
@@ -77,6 +78,7 @@ inline constexpr std::array<Board, 23> BOARDS{{
     {0x1C, Mapper::MBC5,  false, false, true},   // MBC5+RUMBLE
     {0x1D, Mapper::MBC5,  false, false, true},   // MBC5+RUMBLE+RAM
     {0x1E, Mapper::MBC5,  true,  false, true},   // MBC5+RUMBLE+RAM+BATTERY
+    {0xFC, Mapper::CAMERA, true, false, false},  // POCKET CAMERA
     {0xFF, Mapper::HUC1,  true,  false, false},  // HuC1+RAM+BATTERY
 }};
 // clang-format on
