@@ -191,6 +191,7 @@ constexpr uint64_t slowest_modelled_chip_erase_ns() {
 // The sector that holds offset (a cartridge byte: a word on the word-mode chips).
 constexpr uint32_t sector_of(const JedecChip& chip, uint32_t size, uint32_t offset) {
     const uint32_t main = chip.sector_size;
+    if (main == 0) return 0;  // a row without sectors: the chip is one
     if (chip.sectors == Sectors::UNIFORM) return offset / main;
     // The boot sectors split one main sector: 8K, 4K, 4K, 16K words from its start.
     const auto boot = [&](uint32_t within) -> uint32_t {
