@@ -3,6 +3,7 @@
 
 #include "sim/carts/camera_cart.h"
 #include "sim/carts/huc1_cart.h"
+#include "sim/carts/huc3_cart.h"
 #include "sim/carts/mbc1_cart.h"
 #include "sim/carts/mbc2_cart.h"
 #include "sim/carts/mbc3_cart.h"
@@ -70,6 +71,8 @@ std::unique_ptr<Cartridge> make_rom_cartridge(std::vector<uint8_t> rom,
             return std::make_unique<Huc1Cart>(std::move(rom), ram, board.battery);
         case Mapper::CAMERA:
             return std::make_unique<CameraCart>(std::move(rom), ram, board.battery);
+        case Mapper::HUC3:
+            return std::make_unique<Huc3Cart>(std::move(rom), ram, board.battery);
     }
     return nullptr;
 }
