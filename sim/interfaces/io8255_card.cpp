@@ -19,9 +19,21 @@ void Io8255Card::port_write(uint16_t port, uint8_t value) {
     if (offset > 7) return;
     if (wave_ != nullptr) [[unlikely]]
         wave_->set(wave_ports_[offset], value);
-    Ppi8255& chip = offset < 4 ? bus_ : control_;
-    chip.write(static_cast<uint8_t>(offset & 3), value);
-    settle();
+    const auto reg = static_cast<uint8_t>(offset & 3);
+    bool moved = false;
+    if (offset < 4) {
+        bus_.write(reg, value);
+        moved = settle_bus();
+    } else {
+        control_.write(reg, value);
+        if (reg >= 2) moved = settle_control();
+    }
+    // A write that moves no line moves nothing on the connector; a waveform takes every
+    // write, as it shows each one.
+    if (moved || wave_ != nullptr || !driven_) {
+        connector_.drive(lines_);
+        driven_ = true;
+    }
 }
 
 // The data port as an input reads the cartridge's lines; every other input (the
@@ -51,19 +63,30 @@ void Io8255Card::attach_waveform(Waveform& wave) {
         wave_ports_[port] = wave.declare(scope, NAMES[port], 8, Level::unknown());
 }
 
-// The connector follows the pins after every write. A data port driven in one half only
-// shows the other half high.
-void Io8255Card::settle() {
-    CartLines lines;
-    lines.address = static_cast<uint16_t>(bus_.levels(PpiPort::B) << 8 | bus_.levels(PpiPort::A));
-    lines.data_driven = bus_.outputs(PpiPort::C) != 0;
-    lines.data = bus_.levels(PpiPort::C);
+// A data port driven in one half only shows the other half high. Each returns whether a
+// line moved.
+bool Io8255Card::settle_bus() {
+    const auto address =
+        static_cast<uint16_t>(bus_.levels(PpiPort::B) << 8 | bus_.levels(PpiPort::A));
+    const bool data_driven = bus_.outputs(PpiPort::C) != 0;
+    const uint8_t data = bus_.levels(PpiPort::C);
+    const bool moved =
+        address != lines_.address || data_driven != lines_.data_driven || data != lines_.data;
+    lines_.address = address;
+    lines_.data_driven = data_driven;
+    lines_.data = data;
+    return moved;
+}
+
+bool Io8255Card::settle_control() {
     const uint8_t control = control_.levels(PpiPort::C);
-    lines.wr = (control & LINE_WR) == 0;
-    lines.rd = (control & LINE_RD) == 0;
-    lines.cs = (control & LINE_CS) == 0;
-    lines.vin = (control & LINE_VIN) == 0;
-    connector_.drive(lines);
+    if (control == control_levels_) return false;
+    control_levels_ = control;
+    lines_.wr = (control & LINE_WR) == 0;
+    lines_.rd = (control & LINE_RD) == 0;
+    lines_.cs = (control & LINE_CS) == 0;
+    lines_.vin = (control & LINE_VIN) == 0;
+    return true;
 }
 
 }  // namespace vorpelt::sim
