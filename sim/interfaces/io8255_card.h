@@ -15,10 +15,7 @@ namespace vorpelt::sim {
 
 class Io8255Card : public PortDevice {
   public:
-    Io8255Card(uint16_t base, Connector& connector) : base_(base), connector_(connector) {
-        settle_bus();
-        settle_control();
-    }
+    Io8255Card(uint16_t base, Connector& connector);
 
     uint8_t port_read(uint16_t port) override;
     void port_write(uint16_t port, uint8_t value) override;
@@ -30,8 +27,9 @@ class Io8255Card : public PortDevice {
   private:
     // The lines a chip drives, from its pins: the first 8255's address and data, the
     // second's control lines.
-    bool settle_bus();
-    bool settle_control();
+    [[gnu::always_inline]] inline bool settle_address();
+    [[gnu::always_inline]] inline bool settle_data();
+    [[gnu::always_inline]] inline bool settle_control();
 
     uint16_t base_;
     Connector& connector_;
