@@ -50,8 +50,10 @@ class Bus {
     virtual void idle_sequence() = 0;
 
     // Where a run that must stop early stops: a signal has come, or the program's text
-    // can no longer be written. Each operation looks first, before its first access, so
-    // that a run stops within one byte and never in the middle of one. The idle sequence
+    // can no longer be written. Each byte's read or write (and the opening) looks first,
+    // before its first access, so that a run stops within one byte and never in the
+    // middle of one; an address latch needs no look of its own, as the read or write it
+    // prepares follows. The idle sequence
     // runs as for any other end, and the stack unwinds, so no temporary file is left
     // behind.
     void check_stop() {

@@ -81,14 +81,8 @@ class LptBackendOn : public BusOn<P>, public LptReaderValues {
     void cart_write_ram(uint8_t value) override { strobe_write(value, STROBE_WR, true); }
     void cart_write_vin(uint8_t value) override { strobe_write(value, STROBE_VIN, false); }
     void cart_write_wr(uint8_t value) override { strobe_write(value, STROBE_WR, false); }
-    void cart_set_addr_low(uint8_t value) override {
-        this->check_stop();
-        pulse_load(value, CTRL_LOAD_LOW);
-    }
-    void cart_set_addr_high(uint8_t value) override {
-        this->check_stop();
-        pulse_load(value, CTRL_LOAD_HIGH);
-    }
+    void cart_set_addr_low(uint8_t value) override { pulse_load(value, CTRL_LOAD_LOW); }
+    void cart_set_addr_high(uint8_t value) override { pulse_load(value, CTRL_LOAD_HIGH); }
     void bus_open(uint16_t n) override {
         this->check_stop();
         find_port(this->platform_, this->console_, n);

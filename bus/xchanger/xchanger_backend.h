@@ -100,14 +100,8 @@ class XchangerBackendOn : public BusOn<P>, public XchangerValues {
         this->console_.print("  Not supported by Bung GB-Xchanger !\n");
         this->bus_abort();
     }
-    void cart_set_addr_low(uint8_t value) override {
-        this->check_stop();
-        xc_write_reg(XC_REG_ADDR_LOW, value);
-    }
-    void cart_set_addr_high(uint8_t value) override {
-        this->check_stop();
-        xc_write_reg(XC_REG_ADDR_HIGH, value);
-    }
+    void cart_set_addr_low(uint8_t value) override { xc_write_reg(XC_REG_ADDR_LOW, value); }
+    void cart_set_addr_high(uint8_t value) override { xc_write_reg(XC_REG_ADDR_HIGH, value); }
     void bus_open(uint16_t n) override {
         this->check_stop();
         const uint16_t base = find_ports(this->platform_, this->console_, n);
