@@ -96,7 +96,7 @@ class SimPc final : public Platform {
         PortDevice* device;
     };
     PortDevice* device_at(uint16_t port) const { return devices_[device_of_port_[port]]; }
-    void count_access();
+    [[gnu::always_inline]] inline void count_access();
     void count_plain_access() {
         ++accesses_;
         clock_.now_ns += timing_.io_cycle_ns;
