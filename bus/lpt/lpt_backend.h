@@ -101,6 +101,8 @@ class LptBackendOn : public BusOn<P>, public LptReaderValues {
   protected:
     void idle_sequence() override { set_enable(0); }
 
+    // The base's accesses by their plain names, which a template does not look up in a
+    // base that depends on its parameter.
     void out(uint16_t port, uint8_t value) { BusOn<P>::out(port, value); }
     uint8_t in(uint16_t port) { return BusOn<P>::in(port); }
     void pulse_load(uint8_t value, uint8_t function) {

@@ -139,6 +139,8 @@ class XchangerBackendOn : public BusOn<P>, public XchangerValues {
     }
 
   private:
+    // The base's accesses by their plain names, which a template does not look up in a
+    // base that depends on its parameter.
     void out(uint16_t port, uint8_t value) { BusOn<P>::out(port, value); }
     uint8_t in(uint16_t port) { return BusOn<P>::in(port); }
     void xc_select_reg(uint8_t reg) {
