@@ -29,10 +29,6 @@ const std::map<uint8_t, const char*> ROM_NOT_WALKED{
     {0x0B, "an MMM01 is read as plain ROM"},
     {0x0C, "an MMM01 is read as plain ROM"},
     {0x0D, "an MMM01 is read as plain ROM"},
-    // The type rewrite makes a HuC1 (and a HuC-3) an MBC1: past 512 KB its walk sets the upper bits
-    // at 4000 (a HuC1's RAM bank) and reads the first 512 KB again, with a checksum warning.
-    {0xFE, "a HuC-3 past 512 KB is walked as an MBC1"},
-    {0xFF, "a HuC1 past 512 KB is walked as an MBC1"},
 };
 const std::map<uint8_t, const char*> RAM_NOT_WALKED{
     {0x0B, "an MMM01's RAM banks are its own"},
