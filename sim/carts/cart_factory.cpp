@@ -10,6 +10,7 @@
 #include "sim/carts/mbc5_cart.h"
 #include "sim/carts/mmm01_cart.h"
 #include "sim/carts/rom_cart.h"
+#include "sim/carts/tama5_cart.h"
 
 namespace vorpelt::sim {
 
@@ -73,6 +74,8 @@ std::unique_ptr<Cartridge> make_rom_cartridge(std::vector<uint8_t> rom,
             return std::make_unique<CameraCart>(std::move(rom), ram, board.battery);
         case Mapper::HUC3:
             return std::make_unique<Huc3Cart>(std::move(rom), ram, board.battery);
+        case Mapper::TAMA5:
+            return std::make_unique<Tama5Cart>(std::move(rom), board.battery);
     }
     return nullptr;
 }

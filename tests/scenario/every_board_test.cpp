@@ -29,12 +29,14 @@ const std::map<uint8_t, const char*> ROM_NOT_WALKED{
     {0x0B, "an MMM01 is read as plain ROM"},
     {0x0C, "an MMM01 is read as plain ROM"},
     {0x0D, "an MMM01 is read as plain ROM"},
+    {0xFD, "a TAMA5's ROM bank is in its registers at A000/A001: an MBC3 walk's reach nothing"},
 };
 const std::map<uint8_t, const char*> RAM_NOT_WALKED{
     {0x0B, "an MMM01's RAM banks are its own"},
     {0x0C, "an MMM01's RAM banks are its own"},
     {0x0D, "an MMM01's RAM banks are its own"},
     {0x0F, "the battery keeps the clock; the type has no RAM"},
+    {0xFD, "a TAMA5's 32 bytes are reached through its registers: an MBC3 walk reads F0h FFh"},
 };
 
 // A cartridge each controller's reach shows in, as boards were made: past 512 KB of ROM
@@ -55,6 +57,8 @@ Fixture fixture_for(sim::Mapper mapper) {
             return {3, 0};
         case sim::Mapper::CAMERA:  // its 1 MB and sixteen RAM banks
             return {5, 4};
+        case sim::Mapper::TAMA5:  // its whole 512 KB
+            return {4, 3};
         default:
             return {5, 3};
     }
