@@ -11,11 +11,12 @@ namespace vorpelt::gui {
 namespace {
 
 constexpr std::array<InterfaceInfo, 5> INTERFACES{{
-    {"lpt", "Cartridge reader on a parallel port", "reader.svg"},
-    {"lptb", "Cartridge reader, second wiring", "reader-second-wiring.svg"},
-    {"io48", "IO-48 programming card", "card-8255.svg"},
-    {"io56", "IO-56 programming card", "card-8255.svg"},
-    {"xc", "Bung GB-Xchanger", ""},
+    {"lpt", QT_TRANSLATE_NOOP("Interfaces", "Cartridge reader on a parallel port"), "reader.svg"},
+    {"lptb", QT_TRANSLATE_NOOP("Interfaces", "Cartridge reader, second wiring"),
+     "reader-second-wiring.svg"},
+    {"io48", QT_TRANSLATE_NOOP("Interfaces", "IO-48 programming card"), "card-8255.svg"},
+    {"io56", QT_TRANSLATE_NOOP("Interfaces", "IO-56 programming card"), "card-8255.svg"},
+    {"xc", QT_TRANSLATE_NOOP("Interfaces", "Bung GB-Xchanger"), ""},
 }};
 
 QString quoted(const QString& argument) {
@@ -65,6 +66,10 @@ QStringList cart_arguments(const SimCart& cart) {
 
 std::span<const InterfaceInfo> interfaces() {
     return INTERFACES;
+}
+
+QString interface_label(const InterfaceInfo& info) {
+    return QCoreApplication::translate("Interfaces", info.label);
 }
 
 const InterfaceInfo* interface_named(const QString& name) {

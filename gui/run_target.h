@@ -17,6 +17,7 @@ struct InterfaceInfo {
 
 std::span<const InterfaceInfo> interfaces();
 const InterfaceInfo* interface_named(const QString& name);
+QString interface_label(const InterfaceInfo& info);
 
 enum class SimCartKind { DEMO, ROM, FLASH, NINTENDO_FLASH, MODULE64, EMPTY };
 

@@ -7,11 +7,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <memory>
 
 #include "gui/main_window.h"
-#include "tests/gui/scripted_questions.h"
 #include "tests/gui/suites.h"
+#include "tests/gui/window_fixture.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/camera_save.h"
 #include "tests/support/test_roms.h"
@@ -23,18 +24,6 @@ using vorpelt::testing::blank_camera_save;
 using vorpelt::testing::put_test_photo;
 using vorpelt::testing::test_photo_grey;
 
-QByteArray read_file(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
-}
-
-void write_file(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
 // A picture's grey levels, row by row.
 QByteArray grey_rows(const QImage& picture) {
     const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
@@ -44,34 +33,12 @@ QByteArray grey_rows(const QImage& picture) {
     return rows;
 }
 
-QByteArray pattern(qsizetype size, int seed) {
-    QByteArray bytes(size, '\0');
-    for (qsizetype i = 0; i < size; ++i)
-        bytes[i] = static_cast<char>((i * 7 + seed) & 0xFF);
-    return bytes;
-}
-
-// An MBC5 ROM of size bytes with a header that holds.
-QByteArray mbc5_rom(qsizetype size, int size_code, int type = 0x19, int ram_code = 0) {
-    QByteArray rom = pattern(size, 3);
-    const QByteArray title("BIG ROM");
-    rom.replace(0x134, 16, title + QByteArray(16 - title.size(), '\0'));
-    rom[0x147] = static_cast<char>(type);
-    rom[0x148] = static_cast<char>(size_code);
-    rom[0x149] = static_cast<char>(ram_code);
-    int sum = 0;
-    for (int i = 0x134; i <= 0x14C; ++i)
-        sum = sum - static_cast<unsigned char>(rom[i]) - 1;
-    rom[0x14D] = static_cast<char>(sum & 0xFF);
-    return rom;
-}
-
-class WindowTest : public QObject {
+class WindowTest : public WindowFixture {
     Q_OBJECT
 
   private slots:
-    void init();
-    void cleanup();
+    void init() { start(); }
+    void cleanup() { finish(); }
     void saves_a_rom_and_shows_the_verdict();
     void backs_up_and_restores_with_an_automatic_backup();
     void programs_a_flash_cartridge();
@@ -80,53 +47,7 @@ class WindowTest : public QObject {
     void shows_a_page_and_the_line_test();
     void shows_and_exports_a_camera_album();
     void renders_the_main_views();
-
-  private:  // NOLINT(readability-redundant-access-specifiers): the slots end above
-    QString file(const QString& name) const { return QDir(dir_->path()).filePath(name); }
-    void make_window(const Target& target);
-    void click(Operation operation);
-
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<QSettings> settings_;
-    ScriptedQuestions questions_;
-    std::unique_ptr<MainWindow> window_;
 };
-
-void WindowTest::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    settings_ = std::make_unique<QSettings>(file("settings.ini"), QSettings::IniFormat);
-    questions_ = ScriptedQuestions{};
-}
-
-void WindowTest::cleanup() {
-    window_.reset();
-    settings_.reset();
-    dir_.reset();
-}
-
-void WindowTest::make_window(const Target& target) {
-    window_ = std::make_unique<MainWindow>(questions_, *settings_);
-    Preferences p;
-    p.programs_folder = QString::fromStdString(vorpelt::testing::binary_dir());
-    p.backup_folder = file("backups");
-    window_->set_preferences(p);
-    window_->target_panel()->set_target(target);
-    window_->show();
-}
-
-void WindowTest::click(Operation operation) {
-    QSignalSpy idle(window_.get(), &MainWindow::idle);
-    QTest::mouseClick(window_->button(operation), Qt::LeftButton);
-    QVERIFY2(idle.wait(60000), qPrintable(window_->log_text()));
-}
-
-Target simulated(SimCartKind kind = SimCartKind::DEMO) {
-    Target t;
-    t.simulated = true;
-    t.cart.kind = kind;
-    return t;
-}
 
 void WindowTest::saves_a_rom_and_shows_the_verdict() {
     make_window(simulated());
@@ -170,7 +91,11 @@ void WindowTest::backs_up_and_restores_with_an_automatic_backup() {
 
     questions_.files = {file("wanted.sav")};
     click(Operation::RESTORE);
-    QVERIFY2(window_->outcome().startsWith("Done"), qPrintable(window_->outcome()));
+    // It names the backup, and the program's own compare afterwards held.
+    QVERIFY2(window_->outcome().startsWith("Restored from " + file("wanted.sav") +
+                                           ": the battery RAM now equals the file."),
+             qPrintable(window_->outcome()));
+    QCOMPARE(window_->outcome_tone(), Tone::SUCCESS);
     QCOMPARE(read_file(t.cart.sram), wanted);
     QCOMPARE(questions_.confirmations.size(), 1);
     const QString asked = questions_.confirmations.first();
@@ -181,6 +106,8 @@ void WindowTest::backs_up_and_restores_with_an_automatic_backup() {
     QCOMPARE(backups.size(), 1);
     QCOMPARE(read_file(QDir(file("backups")).filePath(backups.first())), before);
     QVERIFY(asked.contains(QDir(file("backups")).filePath(backups.first())));
+    QVERIFY(window_->outcome().endsWith("The save it held before is in " +
+                                        QDir(file("backups")).filePath(backups.first()) + "."));
 
     // Said no to: nothing is run, nothing changes.
     questions_.confirm_answer = false;
@@ -188,6 +115,8 @@ void WindowTest::backs_up_and_restores_with_an_automatic_backup() {
     click(Operation::RESTORE);
     QCOMPARE(read_file(t.cart.sram), wanted);
     QCOMPARE(window_->outcome(), QString("Nothing was written."));
+    // The backup made for the run that was declined goes again.
+    QCOMPARE(QDir(file("backups")).entryList({"VORPELT_DEMO-*.sav"}).size(), 1);
 }
 
 void WindowTest::programs_a_flash_cartridge() {
@@ -203,7 +132,7 @@ void WindowTest::programs_a_flash_cartridge() {
     window_->target_panel()->set_target(t);
     questions_.program = ProgramChoice{file("game.gb"), {}, false};
     click(Operation::PROGRAM);
-    QVERIFY2(window_->outcome().startsWith("Done"), qPrintable(window_->log_text()));
+    QVERIFY2(window_->outcome().startsWith("Programmed game.gb."), qPrintable(window_->log_text()));
     QCOMPARE(read_file(file("flash.bin")).left(game.size()), game);
     QCOMPARE(questions_.confirmations.size(), 1);
     QVERIFY(questions_.confirmations.first().contains("game.gb"));
@@ -213,12 +142,14 @@ void WindowTest::programs_a_flash_cartridge() {
     // Programmed again, the cartridge's header names its RAM, and that is backed up first.
     window_->target_panel()->set_target(t);
     click(Operation::PROGRAM);
-    QVERIFY2(window_->outcome().startsWith("Done"), qPrintable(window_->log_text()));
+    QVERIFY2(window_->outcome().startsWith("Programmed"), qPrintable(window_->log_text()));
     QVERIFY(
         questions_.confirmations.last().contains("VORPELT DEMO, ROM+MBC3(Timer)+SRAM(Battery)"));
     QCOMPARE(QDir(file("backups")).entryList({"VORPELT_DEMO-*.sav"}).size(), 1);
 }
 
+// Started as a launcher's "&" starts it, with SIGINT ignored, Cancel still stops the
+// program: the window hands it the default disposition.
 void WindowTest::cancels_a_save_and_keeps_the_old_file() {
     write_file(file("big.gb"), mbc5_rom(4 * 1024 * 1024, 7));
     const QByteArray old = pattern(1000, 9);
@@ -226,18 +157,23 @@ void WindowTest::cancels_a_save_and_keeps_the_old_file() {
     Target t = simulated(SimCartKind::ROM);
     t.cart.rom = file("big.gb");
     make_window(t);
+    struct sigaction ignore {};
+    struct sigaction before {};
+    ignore.sa_handler = SIG_IGN;
+    QCOMPARE(sigaction(SIGINT, &ignore, &before), 0);
     connect(window_.get(), &MainWindow::progress_shown, this, [this] {
         if (window_->cancel_button()->isEnabled())
             QTest::mouseClick(window_->cancel_button(), Qt::LeftButton);
     });
     questions_.files = {file("out.gb")};
     click(Operation::SAVE_ROM);
+    sigaction(SIGINT, &before, nullptr);
     QCOMPARE(read_file(file("out.gb")), old);
-    QCOMPARE(window_->outcome(),
-             "Cancelled. " + file("out.gb") +
-                 " is as it was before: the program removed its unfinished copy.");
+    QCOMPARE(window_->outcome(), "Cancelled. " + file("out.gb") + " is as it was before.");
+    QCOMPARE(window_->outcome_tone(), Tone::WARNING);
     QVERIFY(window_->verdict().isEmpty());
-    QCOMPARE(QDir(dir_->path()).entryList({"out.gb*"}, QDir::Files | QDir::Hidden).size(), 1);
+    QCOMPARE(QDir(dir_->path()).entryList({"out.gb*", ".vorpelt-*"}, QDir::Files | QDir::Hidden),
+             QStringList{"out.gb"});
 }
 
 void WindowTest::shows_the_message_of_a_failing_cartridge() {
