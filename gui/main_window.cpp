@@ -29,6 +29,21 @@ namespace {
 // The operations' buttons stand in rows of this many: narrow enough for a small screen.
 constexpr int BUTTON_COLUMNS = 3;
 
+// A column as wide as what it holds, however tall: it scrolls up and down only.
+class ColumnScroll : public QScrollArea {
+  public:
+    QSize minimumSizeHint() const override { return {column_width(), 80}; }
+    QSize sizeHint() const override {
+        return {column_width(), widget() != nullptr ? widget()->sizeHint().height() : 80};
+    }
+
+  private:
+    int column_width() const {
+        const int inner = widget() != nullptr ? widget()->minimumSizeHint().width() : 0;
+        return inner + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+    }
+};
+
 }  // namespace
 
 MainWindow::MainWindow(Questions& questions, QSettings& settings, QWidget* parent)
@@ -65,7 +80,7 @@ MainWindow::MainWindow(Questions& questions, QSettings& settings, QWidget* paren
 
 // The interface and the header, in a column that scrolls where the screen is short.
 QWidget* MainWindow::create_left_column() {
-    left_scroll_ = new QScrollArea;
+    left_scroll_ = new ColumnScroll;
     left_scroll_->setWidgetResizable(true);
     left_scroll_->setFrameShape(QFrame::NoFrame);
     left_scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -76,8 +91,6 @@ QWidget* MainWindow::create_left_column() {
     left->addWidget(target_panel_);
     left->addWidget(header_panel_, 1);
     left_scroll_->setWidget(column);
-    left_scroll_->setMinimumWidth(column->minimumSizeHint().width() +
-                                  left_scroll_->verticalScrollBar()->sizeHint().width());
     return left_scroll_;
 }
 
@@ -138,10 +151,19 @@ QTabWidget* MainWindow::create_tabs() {
     album_ = new AlbumPage(tabs_);
     tabs_->addTab(log_, tr("Program &text"));
     tabs_->addTab(page_, tr("Page &view"));
-    tabs_->addTab(line_test_, tr("Line test"));
-    tabs_->addTab(album_, tr("Camera &album"));
+    // The pages with pictures scroll where the window is smaller than they would be.
+    const auto scrolling = [this](QWidget* page) {
+        auto* scroll = new QScrollArea(tabs_);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(page);
+        return scroll;
+    };
+    tabs_->addTab(scrolling(line_test_), tr("Line test"));
+    tabs_->addTab(scrolling(album_), tr("Camera &album"));
     // Small screens keep the tabs usable: the log and pages scroll, the tabs stay short.
     tabs_->setMinimumHeight(120);
+    tabs_->setUsesScrollButtons(true);
     return tabs_;
 }
 
@@ -182,6 +204,8 @@ void MainWindow::connect_run() {
         emit idle();
     });
     connect(target_panel_, &TargetPanel::changed, this, [this] {
+        // The simulated cartridge's rows come and go: the column takes their width.
+        left_scroll_->updateGeometry();
         header_panel_->clear_header();
         line_test_->set_interface(target_panel_->target().interface_name);
         store_target(settings_, target_panel_->target());
@@ -213,6 +237,19 @@ void MainWindow::connect_pages() {
             questions_.folder(tr("Export the photos into"), last_folder(settings_));
         if (!folder.isEmpty()) show_outcome(Tone::NEUTRAL, album_->export_to(folder));
     });
+}
+
+void MainWindow::show_page(QWidget* page) {
+    for (int i = 0; i < tabs_->count(); ++i) {
+        if (tabs_->widget(i) == page || tabs_->widget(i)->isAncestorOf(page))
+            tabs_->setCurrentIndex(i);
+    }
+}
+
+QWidget* MainWindow::current_page() const {
+    QWidget* tab = tabs_->currentWidget();
+    if (auto* scroll = qobject_cast<QScrollArea*>(tab)) return scroll->widget();
+    return tab;
 }
 
 void MainWindow::restore_state() {
@@ -275,7 +312,7 @@ void MainWindow::open(const QString& file) {
         case OpenedKind::CAMERA_SAVE:
             remember_file(settings_, FileKind::SAVE, file);
             if (album_->load(file)) {
-                tabs_->setCurrentWidget(album_);
+                show_page(album_);
                 show_outcome(Tone::NEUTRAL, tr("%1 is a camera's save.").arg(name));
                 return;
             }

@@ -46,6 +46,9 @@ class MainWindow : public QMainWindow {
     QAction* action(Operation operation) const { return actions_.at(operation); }
     QPushButton* cancel_button() const { return cancel_; }
     QTabWidget* tabs() const { return tabs_; }
+    // The tab that holds page (some pages sit in a scroll area of their own).
+    void show_page(QWidget* page);
+    QWidget* current_page() const;
     LineTestPage* line_test_page() const { return line_test_; }
     AlbumPage* album_page() const { return album_; }
     QString outcome() const { return outcome_->text(); }

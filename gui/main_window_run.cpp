@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QScrollBar>
+#include <utility>
 
 #include "check/saves/camera_album.h"
 #include "gui/cartridge_text.h"
@@ -38,6 +39,28 @@ QString file_title(Operation operation) {
         default:
             return MainWindow::tr("Compare with");
     }
+}
+
+// The program's phases as the window names them.
+QString phase_text(const QString& phase) {
+    static const std::pair<const char*, const char*> NAMES[] = {
+        {"backup", QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Backing up")},
+        {"restore", QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Restoring")},
+        {"compare", QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Comparing")},
+        {"fill", QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Filling")},
+        {"save", QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Saving")},
+        {"verify", QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Verifying")},
+        {"dump", QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Reading a page")},
+        {"erase", QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Erasing")},
+        {"identify", QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Identifying the flash chip")},
+        {"line-test", QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Line test")},
+        {"module", QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Saving the module")},
+        {"program", QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Programming")},
+    };
+    for (const auto& [name, text] : NAMES) {
+        if (phase == QLatin1String(name)) return MainWindow::tr(text);
+    }
+    return phase;
 }
 
 // Reading a header first names the cartridge in a confirmation and in a proposed name.
@@ -81,7 +104,7 @@ void MainWindow::ask(Operation operation) {
     Request r;
     r.operation = operation;
     if (!ask_file(r) || !ask_details(r)) return;
-    if (operation == Operation::LINE_TEST) tabs_->setCurrentWidget(line_test_);
+    if (operation == Operation::LINE_TEST) show_page(line_test_);
     launch(r);
 }
 
@@ -272,9 +295,11 @@ void MainWindow::on_event(const ProgressEvent& e) {
             header_panel_->show_header(e.header);
             break;
         case Kind::PHASE: {
-            QString text = e.phase;
-            if (!e.file.isEmpty()) text += " " + QFileInfo(e.file).fileName();
-            phase_->set_full_text(text.left(1).toUpper() + text.mid(1));
+            const QString name = phase_text(e.phase);
+            phase_->set_full_text(
+                e.file.isEmpty()
+                    ? name
+                    : tr("%1 %2").arg(name, QDir::toNativeSeparators(QDir::cleanPath(e.file))));
             meter_ = RateMeter{};
             if (e.phase == "program") {
                 image_offset_ += image_bytes_;
@@ -283,7 +308,7 @@ void MainWindow::on_event(const ProgressEvent& e) {
             progress_->setRange(0, 0);
             if (e.phase == "line-test" && !e.step.isEmpty()) {
                 line_test_->set_heading(
-                    QString("%1 lines %2: %3").arg(e.step.toUpper(), e.level, e.pins));
+                    tr("%1 lines %2: %3").arg(e.step.toUpper(), e.level, e.pins));
             }
             break;
         }
@@ -357,7 +382,7 @@ void MainWindow::on_finished(int status) {
     backup_made_ = {};
     if (request_.operation == Operation::PAGE_VIEW && status == 0) {
         page_->setPlainText(QString::fromLocal8Bit(run_text_).trimmed());
-        tabs_->setCurrentWidget(page_);
+        show_page(page_);
     }
     if (request_.operation == Operation::LINE_TEST) {
         line_test_->show_step(QString::fromLocal8Bit(run_text_).trimmed(), false);
@@ -382,7 +407,7 @@ void MainWindow::on_finished(int status) {
     if (request_.operation == Operation::BACKUP && status == 0 &&
         QFileInfo(request_.file).size() == static_cast<qint64>(saves::CAMERA_SAVE_BYTES) &&
         album_->load(request_.file) && album_->photo_count() > 0) {
-        tabs_->setCurrentWidget(album_);
+        show_page(album_);
     }
     if (request_.operation == Operation::SAVE_ROM && status == 0) {
         check_dump(request_.file);
@@ -408,7 +433,7 @@ void MainWindow::check_dump(const QString& file) {
         checking_ = false;
         if (exit_code > 1) {
             verdict_tone_ = Tone::FAILURE;
-            verdict_->setText("vorpelt-check: " + errors);
+            verdict_->setText(tr("vorpelt-check: %1").arg(errors));
         } else {
             const DumpVerdict v = dump_verdict(out);
             verdict_tone_ = v.good ? Tone::SUCCESS : Tone::FAILURE;

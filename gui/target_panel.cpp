@@ -118,6 +118,11 @@ TargetPanel::TargetPanel(QWidget* parent) : QGroupBox(tr("Interface"), parent) {
     connect(port_, &QSpinBox::valueChanged, this, notify);
     connect(simulated_, &QCheckBox::toggled, this, notify);
     connect(cart_kind_, &QComboBox::currentIndexChanged, this, notify);
+    // Long item texts are elided in a narrow column rather than widening it.
+    for (QComboBox* box : {interface_, cart_kind_, mapper_, chip_, nintendo_type_}) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(16);
+    }
     port_probe_ = [] { return parallel_port_present(); };
     update_rows();
 }

@@ -3,8 +3,10 @@
 // window on the programs of this build, and files to give it.
 #pragma once
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QPalette>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -49,6 +51,25 @@ inline QByteArray mbc5_rom(qsizetype size, int size_code, int type = 0x19, int r
         sum = sum - static_cast<unsigned char>(rom[i]) - 1;
     rom[0x14D] = static_cast<char>(sum & 0xFF);
     return rom;
+}
+
+// A dark theme, as a user's desktop may set it.
+inline QPalette dark_palette() {
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(0x2B, 0x2B, 0x2B));
+    p.setColor(QPalette::WindowText, QColor(0xDD, 0xDD, 0xDD));
+    p.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
+    p.setColor(QPalette::AlternateBase, QColor(0x33, 0x33, 0x33));
+    p.setColor(QPalette::Text, QColor(0xDD, 0xDD, 0xDD));
+    p.setColor(QPalette::Button, QColor(0x3A, 0x3A, 0x3A));
+    p.setColor(QPalette::ButtonText, QColor(0xDD, 0xDD, 0xDD));
+    p.setColor(QPalette::Highlight, QColor(0x3D, 0x6E, 0xA8));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::ToolTipBase, QColor(0x3A, 0x3A, 0x3A));
+    p.setColor(QPalette::ToolTipText, QColor(0xDD, 0xDD, 0xDD));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
+    return p;
 }
 
 class WindowFixture : public QObject {

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The window clicked through real runs of vorpelt-sim, as a user would: the files and
 // the simulated cartridge afterwards, and what the window says.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -196,7 +199,7 @@ void WindowTest::shows_a_page_and_the_line_test() {
              qPrintable(window_->page_text()));
 
     QSignalSpy idle(window_.get(), &MainWindow::idle);
-    window_->tabs()->setCurrentWidget(window_->line_test_page());
+    window_->show_page(window_->line_test_page());
     QTest::mouseClick(window_->line_test_page()->start_button(), Qt::LeftButton);
     QTRY_VERIFY(window_->line_test_page()->next_button()->isEnabled());
     QVERIFY(window_->line_test_page()->instruction().contains(
@@ -232,7 +235,7 @@ void WindowTest::shows_and_exports_a_camera_album() {
     click(Operation::BACKUP);
     QVERIFY2(window_->outcome().startsWith("Done"), qPrintable(window_->log_text()));
     AlbumPage* album = window_->album_page();
-    QCOMPARE(window_->tabs()->currentWidget(), album);
+    QCOMPARE(window_->current_page(), album);
     QCOMPARE(album->photo_count(), 2);
     const int slot_of[] = {4, 0};
     for (int i = 0; i < 2; ++i) {
@@ -260,25 +263,59 @@ void WindowTest::shows_and_exports_a_camera_album() {
 
 // The pictures the README shows: into VORPELT_GUI_PICTURES when it is set (make
 // gui-pictures), else into the scratch folder, so that rendering is tried on every run.
+// The scratch folder stands in as the user's home and working folder, so that the
+// pictures show relative names and no folder of the machine they were made on.
 void WindowTest::renders_the_main_views() {
     const QByteArray wanted = qgetenv("VORPELT_GUI_PICTURES");
     const QDir out(wanted.isEmpty() ? file("pictures") : QString::fromLocal8Bit(wanted));
     QVERIFY(QDir().mkpath(out.path()));
-    const QString real_rom = QString::fromStdString(vorpelt::testing::test_roms() + "dmg_sound.gb");
+    const QString real_rom =
+        QFileInfo(qEnvironmentVariable(
+                      "VORPELT_PICTURE_ROM",
+                      QString::fromStdString(vorpelt::testing::test_roms()) + "dmg_sound.gb"))
+            .absoluteFilePath();
+    const QString home = file("home/user");
+    QVERIFY(QDir().mkpath(home));
+    const QByteArray old_home = qgetenv("HOME");
+    const QString old_folder = QDir::currentPath();
+    qputenv("HOME", QFile::encodeName(home));
+    QVERIFY(QDir::setCurrent(home));
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", old_home);
+        QDir::setCurrent(old_folder);
+        QApplication::setPalette(QApplication::style()->standardPalette());
+    });
+
     Target t = simulated();
     if (QFile::exists(real_rom)) {
+        QVERIFY(QFile::copy(real_rom, "dmg_sound.gb"));
         t.cart.kind = SimCartKind::ROM;
-        t.cart.rom = real_rom;
+        t.cart.rom = "dmg_sound.gb";
     }
-    t.cart.sram = file("cart.sav");
+    t.cart.sram = "cart.sav";
     make_window(t);
+    struct View {
+        QSize size;
+        const char* picture;
+        bool dark;
+    };
+    for (const View& view : {View{{1280, 800}, "main-window.png", false},
+                             View{{1024, 600}, "main-window-1024x600.png", false},
+                             View{{1024, 600}, "main-window-dark.png", true}}) {
+        QApplication::setPalette(view.dark ? dark_palette()
+                                           : QApplication::style()->standardPalette());
+        window_->resize(view.size);
+        questions_.files = {"game.gb"};
+        click(Operation::SAVE_ROM);
+        QVERIFY2(window_->outcome().contains("game.gb was written."),
+                 qPrintable(window_->outcome()));
+        QVERIFY(window_->grab().save(out.filePath(view.picture)));
+    }
+    QApplication::setPalette(QApplication::style()->standardPalette());
     window_->resize(1280, 800);
-    questions_.files = {file("game.gb")};
-    click(Operation::SAVE_ROM);
-    QVERIFY(window_->grab().save(out.filePath("main-window.png")));
 
     QSignalSpy idle(window_.get(), &MainWindow::idle);
-    window_->tabs()->setCurrentWidget(window_->line_test_page());
+    window_->show_page(window_->line_test_page());
     QTest::mouseClick(window_->line_test_page()->start_button(), Qt::LeftButton);
     QTRY_VERIFY2(window_->line_test_page()->next_button()->isEnabled(),
                  qPrintable(window_->log_text()));
@@ -291,10 +328,10 @@ void WindowTest::renders_the_main_views() {
     std::vector<uint8_t> save = blank_camera_save();
     for (int slot = 0; slot < 6; ++slot)
         put_test_photo(save, slot, slot + 1);
-    write_file(file("camera.sav"), QByteArray(reinterpret_cast<const char*>(save.data()),
-                                              static_cast<qsizetype>(save.size())));
-    questions_.files = {file("camera.sav")};
-    window_->tabs()->setCurrentWidget(window_->album_page());
+    write_file("camera.sav", QByteArray(reinterpret_cast<const char*>(save.data()),
+                                        static_cast<qsizetype>(save.size())));
+    questions_.files = {"camera.sav"};
+    window_->show_page(window_->album_page());
     QTest::mouseClick(window_->album_page()->open_button(), Qt::LeftButton);
     QVERIFY(window_->grab().save(out.filePath("camera-album.png")));
 }

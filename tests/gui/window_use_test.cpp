@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QStyleFactory>
 #include <QTimer>
 
@@ -25,22 +26,6 @@ double best_contrast(const QImage& picture, const QColor& background) {
             best = std::max(best, contrast_ratio(picture.pixelColor(x, y), background));
     }
     return best;
-}
-
-QPalette dark_palette() {
-    QPalette p;
-    p.setColor(QPalette::Window, QColor(0x2B, 0x2B, 0x2B));
-    p.setColor(QPalette::WindowText, QColor(0xDD, 0xDD, 0xDD));
-    p.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
-    p.setColor(QPalette::AlternateBase, QColor(0x33, 0x33, 0x33));
-    p.setColor(QPalette::Text, QColor(0xDD, 0xDD, 0xDD));
-    p.setColor(QPalette::Button, QColor(0x3A, 0x3A, 0x3A));
-    p.setColor(QPalette::ButtonText, QColor(0xDD, 0xDD, 0xDD));
-    p.setColor(QPalette::Highlight, QColor(0x3D, 0x6E, 0xA8));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::ToolTipBase, QColor(0x3A, 0x3A, 0x3A));
-    p.setColor(QPalette::ToolTipText, QColor(0xDD, 0xDD, 0xDD));
-    return p;
 }
 
 // Every operation's button and Cancel can be brought into view and shown whole.
