@@ -175,6 +175,18 @@ void MainWindow::create_menus() {
     file_menu->addSeparator();
     file_menu->addAction(tr("&Quit"), QKeySequence::Quit, this, &QWidget::close);
 
+    // On a small screen the interface column folds away, and comes back the same way.
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    fold_ = view->addAction(tr("&Interface and header"));
+    fold_->setCheckable(true);
+    fold_->setChecked(settings_.value("window/left_column", true).toBool());
+    fold_->setShortcut(QKeySequence(tr("F9")));
+    left_scroll_->setVisible(fold_->isChecked());
+    connect(fold_, &QAction::toggled, this, [this](bool shown) {
+        left_scroll_->setVisible(shown);
+        settings_.setValue("window/left_column", shown);
+    });
+
     QMenu* operations = menuBar()->addMenu(tr("&Operations"));
     for (const OperationRow& row : operation_rows()) {
         QAction* a = operations->addAction(operation_label(row.operation));

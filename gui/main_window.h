@@ -44,6 +44,7 @@ class MainWindow : public QMainWindow {
     HeaderPanel* header_panel() const { return header_panel_; }
     QPushButton* button(Operation operation) const { return buttons_.at(operation); }
     QAction* action(Operation operation) const { return actions_.at(operation); }
+    QAction* fold_action() const { return fold_; }
     QPushButton* cancel_button() const { return cancel_; }
     QTabWidget* tabs() const { return tabs_; }
     // The tab that holds page (some pages sit in a scroll area of their own).
@@ -116,6 +117,7 @@ class MainWindow : public QMainWindow {
     TargetPanel* target_panel_ = nullptr;
     HeaderPanel* header_panel_ = nullptr;
     QScrollArea* left_scroll_ = nullptr;
+    QAction* fold_ = nullptr;
     std::map<Operation, QPushButton*> buttons_;
     std::map<Operation, QAction*> actions_;
     QProgressBar* progress_ = nullptr;

@@ -229,6 +229,15 @@ void WindowUseTest::fits_small_screens_and_never_grows() {
         QCOMPARE(window_->size(), screen);
         every_control_reachable(window_.get());
     }
+    // Folded away, the interface column leaves the operations the whole width.
+    window_->fold_action()->trigger();
+    QVERIFY(!window_->target_panel()->isVisible());
+    const QWidget* content = qobject_cast<QScrollArea*>(window_->centralWidget())->widget();
+    QVERIFY2(content->minimumSizeHint().width() <= 640,
+             qPrintable(QString::number(content->minimumSizeHint().width())));
+    window_->fold_action()->trigger();
+    QVERIFY(window_->target_panel()->isVisible());
+
     window_->resize(1024, 600);
     questions_.files = {file("a-long-name-for-the-saved-file-so-that-the-phase-line-is-long.gb")};
     QString phase_during_run;
