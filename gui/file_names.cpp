@@ -77,7 +77,7 @@ QString create_backup_file(const QString& folder, const QString& title, const QD
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name =
             base + (attempt == 0 ? QString() : QString("-%1").arg(attempt + 1)) + ".sav";
-        const QString path = QDir(folder).filePath(name);
+        QString path = QDir(folder).filePath(name);
         // O_EXCL fails on any name that is there, a link included, and never follows one.
         const int fd = ::open(QFile::encodeName(path).constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);

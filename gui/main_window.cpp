@@ -109,6 +109,8 @@ QGroupBox* MainWindow::create_operations() {
         connect(b, &QPushButton::clicked, this, [this, operation] { ask(operation); });
         ++index;
     }
+    // The box owns its layout.
+    // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
     return operations;
 }
 
@@ -149,8 +151,8 @@ QTabWidget* MainWindow::create_tabs() {
     page_ = text_view(tabs_);
     line_test_ = new LineTestPage(tabs_);
     album_ = new AlbumPage(tabs_);
-    tabs_->addTab(log_, tr("Program &text"));
-    tabs_->addTab(page_, tr("Page &view"));
+    tabs_->addTab(log_, tr("Program te&xt"));
+    tabs_->addTab(page_, tr("Page vie&w"));
     // The pages with pictures scroll where the window is smaller than they would be.
     const auto scrolling = [this](QWidget* page) {
         auto* scroll = new QScrollArea(tabs_);

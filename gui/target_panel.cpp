@@ -67,9 +67,9 @@ TargetPanel::TargetPanel(QWidget* parent) : QGroupBox(tr("Interface"), parent) {
     port_->setRange(0, 9);
     port_->setValue(1);
     port_->setToolTip(tr("The port (1 = LPT1); on the cards 1 is the default base, 0 is 0x310"));
-    simulated_ = new QCheckBox(tr("&Simulated machine (vorpelt-sim)"), this);
+    simulated_ = new QCheckBox(tr("Si&mulated machine (vorpelt-sim)"), this);
     form->addRow(tr("&Interface"), interface_);
-    form->addRow(tr("P&ort"), port_);
+    form->addRow(tr("Por&t"), port_);
     form->addRow(simulated_);
     layout->addLayout(form);
 

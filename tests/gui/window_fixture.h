@@ -79,6 +79,8 @@ class WindowFixture : public QObject {
     QString file(const QString& name) const { return QDir(dir_->path()).filePath(name); }
     void make_window(const Target& target);
     void click(Operation operation);
+    // A simulated cartridge whose save takes long enough to be stopped halfway.
+    Target big_rom_cartridge();
 
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<QSettings> settings_;
@@ -119,6 +121,13 @@ inline Target simulated(SimCartKind kind = SimCartKind::DEMO) {
     Target t;
     t.simulated = true;
     t.cart.kind = kind;
+    return t;
+}
+
+inline Target WindowFixture::big_rom_cartridge() {
+    write_file(file("big.gb"), mbc5_rom(4 * 1024 * 1024, 7));
+    Target t = simulated(SimCartKind::ROM);
+    t.cart.rom = file("big.gb");
     return t;
 }
 

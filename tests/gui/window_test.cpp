@@ -154,12 +154,9 @@ void WindowTest::programs_a_flash_cartridge() {
 // Started as a launcher's "&" starts it, with SIGINT ignored, Cancel still stops the
 // program: the window hands it the default disposition.
 void WindowTest::cancels_a_save_and_keeps_the_old_file() {
-    write_file(file("big.gb"), mbc5_rom(4 * 1024 * 1024, 7));
     const QByteArray old = pattern(1000, 9);
     write_file(file("out.gb"), old);
-    Target t = simulated(SimCartKind::ROM);
-    t.cart.rom = file("big.gb");
-    make_window(t);
+    make_window(big_rom_cartridge());
     struct sigaction ignore {};
     struct sigaction before {};
     ignore.sa_handler = SIG_IGN;

@@ -2,7 +2,9 @@
 // The window as a person meets it away from the happy path: a Quit during a run, a run
 // that ends with a warning, a multicartridge, an erased chip, a small screen and a dark
 // theme, the keyboard, what it remembers, the files it names and the lists it offers.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScrollArea>
@@ -77,15 +79,15 @@ class WindowUseTest : public WindowFixture {
     void offers_the_simulators_chips_and_mappers();
 };
 
+// QtTest calls the slots on the object, so they stay members.
+// NOLINTBEGIN(readability-convert-member-functions-to-static)
+
 // Quit asks, stops the program as Cancel does, waits for its safe end and only then
 // closes: the old file stays and no unfinished copy is left.
 void WindowUseTest::quits_during_a_run_and_leaves_nothing() {
-    write_file(file("big.gb"), mbc5_rom(4 * 1024 * 1024, 7));
     const QByteArray old = pattern(1000, 9);
     write_file(file("out.gb"), old);
-    Target t = simulated(SimCartKind::ROM);
-    t.cart.rom = file("big.gb");
-    make_window(t);
+    make_window(big_rom_cartridge());
     QSignalSpy ended(window_.get(), &MainWindow::run_ended);
     bool asked_to_quit = false;
     connect(window_.get(), &MainWindow::progress_shown, this, [&] {
@@ -266,10 +268,7 @@ void WindowUseTest::reads_in_a_dark_palette() {
 
 // Ctrl+S saves, Esc cancels, and the focus is back on the operation afterwards.
 void WindowUseTest::works_from_the_keyboard() {
-    write_file(file("big.gb"), mbc5_rom(4 * 1024 * 1024, 7));
-    Target t = simulated(SimCartKind::ROM);
-    t.cart.rom = file("big.gb");
-    make_window(t);
+    make_window(big_rom_cartridge());
     QApplication::setActiveWindow(window_.get());
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     connect(window_.get(), &MainWindow::progress_shown, this, [this] {
@@ -281,17 +280,31 @@ void WindowUseTest::works_from_the_keyboard() {
     QVERIFY2(idle.wait(60000), qPrintable(window_->log_text()));
     QVERIFY2(window_->outcome().startsWith("Cancelled."), qPrintable(window_->outcome()));
     QCOMPARE(QApplication::focusWidget(), window_->button(Operation::SAVE_ROM));
-    // Every operation has its own key, and every button its own mnemonic.
+    // Every operation has its own key, and no two mnemonics of the window are alike.
     QSet<QString> keys;
-    QSet<QChar> mnemonics;
-    for (const OperationRow& row : operation_rows()) {
+    for (const OperationRow& row : operation_rows())
         keys << window_->action(row.operation)->shortcut().toString();
-        const QString label = window_->button(row.operation)->text();
-        QVERIFY2(label.contains('&'), qPrintable(label));
-        mnemonics << label.at(label.indexOf('&') + 1).toLower();
-    }
     QCOMPARE(keys.size(), operation_rows().size());
-    QCOMPARE(mnemonics.size(), operation_rows().size());
+    QStringList texts;
+    for (const QAction* menu : window_->menuBar()->actions())
+        texts << menu->text();
+    for (const QAbstractButton* b : window_->findChildren<QAbstractButton*>())
+        texts << b->text();
+    for (const QLabel* label : window_->findChildren<QLabel*>()) {
+        if (label->buddy() != nullptr) texts << label->text();
+    }
+    for (int i = 0; i < window_->tabs()->count(); ++i)
+        texts << window_->tabs()->tabText(i);
+    QMap<QChar, QString> taken;
+    for (const QString& text : texts) {
+        const qsizetype at = text.indexOf('&');
+        if (at < 0 || at + 1 >= text.size()) continue;
+        const QChar key = text.at(at + 1).toLower();
+        QVERIFY2(!taken.contains(key), qPrintable(text + " and " + taken.value(key)));
+        taken.insert(key, text);
+    }
+    for (const OperationRow& row : operation_rows())
+        QVERIFY(window_->button(row.operation)->text().contains('&'));
 }
 
 // The confirmation's buttons have mnemonics; Esc is the one that keeps away.
@@ -480,6 +493,8 @@ void WindowUseTest::offers_the_simulators_chips_and_mappers() {
         QVERIFY2(run.exitCode() == 0, qPrintable(mapper + run.readAllStandardError()));
     }
 }
+
+// NOLINTEND(readability-convert-member-functions-to-static)
 
 }  // namespace
 
