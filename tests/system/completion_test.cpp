@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "programs/deliverables.h"
 #include "sim/chips/jedec_chips.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_dir.h"
@@ -143,12 +144,16 @@ TEST_F(Completion, SimulatorCompletesItsValuesAndTheProgramAfterTheSeparator) {
     Words chips;
     for (const auto& chip : sim::JEDEC_CHIPS)
         chips.emplace_back(chip.name);
+    Words readers;  // the interfaces whose names begin with an l
+    for (const Deliverable& row : DELIVERABLES) {
+        if (row.name.starts_with("l")) readers.emplace_back(row.name);
+    }
     struct Case {
         Words line;
         Words offered;
     };
     const std::vector<Case> cases{
-        {{"vorpelt-sim", "--interface=l"}, {"lpt", "lptb"}},
+        {{"vorpelt-sim", "--interface=l"}, readers},
         {{"vorpelt-sim", "--flash", ""}, chips},
         {{"vorpelt-sim", "--flash=AM29F01"}, {"AM29F010", "AM29F016B"}},
         {{"vorpelt-sim", "--fault", ""},
