@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The window's parts and what it keeps between starts; the runs are in main_window_run.cpp.
+// The window's parts and what it keeps between starts; the questions before a run are
+// in main_window_ask.cpp, the run itself in main_window_run.cpp.
 #include "gui/main_window.h"
 
 #include <QApplication>
