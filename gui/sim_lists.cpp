@@ -15,8 +15,8 @@ QStringList words_of_list(const QByteArray& listed) {
     return words;
 }
 
-QStringList mappers_of_help(const QByteArray& help) {
-    static const QRegularExpression line(R"(--mapper\s+(\S+))");
+QStringList words_of_help(const QByteArray& help, const QString& option) {
+    const QRegularExpression line(QRegularExpression::escape(option) + R"(\s+(\S+))");
     const QRegularExpressionMatch m = line.match(QString::fromUtf8(help));
     return m.hasMatch() ? m.captured(1).split('|', Qt::SkipEmptyParts) : QStringList{};
 }
@@ -45,6 +45,7 @@ void SimLists::ask(const QString& simulator) {
     if (simulator.isEmpty()) return;
     run(SimList::CHIPS, {"--list", "chips"}, false);
     run(SimList::MAPPERS, {"--list", "mappers"}, false);
+    run(SimList::INTERFACES, {"--list", "interfaces"}, false);
 }
 
 void SimLists::run(SimList list, const QStringList& arguments, bool fallback) {
@@ -57,7 +58,9 @@ void SimLists::run(SimList list, const QStringList& arguments, bool fallback) {
         if (!fallback) {
             words = status == 0 ? words_of_list(out) : QStringList{};
         } else {
-            words = list == SimList::CHIPS ? chips_of_refusal(errors) : mappers_of_help(out);
+            words = list == SimList::CHIPS     ? chips_of_refusal(errors)
+                    : list == SimList::MAPPERS ? words_of_help(out, "--mapper")
+                                               : words_of_help(out, "--interface");
         }
         if (!words.isEmpty() || fallback) {
             emit listed(list, words);

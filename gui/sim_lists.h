@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The flash chips and bank controllers the simulator offers, asked of vorpelt-sim itself,
+// The flash chips, bank controllers and interfaces the simulator offers, asked of
+// vorpelt-sim itself,
 // so that the window never keeps a copy of its tables. The answer comes without blocking
 // the window.
 #pragma once
@@ -9,12 +10,12 @@
 
 namespace vorpelt::gui {
 
-enum class SimList { CHIPS, MAPPERS };
+enum class SimList { CHIPS, MAPPERS, INTERFACES };
 
-// What vorpelt-sim printed for a list, or for the older ways of telling it: the --mapper
+// What vorpelt-sim printed for a list, or for the older ways of telling it: an option's
 // line of --help, and the chips it names when it refuses one.
 QStringList words_of_list(const QByteArray& listed);
-QStringList mappers_of_help(const QByteArray& help);
+QStringList words_of_help(const QByteArray& help, const QString& option);
 QStringList chips_of_refusal(const QByteArray& refusal);
 
 class SimLists : public QObject {

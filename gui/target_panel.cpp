@@ -134,15 +134,29 @@ void TargetPanel::set_port_probe(std::function<bool()> probe) {
 
 void TargetPanel::set_sim_list(SimList list, const QStringList& words) {
     if (words.isEmpty()) return;
-    if (list == SimList::CHIPS) {
-        fill_words(chip_, words, 0);
-    } else {
-        fill_words(mapper_, words, 1);
+    switch (list) {
+        case SimList::CHIPS:
+            fill_words(chip_, words, 0);
+            break;
+        case SimList::MAPPERS:
+            fill_words(mapper_, words, 1);
+            break;
+        case SimList::INTERFACES:
+            // A program the window has no label for yet is still offered, by its name.
+            for (const QString& name : words) {
+                if (interface_->findData(name) < 0)
+                    interface_->addItem(QString("vorpelt-%1").arg(name), name);
+            }
+            break;
     }
 }
 
 QStringList TargetPanel::chips() const {
     return words_in(chip_, 0);
+}
+
+QStringList TargetPanel::interface_names() const {
+    return words_in(interface_, 0);
 }
 
 QStringList TargetPanel::mappers() const {

@@ -32,6 +32,7 @@ class TargetPanel : public QGroupBox {
     void set_sim_list(SimList list, const QStringList& words);
     QStringList chips() const;
     QStringList mappers() const;
+    QStringList interface_names() const;
     // How the panel learns whether there is a parallel port; asked on every change.
     void set_port_probe(std::function<bool()> probe);
     // Shown when a parallel-port interface is chosen on a machine without one.

@@ -499,12 +499,13 @@ void LogicTest::picks_readable_colours() {
     }
 }
 
-// The simulator's words for its chips and mappers, in each way it has told them.
+// The simulator's words for its lists, in each way it has told them.
 void LogicTest::reads_the_simulators_lists() {
     QCOMPARE(words_of_list("AM29F010\nAM29F040\n\n"), (QStringList{"AM29F010", "AM29F040"}));
-    QCOMPARE(
-        mappers_of_help("  --rom FILE   a ROM\n  --mapper none|mbc1|mbc5  the bank controller\n"),
-        (QStringList{"none", "mbc1", "mbc5"}));
+    const QByteArray help =
+        "  --interface lpt|xc   which program\n  --mapper none|mbc1|mbc5  the bank controller\n";
+    QCOMPARE(words_of_help(help, "--mapper"), (QStringList{"none", "mbc1", "mbc5"}));
+    QCOMPARE(words_of_help(help, "--interface"), (QStringList{"lpt", "xc"}));
     QCOMPARE(chips_of_refusal("vorpelt-sim: bad value for --flash: '?' (chips: A1, B2, C-3)\n"),
              (QStringList{"A1", "B2", "C-3"}));
     QVERIFY(chips_of_refusal("vorpelt-sim: unknown option\n").isEmpty());

@@ -475,8 +475,8 @@ void WindowUseTest::tells_a_program_that_cannot_start() {
     QVERIFY(window_->button(Operation::ANALYSE)->isEnabled());
 }
 
-// The chips the window offers are the simulator's table, row for row, and each mapper it
-// offers is one the simulator takes.
+// The chips the window offers are the simulator's table, row for row, its interfaces the
+// deliverables', and each mapper it offers is one the simulator takes.
 void WindowUseTest::offers_the_simulators_chips_and_mappers() {
     make_window(simulated());
     QStringList table;
@@ -484,6 +484,12 @@ void WindowUseTest::offers_the_simulators_chips_and_mappers() {
         table << QString::fromLatin1(chip.name.data(), static_cast<qsizetype>(chip.name.size()));
     QTRY_COMPARE_WITH_TIMEOUT(window_->target_panel()->chips(), table, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(window_->target_panel()->mappers().size() > 1, 20000);
+    const QStringList deliverables{
+#define VORPELT_DELIVERABLE_NAME(name) #name,
+#include "programs/deliverable_names.def"
+#undef VORPELT_DELIVERABLE_NAME
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(window_->target_panel()->interface_names(), deliverables, 20000);
     write_file(file("rom.gb"), mbc5_rom(64 * 1024, 1));
     const QString sim = QString::fromStdString(vorpelt::testing::binary_dir()) + "/vorpelt-sim";
     for (const QString& mapper : window_->target_panel()->mappers()) {
