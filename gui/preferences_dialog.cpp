@@ -19,21 +19,20 @@ struct PreferencesDialog {
 }  // namespace
 
 std::optional<Preferences> edit_preferences(QWidget* parent, const Preferences& current) {
-    using T = PreferencesDialog;
     QDialog dialog(parent);
-    dialog.setWindowTitle(T::tr("Preferences"));
+    dialog.setWindowTitle(PreferencesDialog::tr("Preferences"));
     auto* form = new QFormLayout(&dialog);
     auto* programs = new QLineEdit(current.programs_folder, &dialog);
-    programs->setPlaceholderText(T::tr("beside vorpelt-gui, then PATH"));
+    programs->setPlaceholderText(PreferencesDialog::tr("beside vorpelt-gui, then PATH"));
     auto* dats = new QPlainTextEdit(current.dat_files.join('\n'), &dialog);
-    dats->setToolTip(T::tr("One dump database (Logiqx XML datafile) per line"));
+    dats->setToolTip(PreferencesDialog::tr("One dump database (Logiqx XML datafile) per line"));
     auto* folder = new QLineEdit(current.backup_folder, &dialog);
-    auto* first =
-        new QCheckBox(T::tr("&Back up the save before a restore, fill or programming"), &dialog);
+    auto* first = new QCheckBox(
+        PreferencesDialog::tr("&Back up the save before a restore, fill or programming"), &dialog);
     first->setChecked(current.backup_first);
-    form->addRow(T::tr("&Programs folder"), programs);
-    form->addRow(T::tr("&Dump databases"), dats);
-    form->addRow(T::tr("Backup &folder"), folder);
+    form->addRow(PreferencesDialog::tr("&Programs folder"), programs);
+    form->addRow(PreferencesDialog::tr("&Dump databases"), dats);
+    form->addRow(PreferencesDialog::tr("Backup &folder"), folder);
     form->addRow(first);
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     form->addRow(box);
