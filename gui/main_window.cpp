@@ -268,6 +268,7 @@ MainWindow::MainWindow(Questions& questions, QSettings& settings, QWidget* paren
     connect(target_panel_, &TargetPanel::changed, this, [this] {
         header_panel_->clear_header();
         line_test_->set_interface(target_panel_->target().interface_name);
+        line_test_->offer(buttons_.at(Operation::LINE_TEST), true);
     });
     connect(line_test_, &LineTestPage::start_requested, this,
             [this] { ask(Operation::LINE_TEST); });
@@ -308,7 +309,7 @@ void MainWindow::set_preferences(const Preferences& preferences) {
 }
 
 void MainWindow::ask(Operation operation) {
-    if (busy()) return;
+    if (busy() || (operation == Operation::LINE_TEST && !line_test_->available())) return;
     Request r;
     r.operation = operation;
     switch (operation) {
@@ -433,7 +434,7 @@ void MainWindow::launch(const Request& request, std::function<void()> then) {
 void MainWindow::set_running(bool running) {
     for (auto& [operation, b] : buttons_)
         b->setEnabled(!running);
-    line_test_->start_button()->setEnabled(!running);
+    line_test_->offer(buttons_.at(Operation::LINE_TEST), !running);
     target_panel_->setEnabled(!running);
     cancel_->setEnabled(running);
     if (running) {
@@ -457,10 +458,7 @@ void MainWindow::on_event(const ProgressEvent& e) {
             phase_->setText(text.left(1).toUpper() + text.mid(1));
             meter_ = RateMeter{};
             progress_->setRange(0, 0);
-            if (e.phase == "line-test" && !e.step.isEmpty()) {
-                line_test_->set_heading(
-                    QString("%1 lines %2: %3").arg(e.step.toUpper(), e.level, e.pins));
-            }
+            if (e.phase == "line-test") line_test_->show_section(e.step, e.level);
             break;
         }
         case Kind::PROGRESS: {

@@ -3,6 +3,7 @@
 // the simulated cartridge afterwards, and what the window says.
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -260,23 +261,54 @@ void WindowTest::shows_a_page_and_the_line_test() {
              qPrintable(window_->page_text()));
 
     QSignalSpy idle(window_.get(), &MainWindow::idle);
-    window_->tabs()->setCurrentWidget(window_->line_test_page());
-    QTest::mouseClick(window_->line_test_page()->start_button(), Qt::LeftButton);
-    QTRY_VERIFY(window_->line_test_page()->next_button()->isEnabled());
-    QVERIFY(window_->line_test_page()->instruction().contains(
+    LineTestPage* page = window_->line_test_page();
+    window_->tabs()->setCurrentWidget(page);
+    const QPoint next_at = page->next_button()->mapTo(page, QPoint(0, 0));
+    QTest::mouseClick(page->start_button(), Qt::LeftButton);
+    QTRY_VERIFY(page->next_button()->isEnabled());
+    QVERIFY(page->instruction().contains(
         "D0 - D7 data lines check !\nCheck pins <22 up to 29> of GB connector\n"
         "They should all be low. Press <RETURN>"));
-    for (int step = 1; step < 14; ++step) {
-        QTest::mouseClick(window_->line_test_page()->next_button(), Qt::LeftButton);
-        QTRY_VERIFY(window_->line_test_page()->next_button()->isEnabled());
+    // Each step's drawing lights the pins the program's own text names, and the button
+    // to go on stays where it was.
+    const QRegularExpression named(R"(pins? <(\d+)(?: up to (\d+))?>)");
+    QString pins_line;
+    for (int step = 1; step <= 14; ++step) {
+        const QRegularExpressionMatch m = named.match(page->instruction());
+        if (m.hasMatch()) pins_line = m.captured(0);
+        QVERIFY2(!pins_line.isEmpty(), qPrintable(page->instruction()));
+        const QRegularExpressionMatch pins = named.match(pins_line);
+        const int first = pins.captured(1).toInt();
+        const int last = pins.captured(2).isEmpty() ? first : pins.captured(2).toInt();
+        const QList<int> lit = page->drawing()->lit_cartridge_pins();
+        QVERIFY2(!lit.isEmpty() && lit.first() == first && lit.last() == last,
+                 qPrintable(page->instruction()));
+        QVERIFY(page->heading().startsWith(QString("Step %1 of 14").arg(step)));
+        QCOMPARE(page->next_button()->mapTo(page, QPoint(0, 0)), next_at);
+        QTest::mouseClick(page->next_button(), Qt::LeftButton);
+        if (step < 14) QTRY_VERIFY(page->next_button()->isEnabled());
     }
-    QCOMPARE(window_->line_test_page()->heading(),
-             QString("AUDIO-IN lines high: check pin <31> of GB connector"));
-    QCOMPARE(window_->line_test_page()->instruction(), QString("Should be high. Press <RETURN>"));
-    QTest::mouseClick(window_->line_test_page()->next_button(), Qt::LeftButton);
     QVERIFY(idle.wait(20000));
-    QVERIFY(window_->line_test_page()->instruction().contains("Test complete !"));
+    QVERIFY(page->instruction().contains("Test complete !"));
+    QVERIFY(page->drawing()->lit_cartridge_pins().isEmpty());
     QVERIFY(window_->outcome().startsWith("Done"));
+
+    // The GB-Xchanger has none: nothing runs, and the button says why.
+    Target xc = simulated();
+    xc.interface_name = "xc";
+    window_->target_panel()->set_target(xc);
+    QPushButton* line_test = window_->button(Operation::LINE_TEST);
+    QVERIFY(!line_test->isEnabled());
+    QVERIFY(!page->start_button()->isEnabled());
+    QCOMPARE(line_test->toolTip(), line_test_unavailable("xc"));
+    const QString log = window_->log_text();
+    line_test->click();
+    page->start_button()->click();
+    QTest::qWait(0);
+    QVERIFY(!window_->busy());
+    QCOMPARE(window_->log_text(), log);
+    window_->target_panel()->set_target(simulated());
+    QVERIFY(line_test->isEnabled());
 }
 
 // A cartridge with 128 KB of battery RAM holding a camera's album: its backup is shown as
