@@ -535,7 +535,8 @@ void MainWindow::on_finished(int status) {
     // A camera's save is shown as the album it holds.
     if (request_.operation == Operation::BACKUP && status == 0 &&
         QFileInfo(request_.file).size() == static_cast<qint64>(saves::CAMERA_SAVE_BYTES) &&
-        album_->load(request_.file) && album_->photo_count() > 0) {
+        album_->load(request_.file, is_camera_cartridge(header_panel_->header())) &&
+        album_->photo_count() > 0) {
         tabs_->setCurrentWidget(album_);
     }
     if (request_.operation == Operation::SAVE_ROM && status == 0 && !end_.cancelled) {

@@ -352,6 +352,42 @@ void WindowTest::shows_and_exports_a_camera_album() {
     QTest::mouseClick(album->open_button(), Qt::LeftButton);
     QCOMPARE(album->photo_count(), 0);
     QVERIFY(!album->export_button()->isEnabled());
+
+    // Nor is an MBC5 game's blank save of the camera's size: its backup shows no 30 white
+    // photos, and opened, it says why.
+    write_file(file("blank.sav"), QByteArray(128 * 1024, '\0'));
+    t.cart.sram = file("blank.sav");
+    window_->target_panel()->set_target(t);
+    window_->tabs()->setCurrentIndex(0);
+    questions_.files = {file("blank-backup.sav")};
+    click(Operation::BACKUP);
+    QCOMPARE(read_file(file("blank-backup.sav")).size(), 128 * 1024);
+    QVERIFY(window_->tabs()->currentWidget() != album);
+    questions_.files = {file("blank-backup.sav")};
+    QTest::mouseClick(album->open_button(), Qt::LeftButton);
+    QCOMPARE(album->photo_count(), 0);
+    QCOMPARE(album->status(), QString("blank-backup.sav is not a Game Boy Camera save: its album "
+                                      "index has no camera marker."));
+
+    // The camera's own cartridge is a camera by its type: its album opens even where its
+    // index does not hold, and says so.
+    std::vector<uint8_t> damaged = save;
+    damaged[0x11B2] ^= 1;
+    damaged[0x11D7] ^= 1;
+    write_file(file("damaged.sav"), QByteArray(reinterpret_cast<const char*>(damaged.data()),
+                                               static_cast<qsizetype>(damaged.size())));
+    write_file(file("pocket.gb"), mbc5_rom(1024 * 1024, 5, 0xFC, 4));
+    t.cart.rom = file("pocket.gb");
+    t.cart.mapper = "mbc5";
+    t.cart.sram = file("damaged.sav");
+    window_->target_panel()->set_target(t);
+    questions_.files = {file("pocket.sav")};
+    click(Operation::BACKUP);
+    QVERIFY2(window_->outcome().startsWith("Done"), qPrintable(window_->log_text()));
+    QCOMPARE(window_->header_panel()->header().type_code, 0xFC);
+    QCOMPARE(album->photo_count(), 0);
+    QCOMPARE(album->status(),
+             QString("pocket.sav: 0 photos (the checksums of its album index do not hold)"));
 }
 
 // The pictures the README shows: into VORPELT_GUI_PICTURES when it is set (make
