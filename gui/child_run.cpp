@@ -38,14 +38,14 @@ bool ChildRun::running() const {
 bool ChildRun::start(const CommandLine& line, const QString& folder, bool keys_wanted) {
     error_.clear();
     if (running()) {
-        error_ = "a program is still running";
+        error_ = tr("a program is still running");
         return false;
     }
     // Both ends are closed on exec; only the child's copy of the writing end is kept
     // open, so that the channel ends when the program does.
     std::array<int, 2> ends{-1, -1};
     if (pipe2(ends.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
-        error_ = QString("cannot make the progress channel: %1").arg(std::strerror(errno));
+        error_ = tr("cannot make the progress channel: %1").arg(std::strerror(errno));
         return false;
     }
     const int write_end = ends[1];

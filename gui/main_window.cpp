@@ -37,22 +37,36 @@ struct ButtonRow {
 };
 
 constexpr std::array<ButtonRow, 12> BUTTONS{{
-    {Operation::ANALYSE, "Read header", "Read and show the cartridge's header (-a)"},
-    {Operation::SAVE_ROM, "Save ROM...", "Save the cartridge's ROM into a file (-s)"},
-    {Operation::VERIFY, "Verify...", "Compare the cartridge's ROM with a file (-v)"},
-    {Operation::PAGE_VIEW, "Page view...", "Show 256 bytes of the cartridge (-d)"},
-    {Operation::BACKUP, "Back up save...", "Back up the battery RAM into a file (-b)"},
-    {Operation::RESTORE, "Restore save...", "Write a file into the battery RAM (-r)"},
-    {Operation::COMPARE, "Compare save...", "Compare the battery RAM with a file (-f)"},
-    {Operation::FILL, "Fill save...", "Overwrite the battery RAM with one byte (-o)"},
-    {Operation::SAVE_64IN1, "Save 64-in-1...", "Save a combined 64-in-1 module (-c)"},
-    {Operation::PROGRAM, "Program...", "Program a flash cartridge (-p, -n, -m)"},
-    {Operation::ERASE, "Erase...", "Erase a flash cartridge (-e)"},
-    {Operation::LINE_TEST, "Line test", "Check the reader's wiring step by step (-t)"},
+    {Operation::ANALYSE, QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Read header"),
+     QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Read and show the cartridge's header (-a)")},
+    {Operation::SAVE_ROM, QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Save ROM..."),
+     QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Save the cartridge's ROM into a file (-s)")},
+    {Operation::VERIFY, QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Verify..."),
+     QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Compare the cartridge's ROM with a file (-v)")},
+    {Operation::PAGE_VIEW, QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Page view..."),
+     QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Show 256 bytes of the cartridge (-d)")},
+    {Operation::BACKUP, QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Back up save..."),
+     QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Back up the battery RAM into a file (-b)")},
+    {Operation::RESTORE, QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Restore save..."),
+     QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Write a file into the battery RAM (-r)")},
+    {Operation::COMPARE, QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Compare save..."),
+     QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Compare the battery RAM with a file (-f)")},
+    {Operation::FILL, QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Fill save..."),
+     QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Overwrite the battery RAM with one byte (-o)")},
+    {Operation::SAVE_64IN1, QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Save 64-in-1..."),
+     QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Save a combined 64-in-1 module (-c)")},
+    {Operation::PROGRAM, QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Program..."),
+     QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Program a flash cartridge (-p, -n, -m)")},
+    {Operation::ERASE, QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Erase..."),
+     QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Erase a flash cartridge (-e)")},
+    {Operation::LINE_TEST, QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Line test"),
+     QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Check the reader's wiring step by step (-t)")},
 }};
 
-const QString GB_FILTER = "ROM images (*.gb *.gbc);;All files (*)";
-const QString SAV_FILTER = "Save files (*.sav);;All files (*)";
+const char* const GB_FILTER =
+    QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "ROM images (*.gb *.gbc);;All files (*)");
+const char* const SAV_FILTER =
+    QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Save files (*.sav);;All files (*)");
 
 // The program adds the extension to a name without a dot; the window names the file it
 // will find afterwards.
@@ -62,7 +76,7 @@ QString with_suffix(const QString& name, const char* suffix) {
 }
 
 QString cartridge_named(const CartHeaderInfo& h) {
-    const QString title = h.title.isEmpty() ? "(no title)" : h.title;
+    const QString title = h.title.isEmpty() ? MainWindow::tr("(no title)") : h.title;
     return QString("%1, %2").arg(title, h.type);
 }
 
@@ -78,8 +92,8 @@ bool has_save_ram(const CartHeaderInfo& h) {
 }
 
 QString size_of_ram(const CartHeaderInfo& h) {
-    if (h.ram_bytes == 0) return "battery RAM";
-    return QString("%1 KB of battery RAM").arg(h.ram_bytes / 1024);
+    if (h.ram_bytes == 0) return MainWindow::tr("battery RAM");
+    return MainWindow::tr("%1 KB of battery RAM").arg(h.ram_bytes / 1024);
 }
 
 QString file_names(const QStringList& paths) {
@@ -93,13 +107,13 @@ QString confirmation(const Request& r, const CartHeaderInfo& h) {
     QString what;
     switch (r.operation) {
         case Operation::RESTORE:
-            what = QString(
+            what = MainWindow::tr(
                        "Restore the save game of\n\n    %1\n\nfrom %2?\n\nThis overwrites its "
                        "%3.")
                        .arg(cartridge_named(h), QDir::toNativeSeparators(r.file), size_of_ram(h));
             break;
         case Operation::FILL:
-            what = QString(
+            what = MainWindow::tr(
                        "Fill the save game of\n\n    %1\n\nwith the byte %2?\n\nThis "
                        "overwrites its %3.")
                        .arg(cartridge_named(h))
@@ -107,23 +121,23 @@ QString confirmation(const Request& r, const CartHeaderInfo& h) {
                        .arg(size_of_ram(h));
             break;
         case Operation::PROGRAM:
-            what = QString(
+            what = MainWindow::tr(
                        "Program the flash cartridge\n\n    %1\n\nwith %2?\n\nThis erases "
                        "and overwrites all of its flash memory.")
                        .arg(cartridge_named(h), file_names(QStringList{r.file} + r.games));
             break;
         default:
-            what = QString(
+            what = MainWindow::tr(
                        "Erase the flash cartridge\n\n    %1?\n\nThis erases all of its "
                        "flash memory.")
                        .arg(cartridge_named(h));
             break;
     }
     if (!r.backup.isEmpty()) {
-        what += QString("\n\nIts battery RAM is backed up first into %1.")
+        what += MainWindow::tr("\n\nIts battery RAM is backed up first into %1.")
                     .arg(QDir::toNativeSeparators(r.backup));
     } else if (r.operation != Operation::ERASE) {
-        what += "\n\nNo backup of its battery RAM is made first.";
+        what += MainWindow::tr("\n\nNo backup of its battery RAM is made first.");
     }
     return what;
 }
@@ -131,14 +145,36 @@ QString confirmation(const Request& r, const CartHeaderInfo& h) {
 QString confirm_title(Operation operation) {
     switch (operation) {
         case Operation::RESTORE:
-            return "Restore";
+            return MainWindow::tr("Restore");
         case Operation::FILL:
-            return "Fill";
+            return MainWindow::tr("Fill");
         case Operation::PROGRAM:
-            return "Program";
+            return MainWindow::tr("Program");
         default:
-            return "Erase";
+            return MainWindow::tr("Erase");
     }
+}
+
+// The program's name of a phase as the run line shows it.
+QString phase_title(const QString& phase) {
+    static constexpr std::array<std::pair<const char*, const char*>, 12> TITLES{{
+        {"save", QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Saving")},
+        {"verify", QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Verifying")},
+        {"dump", QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Reading a page")},
+        {"backup", QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Backing up")},
+        {"restore", QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Restoring")},
+        {"compare", QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Comparing")},
+        {"fill", QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Filling")},
+        {"module", QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Saving the module")},
+        {"identify", QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Identifying the flash chip")},
+        {"erase", QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Erasing")},
+        {"program", QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Programming")},
+        {"line-test", QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Line test")},
+    }};
+    for (const auto& [name, title] : TITLES) {
+        if (phase == QLatin1String(name)) return MainWindow::tr(title);
+    }
+    return phase.left(1).toUpper() + phase.mid(1);
 }
 
 // A name for the automatic backup that says whose and when.
@@ -187,7 +223,7 @@ MainWindow::MainWindow(Questions& questions, QSettings& settings, QWidget* paren
       questions_(questions),
       settings_(settings),
       preferences_(Preferences::load(settings)) {
-    setWindowTitle("Vorpelt");
+    setWindowTitle(tr("Vorpelt"));
     auto* central = new QWidget(this);
     auto* columns = new QHBoxLayout(central);
 
@@ -199,12 +235,12 @@ MainWindow::MainWindow(Questions& questions, QSettings& settings, QWidget* paren
     columns->addLayout(left, 0);
 
     auto* right = new QVBoxLayout;
-    auto* operations = new QGroupBox("Operations", central);
+    auto* operations = new QGroupBox(tr("Operations"), central);
     auto* grid = new QGridLayout(operations);
     int index = 0;
     for (const ButtonRow& row : BUTTONS) {
-        auto* b = new QPushButton(row.label, operations);
-        b->setToolTip(row.tip);
+        auto* b = new QPushButton(tr(row.label), operations);
+        b->setToolTip(tr(row.tip));
         grid->addWidget(b, index / 4, index % 4);
         buttons_[row.operation] = b;
         const Operation operation = row.operation;
@@ -215,16 +251,16 @@ MainWindow::MainWindow(Questions& questions, QSettings& settings, QWidget* paren
     // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
     right->addWidget(operations);
 
-    auto* run_box = new QGroupBox("Run", central);
+    auto* run_box = new QGroupBox(tr("Run"), central);
     auto* run_layout = new QGridLayout(run_box);
-    phase_ = new QLabel("Idle", run_box);
+    phase_ = new QLabel(tr("Idle"), run_box);
     progress_ = new QProgressBar(run_box);
     progress_->setRange(0, 1);
     progress_->setValue(0);
     rate_ = new QLabel(run_box);
-    cancel_ = new QPushButton("Cancel", run_box);
+    cancel_ = new QPushButton(tr("Cancel"), run_box);
     cancel_->setEnabled(false);
-    cancel_->setToolTip("Stop the program the way Ctrl+C would: it finishes safely");
+    cancel_->setToolTip(tr("Stop the program the way Ctrl+C would: it finishes safely"));
     outcome_ = new QLabel(run_box);
     outcome_->setWordWrap(true);
     outcome_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -243,23 +279,23 @@ MainWindow::MainWindow(Questions& questions, QSettings& settings, QWidget* paren
     log_ = text_view(tabs_);
     page_ = text_view(tabs_);
     line_test_ = new LineTestPage(tabs_);
-    tabs_->addTab(log_, "Program text");
-    tabs_->addTab(page_, "Page view");
-    tabs_->addTab(line_test_, "Line test");
+    tabs_->addTab(log_, tr("Program text"));
+    tabs_->addTab(page_, tr("Page view"));
+    tabs_->addTab(line_test_, tr("Line test"));
     album_ = new AlbumPage(tabs_);
-    tabs_->addTab(album_, "Camera album");
+    tabs_->addTab(album_, tr("Camera album"));
     right->addWidget(tabs_, 1);
     columns->addLayout(right, 1);
     setCentralWidget(central);
 
-    QMenu* file_menu = menuBar()->addMenu("&File");
-    file_menu->addAction("&Preferences...", this, &MainWindow::edit_preferences);
+    QMenu* file_menu = menuBar()->addMenu(tr("&File"));
+    file_menu->addAction(tr("&Preferences..."), this, &MainWindow::edit_preferences);
     file_menu->addSeparator();
-    file_menu->addAction("&Quit", QKeySequence::Quit, this, &QWidget::close);
+    file_menu->addAction(tr("&Quit"), QKeySequence::Quit, this, &QWidget::close);
 
     connect(cancel_, &QPushButton::clicked, this, [this] {
         end_.cancelled = true;
-        phase_->setText("Cancelling: the program is stopping safely...");
+        phase_->setText(tr("Cancelling: the program is stopping safely..."));
         child_.cancel();
     });
     connect(&child_, &ChildRun::text, this, &MainWindow::on_text);
@@ -278,11 +314,11 @@ MainWindow::MainWindow(Questions& questions, QSettings& settings, QWidget* paren
         child_.send_key();
     });
     connect(album_, &AlbumPage::open_requested, this, [this] {
-        const QString save = questions_.file_to_read("Game Boy Camera save", SAV_FILTER);
+        const QString save = questions_.file_to_read(tr("Game Boy Camera save"), tr(SAV_FILTER));
         if (!save.isEmpty()) album_->load(save);
     });
     connect(album_, &AlbumPage::export_requested, this, [this] {
-        const QString folder = questions_.folder("Export the photos into");
+        const QString folder = questions_.folder(tr("Export the photos into"));
         if (!folder.isEmpty()) show_outcome(album_->export_to(folder), "#000000");
     });
     log_timer_.setInterval(50);
@@ -294,9 +330,9 @@ MainWindow::MainWindow(Questions& questions, QSettings& settings, QWidget* paren
 void MainWindow::closeEvent(QCloseEvent* event) {
     // The program is stopped as Cancel stops it, so that its own safe end still runs.
     if (child_.running() &&
-        !questions_.confirm("Quit",
-                            "A program is still running. Quit stops it the safe way, as "
-                            "Cancel does, and the window says nothing more about it.")) {
+        !questions_.confirm(tr("Quit"),
+                            tr("A program is still running. Quit stops it the safe way, as "
+                               "Cancel does, and the window says nothing more about it."))) {
         event->ignore();
         return;
     }
@@ -315,40 +351,45 @@ void MainWindow::ask(Operation operation) {
     switch (operation) {
         case Operation::SAVE_ROM:
         case Operation::SAVE_64IN1:
-            r.file = with_suffix(questions_.file_to_write("Save the ROM into", GB_FILTER), ".gb");
+            r.file = with_suffix(questions_.file_to_write(tr("Save the ROM into"), tr(GB_FILTER)),
+                                 ".gb");
             if (r.file.isEmpty()) return;
             break;
         case Operation::VERIFY:
-            r.file = questions_.file_to_read("Verify against", GB_FILTER);
+            r.file = questions_.file_to_read(tr("Verify against"), tr(GB_FILTER));
             if (r.file.isEmpty()) return;
             break;
         case Operation::BACKUP:
-            r.file = with_suffix(questions_.file_to_write("Back up into", SAV_FILTER), ".sav");
+            r.file =
+                with_suffix(questions_.file_to_write(tr("Back up into"), tr(SAV_FILTER)), ".sav");
             if (r.file.isEmpty()) return;
             break;
         case Operation::RESTORE:
         case Operation::COMPARE:
             r.file = questions_.file_to_read(
-                operation == Operation::RESTORE ? "Restore from" : "Compare with", SAV_FILTER);
+                operation == Operation::RESTORE ? tr("Restore from") : tr("Compare with"),
+                tr(SAV_FILTER));
             if (r.file.isEmpty()) return;
             break;
         case Operation::PAGE_VIEW: {
             const auto page = questions_.number(
-                "Page view", "Page (1 = 0100-01FF, 160 = the first of the battery RAM)", 1, 0, 255);
+                tr("Page view"), tr("Page (1 = 0100-01FF, 160 = the first of the battery RAM)"), 1,
+                0, 255);
             if (!page) return;
             r.number = *page;
             break;
         }
         case Operation::FILL: {
-            const auto byte = questions_.number("Fill save", "Fill byte (0-255)", 0, 0, 255);
+            const auto byte =
+                questions_.number(tr("Fill save"), tr("Fill byte (0-255)"), 0, 0, 255);
             if (!byte) return;
             r.number = *byte;
             break;
         }
         case Operation::ERASE: {
-            const auto type = questions_.choice(
-                "Erase", "Flash cartridge",
-                {"4-Mbit module", "16/32-Mbit module", "Nintendo 32-Mbit flash cartridge"});
+            const auto type = questions_.choice(tr("Erase"), tr("Flash cartridge"),
+                                                {tr("4-Mbit module"), tr("16/32-Mbit module"),
+                                                 tr("Nintendo 32-Mbit flash cartridge")});
             if (!type) return;
             r.number = *type;
             break;
@@ -376,7 +417,8 @@ void MainWindow::ask(Operation operation) {
 
 void MainWindow::after_header(const Request& request) {
     if (!header_panel_->has_header() || header_panel_->header().source != "cartridge") {
-        show_outcome("The cartridge's header could not be read: nothing was written.", "#b00020");
+        show_outcome(tr("The cartridge's header could not be read: nothing was written."),
+                     "#b00020");
         return;
     }
     Request r = request;
@@ -385,14 +427,15 @@ void MainWindow::after_header(const Request& request) {
     if (backs_up) {
         const QString folder = preferences_.backup_folder;
         if (!QDir().mkpath(folder)) {
-            show_outcome("The backup folder " + folder + " cannot be made: nothing was written.",
-                         "#b00020");
+            show_outcome(
+                tr("The backup folder %1 cannot be made: nothing was written.").arg(folder),
+                "#b00020");
             return;
         }
         r.backup = QDir(folder).filePath(backup_name(header_panel_->header().title));
     }
     if (!questions_.confirm(confirm_title(r.operation), confirmation(r, header_panel_->header()))) {
-        show_outcome("Nothing was written.", "#505050");
+        show_outcome(tr("Nothing was written."), "#505050");
         return;
     }
     launch(r);
@@ -403,8 +446,8 @@ void MainWindow::launch(const Request& request, std::function<void()> then) {
     const QString name = program_name(target);
     const QString program = find_program(name, preferences_.programs_folder);
     if (program.isEmpty()) {
-        show_outcome(QString("%1 was not found beside vorpelt-gui or on PATH: name its folder in "
-                             "the preferences.")
+        show_outcome(tr("%1 was not found beside vorpelt-gui or on PATH: name its folder in "
+                        "the preferences.")
                          .arg(name),
                      "#b00020");
         return;
@@ -422,12 +465,12 @@ void MainWindow::launch(const Request& request, std::function<void()> then) {
     append_text(log_, ("\n$ " + line.shown() + "\n").toLocal8Bit());
     const bool keys = request.operation == Operation::LINE_TEST;
     if (!child_.start(line, QDir::homePath(), keys)) {
-        show_outcome(QString("%1 could not be started: %2").arg(name, child_.error()), "#b00020");
+        show_outcome(tr("%1 could not be started: %2").arg(name, child_.error()), "#b00020");
         return;
     }
     set_running(true);
     show_outcome(QString(), "#000000");
-    phase_->setText("Running " + line.shown());
+    phase_->setText(tr("Running %1").arg(line.shown()));
     progress_->setRange(0, 0);
 }
 
@@ -453,9 +496,9 @@ void MainWindow::on_event(const ProgressEvent& e) {
         case Kind::PHASE: {
             static const QStringList writing{"restore", "fill", "erase", "program"};
             if (writing.contains(e.phase)) end_.cartridge_written = true;
-            QString text = e.phase;
+            QString text = phase_title(e.phase);
             if (!e.file.isEmpty()) text += " " + QFileInfo(e.file).fileName();
-            phase_->setText(text.left(1).toUpper() + text.mid(1));
+            phase_->setText(text);
             meter_ = RateMeter{};
             progress_->setRange(0, 0);
             if (e.phase == "line-test") line_test_->show_section(e.step, e.level);
@@ -471,7 +514,7 @@ void MainWindow::on_event(const ProgressEvent& e) {
             const int scale = e.total > (1LL << 30) ? 1024 : 1;
             progress_->setRange(0, static_cast<int>(e.total / scale));
             progress_->setValue(static_cast<int>(e.done / scale));
-            QString text = QString("%1 of %2 bytes, bank %3").arg(e.done).arg(e.total).arg(e.bank);
+            QString text = tr("%1 of %2 bytes, bank %3").arg(e.done).arg(e.total).arg(e.bank);
             if (meter_.bytes_per_second() > 0) {
                 text += QString(" - %1 - %2")
                             .arg(rate_text(meter_.bytes_per_second()),
@@ -481,7 +524,7 @@ void MainWindow::on_event(const ProgressEvent& e) {
             break;
         }
         case Kind::CHIP:
-            rate_->setText(QString("Flash chip: %1 %2").arg(e.maker, e.device));
+            rate_->setText(tr("Flash chip: %1 %2").arg(e.maker, e.device));
             break;
         case Kind::RESULT:
             end_.message = e.message;
@@ -516,7 +559,7 @@ void MainWindow::on_finished(int status) {
     end_.status = status;
     progress_->setRange(0, 1);
     progress_->setValue(status == 0 ? 1 : 0);
-    phase_->setText("Idle");
+    phase_->setText(tr("Idle"));
     if (request_.operation == Operation::PAGE_VIEW && status == 0) {
         page_->setPlainText(QString::fromLocal8Bit(run_text_).trimmed());
         tabs_->setCurrentWidget(page_);
@@ -549,7 +592,7 @@ void MainWindow::on_finished(int status) {
 void MainWindow::check_dump(const QString& file) {
     const QString program = find_program("vorpelt-check", preferences_.programs_folder);
     if (program.isEmpty()) {
-        verdict_->setText("vorpelt-check was not found: no verdict on the dump.");
+        verdict_->setText(tr("vorpelt-check was not found: no verdict on the dump."));
         emit idle();
         return;
     }
@@ -561,11 +604,11 @@ void MainWindow::check_dump(const QString& file) {
         check->deleteLater();
         checking_ = false;
         if (exit_code > 1) {
-            verdict_->setText("vorpelt-check: " + errors);
+            verdict_->setText(tr("vorpelt-check: %1").arg(errors));
         } else {
             const DumpVerdict v = dump_verdict(out);
             verdict_->setStyleSheet(v.good ? "color: #006020" : "color: #b00020");
-            verdict_->setText("Dump check: " + v.text);
+            verdict_->setText(tr("Dump check: %1").arg(v.text));
         }
         emit idle();
     });
@@ -579,18 +622,19 @@ void MainWindow::show_outcome(const QString& text, const QString& colour) {
 
 void MainWindow::edit_preferences() {
     QDialog dialog(this);
-    dialog.setWindowTitle("Preferences");
+    dialog.setWindowTitle(tr("Preferences"));
     auto* form = new QFormLayout(&dialog);
     auto* programs = new QLineEdit(preferences_.programs_folder, &dialog);
-    programs->setPlaceholderText("beside vorpelt-gui, then PATH");
+    programs->setPlaceholderText(tr("beside vorpelt-gui, then PATH"));
     auto* dats = new QPlainTextEdit(preferences_.dat_files.join('\n'), &dialog);
-    dats->setToolTip("One dump database (Logiqx XML datafile) per line");
+    dats->setToolTip(tr("One dump database (Logiqx XML datafile) per line"));
     auto* folder = new QLineEdit(preferences_.backup_folder, &dialog);
-    auto* first = new QCheckBox("Back up the save before a restore, fill or programming", &dialog);
+    auto* first =
+        new QCheckBox(tr("Back up the save before a restore, fill or programming"), &dialog);
     first->setChecked(preferences_.backup_first);
-    form->addRow("Programs folder", programs);
-    form->addRow("Dump databases", dats);
-    form->addRow("Backup folder", folder);
+    form->addRow(tr("Programs folder"), programs);
+    form->addRow(tr("Dump databases"), dats);
+    form->addRow(tr("Backup folder"), folder);
     form->addRow(first);
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     form->addRow(box);

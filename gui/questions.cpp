@@ -2,6 +2,7 @@
 #include "gui/questions.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -16,14 +17,19 @@
 namespace vorpelt::gui {
 namespace {
 
+struct QuestionTexts {
+    Q_DECLARE_TR_FUNCTIONS(Questions)
+};
+
 // A line for a file name with a button that browses for it.
 QLineEdit* file_row(QFormLayout* form, QWidget* parent, const QString& label) {
     auto* row = new QHBoxLayout;
     auto* edit = new QLineEdit(parent);
-    auto* browse = new QPushButton("Browse...", parent);
+    auto* browse = new QPushButton(QuestionTexts::tr("Browse..."), parent);
     QObject::connect(browse, &QPushButton::clicked, parent, [edit, parent] {
-        const QString name = QFileDialog::getOpenFileName(parent, "ROM image", edit->text(),
-                                                          "ROM images (*.gb *.gbc);;All files (*)");
+        const QString name = QFileDialog::getOpenFileName(
+            parent, QuestionTexts::tr("ROM image"), edit->text(),
+            QuestionTexts::tr("ROM images (*.gb *.gbc);;All files (*)"));
         if (!name.isEmpty()) edit->setText(name);
     });
     row->addWidget(edit);
@@ -72,13 +78,14 @@ std::optional<int> DialogQuestions::choice(const QString& title, const QString& 
 
 std::optional<ProgramChoice> DialogQuestions::program_choice() {
     QDialog dialog(parent_);
-    dialog.setWindowTitle("Program a flash cartridge");
+    dialog.setWindowTitle(QuestionTexts::tr("Program a flash cartridge"));
     auto* form = new QFormLayout(&dialog);
-    QLineEdit* image = file_row(form, &dialog, "Image (or start-up image)");
+    QLineEdit* image = file_row(form, &dialog, QuestionTexts::tr("Image (or start-up image)"));
     std::array<QLineEdit*, 3> games{};
     for (size_t i = 0; i < games.size(); ++i)
-        games[i] = file_row(form, &dialog, QString("Game %1 (optional)").arg(i + 1));
-    auto* new_mapping = new QCheckBox("MBC3/MBC5 style cartridge (one image only)", &dialog);
+        games[i] = file_row(form, &dialog, QuestionTexts::tr("Game %1 (optional)").arg(i + 1));
+    auto* new_mapping =
+        new QCheckBox(QuestionTexts::tr("MBC3/MBC5 style cartridge (one image only)"), &dialog);
     form->addRow(new_mapping);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     form->addRow(buttons);

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "gui/request.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <cstddef>
 #include <iterator>
 
 namespace vorpelt::gui {
 namespace {
+
+struct RequestTexts {
+    Q_DECLARE_TR_FUNCTIONS(Request)
+};
 
 QString shown_path(const QString& path) {
     return QDir::toNativeSeparators(path);
@@ -16,28 +21,31 @@ QString shown_path(const QString& path) {
 QString left_behind(const Request& request, const RunEnd& end) {
     if (writes_file(request.operation)) {
         if (end.file_existed) {
-            return QString("%1 is as it was before: the program removed its unfinished copy.")
+            return RequestTexts::tr(
+                       "%1 is as it was before: the program removed its unfinished copy.")
                 .arg(shown_path(request.file));
         }
-        return QString("No file was made: the program removed its unfinished copy of %1.")
+        return RequestTexts::tr("No file was made: the program removed its unfinished copy of %1.")
             .arg(shown_path(request.file));
     }
     if (!overwrites_cartridge(request.operation) || !end.cartridge_written) {
-        return "The cartridge was not changed.";
+        return RequestTexts::tr("The cartridge was not changed.");
     }
     const bool flash =
         request.operation == Operation::PROGRAM || request.operation == Operation::ERASE;
     if (flash) {
-        return "The flash cartridge is partly erased or programmed: program it again before "
-               "you use it.";
+        return RequestTexts::tr(
+            "The flash cartridge is partly erased or programmed: program it again before "
+            "you use it.");
     }
     if (!request.backup.isEmpty()) {
-        return QString(
+        return RequestTexts::tr(
                    "The cartridge's save is partly overwritten; %1 holds it as it was, "
                    "restore it from there.")
             .arg(shown_path(request.backup));
     }
-    return "The cartridge's save is partly overwritten: restore it from a backup.";
+    return RequestTexts::tr(
+        "The cartridge's save is partly overwritten: restore it from a backup.");
 }
 
 // How each operation reads on the command line and what it may leave half done.
@@ -110,15 +118,16 @@ QStringList option_arguments(const Request& r) {
 }
 
 QString outcome_text(const Request& request, const RunEnd& end) {
-    if (end.cancelled) return "Cancelled. " + left_behind(request, end);
+    if (end.cancelled) return RequestTexts::tr("Cancelled. %1").arg(left_behind(request, end));
     if (end.status != 0) {
-        const QString why = end.message.isEmpty()
-                                ? QString("the program ended with status %1").arg(end.status)
-                                : end.message;
-        return "Failed: " + why + "\n" + left_behind(request, end);
+        const QString why =
+            end.message.isEmpty()
+                ? RequestTexts::tr("the program ended with status %1").arg(end.status)
+                : end.message;
+        return RequestTexts::tr("Failed: %1\n%2").arg(why, left_behind(request, end));
     }
-    if (end.message.isEmpty()) return "Done.";
-    return "Done: " + end.message;
+    if (end.message.isEmpty()) return RequestTexts::tr("Done.");
+    return RequestTexts::tr("Done: %1").arg(end.message);
 }
 
 }  // namespace vorpelt::gui

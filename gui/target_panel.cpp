@@ -10,12 +10,14 @@ namespace vorpelt::gui {
 namespace {
 
 constexpr std::array<std::pair<SimCartKind, const char*>, 6> CART_KINDS{{
-    {SimCartKind::DEMO, "Demo cartridge (MBC3 with clock, 32 KB RAM)"},
-    {SimCartKind::ROM, "ROM cartridge from a file"},
-    {SimCartKind::FLASH, "Flash cartridge"},
-    {SimCartKind::NINTENDO_FLASH, "Nintendo flash cartridge"},
-    {SimCartKind::MODULE64, "64-in-1 module"},
-    {SimCartKind::EMPTY, "Empty slot"},
+    {SimCartKind::DEMO,
+     QT_TRANSLATE_NOOP("vorpelt::gui::TargetPanel", "Demo cartridge (MBC3 with clock, 32 KB RAM)")},
+    {SimCartKind::ROM, QT_TRANSLATE_NOOP("vorpelt::gui::TargetPanel", "ROM cartridge from a file")},
+    {SimCartKind::FLASH, QT_TRANSLATE_NOOP("vorpelt::gui::TargetPanel", "Flash cartridge")},
+    {SimCartKind::NINTENDO_FLASH,
+     QT_TRANSLATE_NOOP("vorpelt::gui::TargetPanel", "Nintendo flash cartridge")},
+    {SimCartKind::MODULE64, QT_TRANSLATE_NOOP("vorpelt::gui::TargetPanel", "64-in-1 module")},
+    {SimCartKind::EMPTY, QT_TRANSLATE_NOOP("vorpelt::gui::TargetPanel", "Empty slot")},
 }};
 
 constexpr std::array<const char*, 19> CHIPS{
@@ -25,57 +27,60 @@ constexpr std::array<const char*, 19> CHIPS{
 
 constexpr std::array<const char*, 6> MAPPERS{"none", "mbc1", "mbc2", "mbc3", "mbc5", "mmm01"};
 
-const QString ROM_FILTER = "ROM images (*.gb *.gbc);;All files (*)";
-const QString BIN_FILTER = "Images (*.bin *.gb);;All files (*)";
-const QString SAV_FILTER = "Save files (*.sav);;All files (*)";
+const char* const ROM_FILTER =
+    QT_TRANSLATE_NOOP("vorpelt::gui::TargetPanel", "ROM images (*.gb *.gbc);;All files (*)");
+const char* const BIN_FILTER =
+    QT_TRANSLATE_NOOP("vorpelt::gui::TargetPanel", "Images (*.bin *.gb);;All files (*)");
+const char* const SAV_FILTER =
+    QT_TRANSLATE_NOOP("vorpelt::gui::TargetPanel", "Save files (*.sav);;All files (*)");
 
 }  // namespace
 
-TargetPanel::TargetPanel(QWidget* parent) : QGroupBox("Interface", parent) {
+TargetPanel::TargetPanel(QWidget* parent) : QGroupBox(tr("Interface"), parent) {
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     interface_ = new QComboBox(this);
     for (const InterfaceInfo& info : interfaces())
-        interface_->addItem(QString("%1 (vorpelt-%2)").arg(info.label, info.name), info.name);
+        interface_->addItem(QString("%1 (vorpelt-%2)").arg(tr(info.label), info.name), info.name);
     port_ = new QSpinBox(this);
     port_->setRange(0, 9);
     port_->setValue(1);
-    port_->setToolTip("The port (1 = LPT1); on the cards 1 is the default base, 0 is 0x310");
-    simulated_ = new QCheckBox("Simulated machine (vorpelt-sim)", this);
-    form->addRow("Interface", interface_);
-    form->addRow("Port", port_);
+    port_->setToolTip(tr("The port (1 = LPT1); on the cards 1 is the default base, 0 is 0x310"));
+    simulated_ = new QCheckBox(tr("Simulated machine (vorpelt-sim)"), this);
+    form->addRow(tr("Interface"), interface_);
+    form->addRow(tr("Port"), port_);
     form->addRow(simulated_);
     layout->addLayout(form);
 
-    sim_box_ = new QGroupBox("Simulated cartridge", this);
+    sim_box_ = new QGroupBox(tr("Simulated cartridge"), this);
     auto* sim_form = new QFormLayout(sim_box_);
     cart_kind_ = new QComboBox(sim_box_);
     for (const auto& [kind, label] : CART_KINDS)
-        cart_kind_->addItem(label, static_cast<int>(kind));
-    rom_ = new FileField(ROM_FILTER, false, sim_box_);
+        cart_kind_->addItem(tr(label), static_cast<int>(kind));
+    rom_ = new FileField(tr(ROM_FILTER), false, sim_box_);
     mapper_ = new QComboBox(sim_box_);
-    mapper_->addItem("as the header says", QString());
+    mapper_->addItem(tr("as the header says"), QString());
     for (const char* mapper : MAPPERS)
-        mapper_->addItem(mapper, mapper);
+        mapper_->addItem(QString(mapper) == "none" ? tr("none") : QString(mapper), mapper);
     chip_ = new QComboBox(sim_box_);
     for (const char* chip : CHIPS)
         chip_->addItem(chip, chip);
     chip_->setCurrentText("AM29F040");
     nintendo_type_ = new QComboBox(sim_box_);
-    nintendo_type_->addItem("Type 1 (Sharp LH28F032SU)", 1);
-    nintendo_type_->addItem("Type 2 (Intel 28F320J5)", 2);
-    flash_image_ = new FileField(BIN_FILTER, true, sim_box_);
-    sram_ = new FileField(SAV_FILTER, true, sim_box_);
+    nintendo_type_->addItem(tr("Type 1 (Sharp LH28F032SU)"), 1);
+    nintendo_type_->addItem(tr("Type 2 (Intel 28F320J5)"), 2);
+    flash_image_ = new FileField(tr(BIN_FILTER), true, sim_box_);
+    sram_ = new FileField(tr(SAV_FILTER), true, sim_box_);
     faults_ = new QLineEdit(sim_box_);
-    faults_->setPlaceholderText("e.g. stuck-byte:100 erase-fail pull-after:5000");
-    sim_form->addRow("Cartridge", cart_kind_);
-    sim_form->addRow("ROM file", rom_);
-    sim_form->addRow("Mapper", mapper_);
-    sim_form->addRow("Flash chip", chip_);
-    sim_form->addRow("Nintendo type", nintendo_type_);
-    sim_form->addRow("Flash contents", flash_image_);
-    sim_form->addRow("Battery RAM file", sram_);
-    sim_form->addRow("Faults", faults_);
+    faults_->setPlaceholderText(tr("e.g. stuck-byte:100 erase-fail pull-after:5000"));
+    sim_form->addRow(tr("Cartridge"), cart_kind_);
+    sim_form->addRow(tr("ROM file"), rom_);
+    sim_form->addRow(tr("Mapper"), mapper_);
+    sim_form->addRow(tr("Flash chip"), chip_);
+    sim_form->addRow(tr("Nintendo type"), nintendo_type_);
+    sim_form->addRow(tr("Flash contents"), flash_image_);
+    sim_form->addRow(tr("Battery RAM file"), sram_);
+    sim_form->addRow(tr("Faults"), faults_);
     layout->addWidget(sim_box_);
 
     const auto notify = [this] {

@@ -1,0 +1,230 @@
+// SPDX-License-Identifier: MIT
+// The window in German, as a German user meets it: no text of the window is left in
+// English, and the translation holds every text of the sources, finished.
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTranslator>
+#include <memory>
+
+#include "gui/language.h"
+#include "gui/main_window.h"
+#include "tests/gui/scripted_questions.h"
+#include "tests/gui/suites.h"
+#include "tests/support/build_paths.h"
+
+namespace vorpelt::gui::testing {
+namespace {
+
+const QString TS_FILE = "gui/translations/vorpelt-gui_de.ts";
+
+struct Shown {
+    QString where;
+    QString text;
+};
+
+// Every text a person can read on the widgets under root, in a fixed order.
+QList<Shown> shown_texts(QWidget* root) {
+    QList<Shown> out;
+    const auto add = [&out](const QObject* o, const char* what, const QString& text) {
+        if (!text.isEmpty())
+            out << Shown{QString("%1 %2").arg(o->metaObject()->className(), what), text};
+    };
+    QList<QWidget*> widgets{root};
+    widgets += root->findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        add(w, "tool tip", w->toolTip());
+        add(w, "status tip", w->statusTip());
+        add(w, "what's this", w->whatsThis());
+        if (w->isWindow()) add(w, "title", w->windowTitle());
+        if (auto* l = qobject_cast<QLabel*>(w)) add(l, "text", l->text());
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) add(b, "text", b->text());
+        if (auto* g = qobject_cast<QGroupBox*>(w)) add(g, "title", g->title());
+        if (auto* e = qobject_cast<QLineEdit*>(w)) add(e, "placeholder", e->placeholderText());
+        if (auto* e = qobject_cast<QPlainTextEdit*>(w)) add(e, "placeholder", e->placeholderText());
+        if (auto* m = qobject_cast<QMenu*>(w)) add(m, "title", m->title());
+        if (auto* c = qobject_cast<QComboBox*>(w)) {
+            for (int i = 0; i < c->count(); ++i)
+                add(c, "item", c->itemText(i));
+        }
+        if (auto* t = qobject_cast<QTabWidget*>(w)) {
+            for (int i = 0; i < t->count(); ++i) {
+                add(t, "tab", t->tabText(i));
+                add(t, "tab tip", t->tabToolTip(i));
+            }
+        }
+        for (const QAction* a : w->actions()) {
+            add(a, "text", a->text());
+        }
+    }
+    return out;
+}
+
+// Names, codes and numbers read the same in every language, and so do the few words
+// German shares with English.
+bool same_in_every_language(const QString& text) {
+    static const QRegularExpression letters("[A-Za-z]");
+    static const QRegularExpression code(
+        "^(?:[A-Z0-9][A-Z0-9_.+/()-]*|[a-z]+[0-9]+|Vorpelt|vorpelt-[a-z0-9]+|"
+        "Bung GB-Xchanger \\(vorpelt-xc\\)|Port|Mapper)$");
+    return !letters.match(text).hasMatch() || code.match(text).hasMatch();
+}
+
+// The texts of german that read as they do in english, each with where it is. The
+// programs' own texts stay as they print them (the log pane shows them so).
+QStringList left_in_english(const QList<Shown>& english, const QList<Shown>& german,
+                            const QString& program_text) {
+    QStringList left;
+    if (english.size() != german.size()) {
+        left << QString("the window has %1 texts in English, %2 in German")
+                    .arg(english.size())
+                    .arg(german.size());
+        return left;
+    }
+    for (qsizetype i = 0; i < english.size(); ++i) {
+        if (english[i].text == german[i].text && !same_in_every_language(english[i].text) &&
+            !program_text.contains(english[i].text)) {
+            left << english[i].where + ": " + english[i].text;
+        }
+    }
+    return left;
+}
+
+QString lupdate_program() {
+    const QString beside_qt = QLibraryInfo::path(QLibraryInfo::BinariesPath);
+    const QString found = QStandardPaths::findExecutable("lupdate", {beside_qt});
+    return found.isEmpty() ? QStandardPaths::findExecutable("lupdate") : found;
+}
+
+class TranslationTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+    void holds_every_text_of_the_sources_finished();
+    void leaves_no_text_of_the_window_in_english();
+
+  private:  // NOLINT(readability-redundant-access-specifiers): the slots end above
+    QString file(const QString& name) const { return QDir(dir_->path()).filePath(name); }
+    // The window after a save from the simulated demo cartridge, with its line test
+    // at its first step; the programs' own text into program_text.
+    QList<Shown> window_texts(QString& program_text);
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<QTranslator> german_;
+};
+
+void TranslationTest::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+}
+
+void TranslationTest::cleanup() {
+    if (german_) QCoreApplication::removeTranslator(german_.get());
+    german_.reset();
+    dir_.reset();
+}
+
+// lupdate over the sources finds nothing new, nothing gone and nothing unfinished.
+void TranslationTest::holds_every_text_of_the_sources_finished() {
+    const QString lupdate = lupdate_program();
+    QVERIFY2(!lupdate.isEmpty(), "lupdate (qt6-l10n-tools) is not installed");
+    const QDir source(QString::fromStdString(vorpelt::testing::source_dir()));
+    const QString committed = source.filePath(TS_FILE);
+    const QString fresh = file("fresh_de.ts");
+    QVERIFY(QFile::copy(committed, fresh));
+    QProcess run;
+    run.start(lupdate, {"-silent", "-locations", "none", "-no-obsolete", "-I", source.path(),
+                        source.filePath("gui"), "-ts", fresh});
+    QVERIFY(run.waitForFinished(120000));
+    QCOMPARE(run.exitCode(), 0);
+    QFile a(committed);
+    QFile b(fresh);
+    QVERIFY(a.open(QIODevice::ReadOnly));
+    QVERIFY(b.open(QIODevice::ReadOnly));
+    const QString before = QString::fromUtf8(a.readAll());
+    const QString after = QString::fromUtf8(b.readAll());
+    // Each message that is unfinished, or that the sources no longer hold.
+    static const QRegularExpression message(
+        "<source>(.*?)</source>\\s*<translation( type=\"(unfinished|vanished|obsolete)\")?",
+        QRegularExpression::DotMatchesEverythingOption);
+    QStringList wrong;
+    for (auto m = message.globalMatch(after); m.hasNext();) {
+        const QRegularExpressionMatch one = m.next();
+        if (!one.captured(2).isEmpty()) wrong << one.captured(3) + ": " + one.captured(1);
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
+    QVERIFY2(before == after,
+             qPrintable(TS_FILE + " is not current: build the target vorpelt_gui_lupdate"));
+}
+
+QList<Shown> TranslationTest::window_texts(QString& program_text) {
+    QSettings settings(file("settings.ini"), QSettings::IniFormat);
+    ScriptedQuestions questions;
+    MainWindow window(questions, settings);
+    Preferences p;
+    p.programs_folder = QString::fromStdString(vorpelt::testing::binary_dir());
+    p.backup_folder = file("backups");
+    window.set_preferences(p);
+    Target t;
+    t.simulated = true;
+    window.target_panel()->set_target(t);
+    window.show();
+    QList<Shown> texts = shown_texts(&window);
+    questions.files = {file("demo.gb")};
+    QSignalSpy idle(&window, &MainWindow::idle);
+    window.button(Operation::SAVE_ROM)->click();
+    if (!idle.wait(60000)) return {};
+    texts += shown_texts(&window);
+    LineTestPage* page = window.line_test_page();
+    window.tabs()->setCurrentWidget(page);
+    page->start_button()->click();
+    if (!QTest::qWaitFor([page] { return page->next_button()->isEnabled(); }, 20000)) return {};
+    texts += shown_texts(&window);
+    for (const QString& line : page->drawing()->caption())
+        texts << Shown{"line test drawing", line};
+    window.cancel_button()->click();
+    if (!idle.wait(20000)) return {};
+    program_text = window.log_text();
+    return texts;
+}
+
+void TranslationTest::leaves_no_text_of_the_window_in_english() {
+    QString program_text;
+    const QList<Shown> english = window_texts(program_text);
+    QVERIFY(!english.isEmpty());
+    german_ = std::make_unique<QTranslator>();
+    QVERIFY(load_window_translation(*german_, QLocale(QLocale::German, QLocale::Germany)));
+    QVERIFY(QCoreApplication::installTranslator(german_.get()));
+    const QList<Shown> german = window_texts(program_text);
+    QVERIFY(!german.isEmpty());
+    const QStringList left = left_in_english(english, german, program_text);
+    QVERIFY2(left.isEmpty(), qPrintable("left in English:\n" + left.join('\n')));
+}
+
+}  // namespace
+
+int run_translation_tests(int argc, char** argv) {
+    TranslationTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+}  // namespace vorpelt::gui::testing
+
+#include "translation_test.moc"
