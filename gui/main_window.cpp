@@ -637,6 +637,7 @@ void MainWindow::edit_preferences() {
     form->addRow(tr("Backup folder"), folder);
     form->addRow(first);
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    name_buttons(box);
     form->addRow(box);
     connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

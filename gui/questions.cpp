@@ -40,6 +40,14 @@ QLineEdit* file_row(QFormLayout* form, QWidget* parent, const QString& label) {
 
 }  // namespace
 
+void name_buttons(QDialogButtonBox* buttons) {
+    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+        ok->setText(QuestionTexts::tr("OK"));
+    if (QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel)) {
+        cancel->setText(QuestionTexts::tr("Cancel"));
+    }
+}
+
 QString DialogQuestions::file_to_write(const QString& title, const QString& filter) {
     return QFileDialog::getSaveFileName(parent_, title, QString(), filter);
 }
@@ -54,6 +62,7 @@ QString DialogQuestions::folder(const QString& title) {
 
 bool DialogQuestions::confirm(const QString& title, const QString& text) {
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Cancel, parent_);
+    box.button(QMessageBox::Cancel)->setText(QuestionTexts::tr("Cancel"));
     QPushButton* go = box.addButton(title, QMessageBox::DestructiveRole);
     box.setDefaultButton(QMessageBox::Cancel);
     box.exec();
@@ -62,18 +71,28 @@ bool DialogQuestions::confirm(const QString& title, const QString& text) {
 
 std::optional<int> DialogQuestions::number(const QString& title, const QString& label, int value,
                                            int low, int high) {
-    bool ok = false;
-    const int n = QInputDialog::getInt(parent_, title, label, value, low, high, 1, &ok);
-    if (!ok) return std::nullopt;
-    return n;
+    QInputDialog dialog(parent_);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setIntRange(low, high);
+    dialog.setIntValue(value);
+    dialog.setOkButtonText(QuestionTexts::tr("OK"));
+    dialog.setCancelButtonText(QuestionTexts::tr("Cancel"));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.intValue();
 }
 
 std::optional<int> DialogQuestions::choice(const QString& title, const QString& label,
                                            const QStringList& items) {
-    bool ok = false;
-    const QString item = QInputDialog::getItem(parent_, title, label, items, 0, false, &ok);
-    if (!ok) return std::nullopt;
-    return static_cast<int>(items.indexOf(item));
+    QInputDialog dialog(parent_);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setComboBoxItems(items);
+    dialog.setComboBoxEditable(false);
+    dialog.setOkButtonText(QuestionTexts::tr("OK"));
+    dialog.setCancelButtonText(QuestionTexts::tr("Cancel"));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return static_cast<int>(items.indexOf(dialog.textValue()));
 }
 
 std::optional<ProgramChoice> DialogQuestions::program_choice() {
@@ -88,6 +107,7 @@ std::optional<ProgramChoice> DialogQuestions::program_choice() {
         new QCheckBox(QuestionTexts::tr("MBC3/MBC5 style cartridge (one image only)"), &dialog);
     form->addRow(new_mapping);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    name_buttons(buttons);
     form->addRow(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

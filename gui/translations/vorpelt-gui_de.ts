@@ -137,6 +137,14 @@
         <source>MBC3/MBC5 style cartridge (one image only)</source>
         <translation>Modul nach MBC3/MBC5-Art (nur ein Abbild)</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
 </context>
 <context>
     <name>RateMeter</name>

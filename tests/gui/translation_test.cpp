@@ -2,6 +2,7 @@
 // The window in German, as a German user meets it: no text of the window is left in
 // English, and the translation holds every text of the sources, finished.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,9 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTranslator>
+#include <functional>
 #include <memory>
 
 #include "gui/language.h"
@@ -103,6 +106,19 @@ QStringList left_in_english(const QList<Shown>& english, const QList<Shown>& ger
         }
     }
     return left;
+}
+
+// The texts of the dialog that ask opens, which is then closed unanswered.
+QList<Shown> dialog_texts(const std::function<void()>& ask) {
+    QList<Shown> texts;
+    QTimer::singleShot(0, [&texts] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            texts = shown_texts(dialog);
+            dialog->close();
+        }
+    });
+    ask();
+    return texts;
 }
 
 QString lupdate_program() {
@@ -199,6 +215,26 @@ QList<Shown> TranslationTest::window_texts(QString& program_text) {
     texts += shown_texts(&window);
     for (const QString& line : page->drawing()->caption())
         texts << Shown{"line test drawing", line};
+
+    // The dialogs, each as it opens; one that does not open fails the test.
+    DialogQuestions dialogs(&window);
+    std::vector<std::function<void()>> asks{
+        [&dialogs] { dialogs.program_choice(); },
+        [&dialogs] { dialogs.confirm(MainWindow::tr("Erase"), "-"); },
+        [&dialogs] { dialogs.number(MainWindow::tr("Fill save"), "-", 0, 0, 9); },
+        [&dialogs] { dialogs.choice(MainWindow::tr("Erase"), "-", {"-"}); },
+    };
+    for (QAction* action : window.findChildren<QAction*>()) {
+        if (action->text() == MainWindow::tr("&Preferences...")) {
+            asks.emplace_back([action] { action->trigger(); });
+        }
+    }
+    if (asks.size() != 5) return {};
+    for (const auto& ask : asks) {
+        const QList<Shown> dialog = dialog_texts(ask);
+        if (dialog.isEmpty()) return {};
+        texts += dialog;
+    }
     window.cancel_button()->click();
     if (!idle.wait(20000)) return {};
     program_text = window.log_text();
