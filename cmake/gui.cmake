@@ -29,13 +29,9 @@ if(VORPELT_GUI_BUILT)
   set_target_properties(vorpelt_gui PROPERTIES AUTOMOC ON)
   target_include_directories(vorpelt_gui PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(vorpelt_gui PUBLIC vorpelt_cartinfo vorpelt_saves Qt6::Widgets Qt6::SvgWidgets)
-  # The line test's timing diagrams travel inside the program.
-  file(GLOB gui_waveforms CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/waveforms/*.svg)
-  qt_add_resources(vorpelt_gui waveforms PREFIX /waveforms BASE ${CMAKE_SOURCE_DIR}/docs/waveforms
-                   FILES ${gui_waveforms})
 
-  # The translations travel inside the program, as the drawings do; without lrelease the
-  # window speaks English only.
+  # The translations travel inside the program; without lrelease the window speaks
+  # English only.
   file(GLOB gui_ts_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/gui/translations/*.ts)
   if(VORPELT_LRELEASE)
     set(gui_qm_files "")

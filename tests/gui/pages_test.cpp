@@ -10,6 +10,7 @@
 
 #include "gui/album_page.h"
 #include "gui/line_test_page.h"
+#include "gui/run_target.h"
 #include "tests/gui/suites.h"
 
 namespace vorpelt::gui::testing {
@@ -161,6 +162,10 @@ void PagesTest::has_no_line_test_for_the_xchanger() {
     QVERIFY(line_test_unavailable("lptb").isEmpty());
     page.offer(&operation, false);
     QVERIFY(!operation.isEnabled());
+
+    // Every interface but the GB-Xchanger has a drawing of its line test.
+    for (const InterfaceInfo& info : interfaces())
+        QCOMPARE(line_test_unavailable(info.name).isEmpty(), QString(info.name) != "xc");
 }
 // NOLINTEND(readability-convert-member-functions-to-static)
 
