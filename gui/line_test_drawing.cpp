@@ -38,6 +38,7 @@ struct Colours {
     QColor lit;
     QColor lit_text;
     QColor base;
+    QColor base_text;
     QColor line;
 };
 
@@ -62,7 +63,7 @@ void draw_contact(QPainter& p, const Colours& c, const QRectF& r, bool round, bo
         p.setBrush(QBrush(c.lit, Qt::BDiagPattern));
         shape();
     }
-    p.setPen(filled ? c.lit_text : c.text);
+    p.setPen(filled ? c.lit_text : c.base_text);
     p.drawText(r, Qt::AlignCenter, label);
 }
 
@@ -204,8 +205,11 @@ void LineTestDrawing::paintEvent(QPaintEvent* /*event*/) {
     p.setViewport((width() - fitted.width()) / 2, 0, fitted.width(), fitted.height());
     p.setWindow(0, 0, CANVAS_WIDTH, CANVAS_HEIGHT);
     const QPalette& pal = palette();
-    const Colours c{pal.color(QPalette::WindowText), pal.color(QPalette::Highlight),
-                    pal.color(QPalette::HighlightedText), pal.color(QPalette::Base),
+    const Colours c{pal.color(QPalette::WindowText),
+                    pal.color(QPalette::Highlight),
+                    pal.color(QPalette::HighlightedText),
+                    pal.color(QPalette::Base),
+                    pal.color(QPalette::Text),
                     pal.color(QPalette::Mid)};
     const QStringList lit = lit_interface_pins();
 

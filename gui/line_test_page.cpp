@@ -36,7 +36,6 @@ LineTestPage::LineTestPage(QWidget* parent)
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.2);
     heading_->setFont(bold);
-    heading_->setText(tr("Line test"));
     instruction_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     instruction_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     instruction_->setText(
@@ -63,6 +62,7 @@ void LineTestPage::set_interface(const QString& name) {
     const std::optional<LineTestWiring> wiring = line_test_wiring(name);
     if (wiring) drawing_->set_wiring(*wiring);
     drawing_->set_step(std::nullopt);
+    heading_->setText(tr("Line test"));
     drawing_->setVisible(wiring.has_value());
     instruction_->setVisible(wiring.has_value());
     unavailable_->setText(line_test_unavailable(name));
@@ -90,6 +90,7 @@ void LineTestPage::show_step(const QString& instruction, bool waiting) {
 
 void LineTestPage::show_section(const QString& step, const QString& level) {
     const std::optional<LineTestStep> s = line_test_step(step, level);
+    if (!available()) return;
     drawing_->set_step(s);
     if (!s) return;
     const LineTestSection& section = line_test_sections().at(static_cast<std::size_t>(s->section));
