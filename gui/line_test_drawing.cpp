@@ -67,6 +67,15 @@ void draw_contact(QPainter& p, const Colours& c, const QRectF& r, bool round, bo
     p.drawText(r, Qt::AlignCenter, label);
 }
 
+Colours colours(const QPalette& pal) {
+    return {pal.color(QPalette::WindowText),
+            pal.color(QPalette::Highlight),
+            pal.color(QPalette::HighlightedText),
+            pal.color(QPalette::Base),
+            pal.color(QPalette::Text),
+            pal.color(QPalette::Mid)};
+}
+
 void set_font_px(QPainter& p, int pixels, bool bold = false) {
     QFont f = p.font();
     f.setPixelSize(pixels);
@@ -204,80 +213,91 @@ void LineTestDrawing::paintEvent(QPaintEvent* /*event*/) {
     const QSize fitted = QSize(CANVAS_WIDTH, CANVAS_HEIGHT).scaled(size(), Qt::KeepAspectRatio);
     p.setViewport((width() - fitted.width()) / 2, 0, fitted.width(), fitted.height());
     p.setWindow(0, 0, CANVAS_WIDTH, CANVAS_HEIGHT);
-    const QPalette& pal = palette();
-    const Colours c{pal.color(QPalette::WindowText),
-                    pal.color(QPalette::Highlight),
-                    pal.color(QPalette::HighlightedText),
-                    pal.color(QPalette::Base),
-                    pal.color(QPalette::Text),
-                    pal.color(QPalette::Mid)};
-    const QStringList lit = lit_interface_pins();
+    if (wiring_ == LineTestWiring::CARD_8255) {
+        paint_card(p);
+    } else {
+        paint_reader(p);
+    }
+    paint_middle(p);
+    paint_legend(p);
+    paint_cartridge(p);
+}
 
-    // The PC's side.
+// The PC's side: the card's ports.
+void LineTestDrawing::paint_card(QPainter& p) const {
+    const Colours c = colours(palette());
+    const QStringList lit = lit_interface_pins();
     set_font_px(p, 17, true);
     p.setPen(c.text);
-    if (wiring_ == LineTestWiring::CARD_8255) {
-        p.drawText(QRectF(0, PC_TOP, CANVAS_WIDTH, 24), Qt::AlignHCenter,
-                   tr("Programming card: the ports of its two 8255 chips"));
-        struct Port {
-            char id;
-            QString title;
-            const char* names[8];
-        };
-        const Port ports[4] = {
-            {'A', tr("1st 8255, port A"), {"A0", "A1", "A2", "A3", "A4", "A5", "A6", "A7"}},
-            {'B', tr("1st 8255, port B"), {"A8", "A9", "A10", "A11", "A12", "A13", "A14", "A15"}},
-            {'C', tr("1st 8255, port C"), {"D0", "D1", "D2", "D3", "D4", "D5", "D6", "D7"}},
-            {'L', tr("2nd 8255, port C"), {"WR", "RD", "CS", "VIN", "", "", "", ""}},
-        };
-        for (int i = 0; i < 4; ++i) {
-            const double left = 20 + i * 245.0;
-            set_font_px(p, 15, true);
-            p.setPen(c.text);
-            p.drawText(QRectF(left, PC_TOP + 40, 225, 20), Qt::AlignHCenter, ports[i].title);
-            for (int bit = 7; bit >= 0; --bit) {
-                const QString id = QString("%1%2").arg(ports[i].id).arg(bit);
-                const QRectF cell(left + (7 - bit) * 28.0, PC_TOP + 70, 26, 34);
-                set_font_px(p, 13);
-                draw_contact(p, c, cell, false, lit.contains(id), interface_pin_level(id),
-                             QString::number(bit));
-                p.setPen(c.text);
-                set_font_px(p, 11);
-                p.drawText(QRectF(cell.left() - 4, cell.bottom() + 2, cell.width() + 8, 16),
-                           Qt::AlignHCenter, QString::fromLatin1(ports[i].names[bit]));
-            }
-        }
-    } else {
-        p.drawText(QRectF(0, PC_TOP, CANVAS_WIDTH, 24), Qt::AlignHCenter,
-                   wiring_ == LineTestWiring::READER
-                       ? tr("PC parallel port (25 pins), reader in the first wiring")
-                       : tr("PC parallel port (25 pins), reader in the second wiring"));
-        // The port's D shape: 13 pins above, 12 below.
-        QPainterPath shell;
-        shell.moveTo(90, PC_TOP + 45);
-        shell.lineTo(910, PC_TOP + 45);
-        shell.lineTo(880, PC_TOP + 150);
-        shell.lineTo(120, PC_TOP + 150);
-        shell.closeSubpath();
-        p.setPen(QPen(c.line, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(shell);
-        for (int pin = 1; pin <= 25; ++pin) {
-            const bool top = pin <= 13;
-            const double x = top ? 140 + (pin - 1) * 60.0 : 170 + (pin - 14) * 60.0;
-            const double y = top ? PC_TOP + 75 : PC_TOP + 120;
-            const QRectF circle(x - 17, y - 17, 34, 34);
-            const QString id = QString::number(pin);
-            set_font_px(p, 14, true);
-            draw_contact(p, c, circle, true, lit.contains(id), interface_pin_level(id), id);
+    p.drawText(QRectF(0, PC_TOP, CANVAS_WIDTH, 24), Qt::AlignHCenter,
+               tr("Programming card: the ports of its two 8255 chips"));
+    struct Port {
+        char id;
+        QString title;
+        const char* names[8];
+    };
+    const Port ports[4] = {
+        {'A', tr("1st 8255, port A"), {"A0", "A1", "A2", "A3", "A4", "A5", "A6", "A7"}},
+        {'B', tr("1st 8255, port B"), {"A8", "A9", "A10", "A11", "A12", "A13", "A14", "A15"}},
+        {'C', tr("1st 8255, port C"), {"D0", "D1", "D2", "D3", "D4", "D5", "D6", "D7"}},
+        {'L', tr("2nd 8255, port C"), {"WR", "RD", "CS", "VIN", "", "", "", ""}},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const double left = 20 + i * 245.0;
+        set_font_px(p, 15, true);
+        p.setPen(c.text);
+        p.drawText(QRectF(left, PC_TOP + 40, 225, 20), Qt::AlignHCenter, ports[i].title);
+        for (int bit = 7; bit >= 0; --bit) {
+            const QString id = QString("%1%2").arg(ports[i].id).arg(bit);
+            const QRectF cell(left + (7 - bit) * 28.0, PC_TOP + 70, 26, 34);
+            set_font_px(p, 13);
+            draw_contact(p, c, cell, false, lit.contains(id), interface_pin_level(id),
+                         QString::number(bit));
             p.setPen(c.text);
             set_font_px(p, 11);
-            const QRectF name =
-                top ? QRectF(x - 30, y - 36, 60, 16) : QRectF(x - 30, y + 20, 60, 16);
-            p.drawText(name, Qt::AlignHCenter, QString::fromLatin1(parallel_pin_name(pin)));
+            p.drawText(QRectF(cell.left() - 4, cell.bottom() + 2, cell.width() + 8, 16),
+                       Qt::AlignHCenter, QString::fromLatin1(ports[i].names[bit]));
         }
     }
+}
 
+// The PC's side: the parallel port's pins.
+void LineTestDrawing::paint_reader(QPainter& p) const {
+    const Colours c = colours(palette());
+    const QStringList lit = lit_interface_pins();
+    set_font_px(p, 17, true);
+    p.setPen(c.text);
+    p.drawText(QRectF(0, PC_TOP, CANVAS_WIDTH, 24), Qt::AlignHCenter,
+               wiring_ == LineTestWiring::READER
+                   ? tr("PC parallel port (25 pins), reader in the first wiring")
+                   : tr("PC parallel port (25 pins), reader in the second wiring"));
+    // The port's D shape: 13 pins above, 12 below.
+    QPainterPath shell;
+    shell.moveTo(90, PC_TOP + 45);
+    shell.lineTo(910, PC_TOP + 45);
+    shell.lineTo(880, PC_TOP + 150);
+    shell.lineTo(120, PC_TOP + 150);
+    shell.closeSubpath();
+    p.setPen(QPen(c.line, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(shell);
+    for (int pin = 1; pin <= 25; ++pin) {
+        const bool top = pin <= 13;
+        const double x = top ? 140 + (pin - 1) * 60.0 : 170 + (pin - 14) * 60.0;
+        const double y = top ? PC_TOP + 75 : PC_TOP + 120;
+        const QRectF circle(x - 17, y - 17, 34, 34);
+        const QString id = QString::number(pin);
+        set_font_px(p, 14, true);
+        draw_contact(p, c, circle, true, lit.contains(id), interface_pin_level(id), id);
+        p.setPen(c.text);
+        set_font_px(p, 11);
+        const QRectF name = top ? QRectF(x - 30, y - 36, 60, 16) : QRectF(x - 30, y + 20, 60, 16);
+        p.drawText(name, Qt::AlignHCenter, QString::fromLatin1(parallel_pin_name(pin)));
+    }
+}
+
+void LineTestDrawing::paint_middle(QPainter& p) const {
+    const Colours c = colours(palette());
     // What the interface does with it.
     const QRectF middle(60, MIDDLE_TOP, CANVAS_WIDTH - 120, CART_TOP - MIDDLE_TOP - 30);
     p.setPen(QPen(step_ ? c.lit : c.line, 2));
@@ -292,7 +312,10 @@ void LineTestDrawing::paintEvent(QPaintEvent* /*event*/) {
                QPointF(CANVAS_WIDTH / 2.0, MIDDLE_TOP));
     p.drawLine(QPointF(CANVAS_WIDTH / 2.0, middle.bottom()),
                QPointF(CANVAS_WIDTH / 2.0, CART_TOP - 4));
+}
 
+void LineTestDrawing::paint_legend(QPainter& p) const {
+    const Colours c = colours(palette());
     // What the marks mean.
     const double legend_y = CANVAS_HEIGHT - 30;
     const struct {
@@ -310,7 +333,10 @@ void LineTestDrawing::paintEvent(QPaintEvent* /*event*/) {
                    mark.text);
         legend_x += 220;
     }
+}
 
+void LineTestDrawing::paint_cartridge(QPainter& p) const {
+    const Colours c = colours(palette());
     // The cartridge connector, pin 1 on the left.
     set_font_px(p, 17, true);
     p.setPen(c.text);

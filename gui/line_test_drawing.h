@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <optional>
 
+class QPainter;
+
 #include "gui/line_test_steps.h"
 
 namespace vorpelt::gui {
@@ -38,6 +40,11 @@ class LineTestDrawing : public QWidget {
 
   private:
     std::optional<bool> interface_pin_level(const QString& pin) const;
+    void paint_card(QPainter& p) const;
+    void paint_reader(QPainter& p) const;
+    void paint_middle(QPainter& p) const;
+    void paint_legend(QPainter& p) const;
+    void paint_cartridge(QPainter& p) const;
 
     LineTestWiring wiring_ = LineTestWiring::READER;
     std::optional<LineTestStep> step_;

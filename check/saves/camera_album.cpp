@@ -29,7 +29,8 @@ constexpr uint8_t XOR_START = 0x15;
 static_assert(INDEX_COPIES[0] + PHOTO_SLOTS + MARKER.size() + 2 == INDEX_COPIES[1]);
 
 bool has_marker(std::span<const uint8_t> save, std::size_t index) {
-    return std::equal(MARKER.begin(), MARKER.end(), save.begin() + index + PHOTO_SLOTS);
+    const std::span<const uint8_t> marker = save.subspan(index + PHOTO_SLOTS, MARKER.size());
+    return std::equal(MARKER.begin(), MARKER.end(), marker.begin());
 }
 
 bool checksum_holds(std::span<const uint8_t> save, std::size_t index) {

@@ -41,12 +41,35 @@ struct Shown {
     QString text;
 };
 
+using Add = std::function<void(const QObject*, const char*, const QString&)>;
+
+// The texts of one widget of its own kind: a label's, a button's, a list's items.
+void kind_texts(QWidget* w, const Add& add) {
+    if (auto* l = qobject_cast<QLabel*>(w)) add(l, "text", l->text());
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) add(b, "text", b->text());
+    if (auto* g = qobject_cast<QGroupBox*>(w)) add(g, "title", g->title());
+    if (auto* e = qobject_cast<QLineEdit*>(w)) add(e, "placeholder", e->placeholderText());
+    if (auto* e = qobject_cast<QPlainTextEdit*>(w)) add(e, "placeholder", e->placeholderText());
+    if (auto* m = qobject_cast<QMenu*>(w)) add(m, "title", m->title());
+    if (auto* c = qobject_cast<QComboBox*>(w)) {
+        for (int i = 0; i < c->count(); ++i)
+            add(c, "item", c->itemText(i));
+    }
+    if (auto* t = qobject_cast<QTabWidget*>(w)) {
+        for (int i = 0; i < t->count(); ++i) {
+            add(t, "tab", t->tabText(i));
+            add(t, "tab tip", t->tabToolTip(i));
+        }
+    }
+}
+
 // Every text a person can read on the widgets under root, in a fixed order.
 QList<Shown> shown_texts(QWidget* root) {
     QList<Shown> out;
-    const auto add = [&out](const QObject* o, const char* what, const QString& text) {
-        if (!text.isEmpty())
+    const Add add = [&out](const QObject* o, const char* what, const QString& text) {
+        if (!text.isEmpty()) {
             out << Shown{QString("%1 %2").arg(o->metaObject()->className(), what), text};
+        }
     };
     QList<QWidget*> widgets{root};
     widgets += root->findChildren<QWidget*>();
@@ -55,25 +78,9 @@ QList<Shown> shown_texts(QWidget* root) {
         add(w, "status tip", w->statusTip());
         add(w, "what's this", w->whatsThis());
         if (w->isWindow()) add(w, "title", w->windowTitle());
-        if (auto* l = qobject_cast<QLabel*>(w)) add(l, "text", l->text());
-        if (auto* b = qobject_cast<QAbstractButton*>(w)) add(b, "text", b->text());
-        if (auto* g = qobject_cast<QGroupBox*>(w)) add(g, "title", g->title());
-        if (auto* e = qobject_cast<QLineEdit*>(w)) add(e, "placeholder", e->placeholderText());
-        if (auto* e = qobject_cast<QPlainTextEdit*>(w)) add(e, "placeholder", e->placeholderText());
-        if (auto* m = qobject_cast<QMenu*>(w)) add(m, "title", m->title());
-        if (auto* c = qobject_cast<QComboBox*>(w)) {
-            for (int i = 0; i < c->count(); ++i)
-                add(c, "item", c->itemText(i));
-        }
-        if (auto* t = qobject_cast<QTabWidget*>(w)) {
-            for (int i = 0; i < t->count(); ++i) {
-                add(t, "tab", t->tabText(i));
-                add(t, "tab tip", t->tabToolTip(i));
-            }
-        }
-        for (const QAction* a : w->actions()) {
+        kind_texts(w, add);
+        for (const QAction* a : w->actions())
             add(a, "text", a->text());
-        }
     }
     return out;
 }
@@ -111,12 +118,15 @@ QStringList left_in_english(const QList<Shown>& english, const QList<Shown>& ger
 // The texts of the dialog that ask opens, which is then closed unanswered.
 QList<Shown> dialog_texts(const std::function<void()>& ask) {
     QList<Shown> texts;
-    QTimer::singleShot(0, [&texts] {
+    QTimer look;
+    look.setSingleShot(true);
+    QObject::connect(&look, &QTimer::timeout, [&texts] {
         if (QWidget* dialog = QApplication::activeModalWidget()) {
             texts = shown_texts(dialog);
             dialog->close();
         }
     });
+    look.start(0);
     ask();
     return texts;
 }
