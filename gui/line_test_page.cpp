@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "gui/line_test_page.h"
 
+#include <QAction>
 #include <QFont>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -70,13 +71,14 @@ void LineTestPage::set_interface(const QString& name) {
     start_->setEnabled(wiring.has_value());
 }
 
-void LineTestPage::offer(QAbstractButton* operation_button, bool idle) {
+void LineTestPage::offer(QAbstractButton* operation_button, bool idle, QAction* operation_action) {
     const char* const usual_tip = "vorpelt_usual_tip";
     for (QAbstractButton* b : {static_cast<QAbstractButton*>(start_), operation_button}) {
         if (!b->property(usual_tip).isValid()) b->setProperty(usual_tip, b->toolTip());
         b->setEnabled(idle && available());
         b->setToolTip(available() ? b->property(usual_tip).toString() : unavailable_->text());
     }
+    if (operation_action != nullptr) operation_action->setEnabled(idle && available());
 }
 
 void LineTestPage::show_step(const QString& instruction, bool waiting) {

@@ -24,9 +24,9 @@ class LineTestPage : public QWidget {
     void show_section(const QString& step, const QString& level);
     // The interface has a line test.
     bool available() const { return unavailable_->isHidden(); }
-    // Enables the page's start button and the window's own button for the operation only
-    // where the interface has a line test, and says in their tips why not.
-    void offer(QAbstractButton* operation_button, bool idle);
+    // Enables the page's start button and the window's own button (and action) for the
+    // operation only where the interface has a line test, and says in their tips why not.
+    void offer(QAbstractButton* operation_button, bool idle, QAction* operation_action = nullptr);
     QString instruction() const { return instruction_->text(); }
     QString heading() const { return heading_->text(); }
     QPushButton* next_button() const { return next_; }
