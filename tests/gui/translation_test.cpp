@@ -87,7 +87,8 @@ QList<Shown> shown_texts(QWidget* root) {
 
 // Names, codes and numbers read the same in every language, and so do the few words
 // German shares with English.
-bool same_in_every_language(const QString& text) {
+bool same_in_every_language(QString text) {
+    text.remove('&');  // a mnemonic's mark
     static const QRegularExpression letters("[A-Za-z]");
     static const QRegularExpression code(
         "^(?:[A-Z0-9][A-Z0-9_.+/()-]*|[a-z]+[0-9]+|Vorpelt|vorpelt-[a-z0-9]+|"
