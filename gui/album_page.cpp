@@ -117,17 +117,19 @@ QImage AlbumPage::photo(int index) const {
 }
 
 QString AlbumPage::export_to(const QString& folder) const {
+    // The report vorpelt-check prints is kept aside: the window says it in its own words.
     char* text = nullptr;
     size_t length = 0;
     std::FILE* report = open_memstream(&text, &length);
-    if (report == nullptr) return "no memory for the report";
+    if (report == nullptr) return tr("The photos could not be written: no memory for the report.");
     std::string error;
     const bool ok =
         saves::export_photos(folder.toStdString(), save_file_.toStdString(), report, error);
     std::fclose(report);
     const std::unique_ptr<char, decltype(&std::free)> owned(text, &std::free);
-    if (!ok) return QString::fromStdString(error);
-    return QString::fromLocal8Bit(text, static_cast<qsizetype>(length)).trimmed();
+    if (!ok) return tr("The photos could not be written: %1").arg(QString::fromStdString(error));
+    if (photo_count() == 1) return tr("1 photo written to %1").arg(folder);
+    return tr("%1 photos written to %2").arg(photo_count()).arg(folder);
 }
 
 }  // namespace vorpelt::gui

@@ -268,6 +268,22 @@
         <source>%1: %2 photos</source>
         <translation>%1: %2 Fotos</translation>
     </message>
+    <message>
+        <source>The photos could not be written: no memory for the report.</source>
+        <translation>Die Fotos konnten nicht geschrieben werden: kein Speicher für den Bericht.</translation>
+    </message>
+    <message>
+        <source>The photos could not be written: %1</source>
+        <translation>Die Fotos konnten nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>1 photo written to %1</source>
+        <translation>1 Foto nach %1 geschrieben</translation>
+    </message>
+    <message>
+        <source>%1 photos written to %2</source>
+        <translation>%1 Fotos nach %2 geschrieben</translation>
+    </message>
 </context>
 <context>
     <name>vorpelt::gui::ChildRun</name>
