@@ -37,11 +37,11 @@ namespace {
 const QString TS_FILE = "gui/translations/vorpelt-gui_de.ts";
 
 struct Shown {
-    QString where;
+    QString where;  // which widget and which of its texts, the same in every language
     QString text;
 };
 
-using Add = std::function<void(const QObject*, const char*, const QString&)>;
+using Add = std::function<void(const QObject*, const QString&, const QString&)>;
 
 // The texts of one widget of its own kind: a label's, a button's, a list's items.
 void kind_texts(QWidget* w, const Add& add) {
@@ -53,23 +53,33 @@ void kind_texts(QWidget* w, const Add& add) {
     if (auto* m = qobject_cast<QMenu*>(w)) add(m, "title", m->title());
     if (auto* c = qobject_cast<QComboBox*>(w)) {
         for (int i = 0; i < c->count(); ++i)
-            add(c, "item", c->itemText(i));
+            add(c, QString("item %1").arg(i), c->itemText(i));
     }
     if (auto* t = qobject_cast<QTabWidget*>(w)) {
         for (int i = 0; i < t->count(); ++i) {
-            add(t, "tab", t->tabText(i));
-            add(t, "tab tip", t->tabToolTip(i));
+            add(t, QString("tab %1").arg(i), t->tabText(i));
+            add(t, QString("tab tip %1").arg(i), t->tabToolTip(i));
         }
     }
 }
 
-// Every text a person can read on the widgets under root, in a fixed order.
-QList<Shown> shown_texts(QWidget* root) {
+// Where an object is below root: its class and place among its parent's children, up
+// to root.
+QString path_of(const QObject* o, const QObject* root) {
+    QStringList steps;
+    for (; o != nullptr && o != root; o = o->parent()) {
+        const QObject* parent = o->parent();
+        const qsizetype place = parent == nullptr ? 0 : parent->children().indexOf(o);
+        steps.prepend(QString("%1[%2]").arg(o->metaObject()->className()).arg(place));
+    }
+    return steps.join('/');
+}
+
+// Every text a person can read on the widgets under root; at names the moment.
+QList<Shown> shown_texts(QWidget* root, const QString& at) {
     QList<Shown> out;
-    const Add add = [&out](const QObject* o, const char* what, const QString& text) {
-        if (!text.isEmpty()) {
-            out << Shown{QString("%1 %2").arg(o->metaObject()->className(), what), text};
-        }
+    const Add add = [&out, root, &at](const QObject* o, const QString& what, const QString& text) {
+        if (!text.isEmpty()) out << Shown{at + ": " + path_of(o, root) + " " + what, text};
     };
     QList<QWidget*> widgets{root};
     widgets += root->findChildren<QWidget*>();
@@ -79,8 +89,9 @@ QList<Shown> shown_texts(QWidget* root) {
         add(w, "what's this", w->whatsThis());
         if (w->isWindow()) add(w, "title", w->windowTitle());
         kind_texts(w, add);
-        for (const QAction* a : w->actions())
-            add(a, "text", a->text());
+        const QList<QAction*> actions = w->actions();
+        for (qsizetype i = 0; i < actions.size(); ++i)
+            add(w, QString("action %1").arg(i), actions[i]->text());
     }
     return out;
 }
@@ -97,33 +108,40 @@ bool same_in_every_language(QString text) {
 }
 
 // The texts of german that read as they do in english, each with where it is. The
-// programs' own texts stay as they print them (the log pane shows them so).
+// programs' own texts stay as they print them (the log pane shows them so). A text one
+// language has and the other not (a tip that only an elided text gets) is not compared,
+// but the two windows must hold nearly all of their texts in the same places.
 QStringList left_in_english(const QList<Shown>& english, const QList<Shown>& german,
                             const QString& program_text) {
+    QHash<QString, QString> in_english;
+    for (const Shown& s : english)
+        in_english.insert(s.where, s.text);
     QStringList left;
-    if (english.size() != german.size()) {
-        left << QString("the window has %1 texts in English, %2 in German")
-                    .arg(english.size())
-                    .arg(german.size());
-        return left;
-    }
-    for (qsizetype i = 0; i < english.size(); ++i) {
-        if (english[i].text == german[i].text && !same_in_every_language(english[i].text) &&
-            !program_text.contains(english[i].text)) {
-            left << english[i].where + ": " + english[i].text;
+    qsizetype compared = 0;
+    for (const Shown& s : german) {
+        const auto it = in_english.constFind(s.where);
+        if (it == in_english.constEnd()) continue;
+        ++compared;
+        if (*it == s.text && !same_in_every_language(s.text) && !program_text.contains(s.text)) {
+            left << s.where + ": " + s.text;
         }
+    }
+    if (compared < english.size() * 9 / 10) {
+        left << QString("only %1 of the %2 texts in English have their place in German")
+                    .arg(compared)
+                    .arg(english.size());
     }
     return left;
 }
 
 // The texts of the dialog that ask opens, which is then closed unanswered.
-QList<Shown> dialog_texts(const std::function<void()>& ask) {
+QList<Shown> dialog_texts(const std::function<void()>& ask, const QString& at) {
     QList<Shown> texts;
     QTimer look;
     look.setSingleShot(true);
-    QObject::connect(&look, &QTimer::timeout, [&texts] {
+    QObject::connect(&look, &QTimer::timeout, [&texts, &at] {
         if (QWidget* dialog = QApplication::activeModalWidget()) {
-            texts = shown_texts(dialog);
+            texts = shown_texts(dialog, at);
             dialog->close();
         }
     });
@@ -213,19 +231,20 @@ QList<Shown> TranslationTest::window_texts(QString& program_text) {
     t.simulated = true;
     window.target_panel()->set_target(t);
     window.show();
-    QList<Shown> texts = shown_texts(&window);
+    QList<Shown> texts = shown_texts(&window, "new window");
     questions.files = {file("demo.gb")};
     QSignalSpy idle(&window, &MainWindow::idle);
     window.button(Operation::SAVE_ROM)->click();
     if (!idle.wait(60000)) return {};
-    texts += shown_texts(&window);
+    texts += shown_texts(&window, "after a save");
     LineTestPage* page = window.line_test_page();
     window.tabs()->setCurrentWidget(page);
     page->start_button()->click();
     if (!QTest::qWaitFor([page] { return page->next_button()->isEnabled(); }, 20000)) return {};
-    texts += shown_texts(&window);
-    for (const QString& line : page->drawing()->caption())
-        texts << Shown{"line test drawing", line};
+    texts += shown_texts(&window, "line test");
+    const QStringList caption = page->drawing()->caption();
+    for (qsizetype i = 0; i < caption.size(); ++i)
+        texts << Shown{QString("line test drawing, line %1").arg(i), caption[i]};
 
     // The dialogs, each as it opens; one that does not open fails the test.
     DialogQuestions dialogs(&window);
@@ -241,8 +260,8 @@ QList<Shown> TranslationTest::window_texts(QString& program_text) {
         }
     }
     if (asks.size() != 5) return {};
-    for (const auto& ask : asks) {
-        const QList<Shown> dialog = dialog_texts(ask);
+    for (std::size_t i = 0; i < asks.size(); ++i) {
+        const QList<Shown> dialog = dialog_texts(asks[i], QString("dialog %1").arg(i));
         if (dialog.isEmpty()) return {};
         texts += dialog;
     }
