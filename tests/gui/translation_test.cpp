@@ -10,7 +10,9 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
@@ -150,6 +152,33 @@ QList<Shown> dialog_texts(const std::function<void()>& ask, const QString& at) {
     return texts;
 }
 
+// The texts of window whose mnemonics take the same key: the menus, the buttons, the
+// labels that name a field and the tabs share one set of keys.
+QStringList clashing_mnemonics(QMainWindow& window) {
+    QStringList texts;
+    for (const QAction* menu : window.menuBar()->actions())
+        texts << menu->text();
+    for (const QAbstractButton* b : window.findChildren<QAbstractButton*>())
+        texts << b->text();
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->buddy() != nullptr) texts << label->text();
+    }
+    for (const QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
+        for (int i = 0; i < tabs->count(); ++i)
+            texts << tabs->tabText(i);
+    }
+    QHash<QChar, QString> taken;
+    QStringList clashes;
+    for (const QString& text : texts) {
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (key.isEmpty()) continue;
+        const QChar letter = key.toString().back().toLower();
+        if (taken.contains(letter)) clashes << taken.value(letter) + " and " + text;
+        taken.insert(letter, text);
+    }
+    return clashes;
+}
+
 QString lupdate_program() {
     const QString beside_qt = QLibraryInfo::path(QLibraryInfo::BinariesPath);
     const QString found = QStandardPaths::findExecutable("lupdate", {beside_qt});
@@ -164,6 +193,7 @@ class TranslationTest : public QObject {
     void cleanup();
     void holds_every_text_of_the_sources_finished();
     void leaves_no_text_of_the_window_in_english();
+    void gives_each_key_one_mnemonic_in_german();
 
   private:  // NOLINT(readability-redundant-access-specifiers): the slots end above
     QString file(const QString& name) const { return QDir(dir_->path()).filePath(name); }
@@ -282,6 +312,17 @@ void TranslationTest::leaves_no_text_of_the_window_in_english() {
     QVERIFY(!german.isEmpty());
     const QStringList left = left_in_english(english, german, program_text);
     QVERIFY2(left.isEmpty(), qPrintable("left in English:\n" + left.join('\n')));
+}
+
+void TranslationTest::gives_each_key_one_mnemonic_in_german() {
+    german_ = std::make_unique<QTranslator>();
+    QVERIFY(load_window_translation(*german_, QLocale(QLocale::German, QLocale::Germany)));
+    QVERIFY(QCoreApplication::installTranslator(german_.get()));
+    QSettings settings(file("settings.ini"), QSettings::IniFormat);
+    ScriptedQuestions questions;
+    MainWindow window(questions, settings);
+    const QStringList clashes = clashing_mnemonics(window);
+    QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join('\n')));
 }
 
 }  // namespace
