@@ -11,7 +11,7 @@ namespace vorpelt::gui {
 namespace {
 
 struct CartridgeText {
-    Q_DECLARE_TR_FUNCTIONS(CartridgeText)
+    Q_DECLARE_TR_FUNCTIONS(vorpelt::gui::MainWindow)
 };
 
 QString size_of_ram(const CartHeaderInfo& h) {

@@ -9,35 +9,34 @@
 namespace vorpelt::gui {
 namespace {
 
-struct DumpText {
-    Q_DECLARE_TR_FUNCTIONS(DumpText)
+struct DumpTexts {
+    Q_DECLARE_TR_FUNCTIONS(DumpVerdict)
 };
 
 QStringList findings(const QJsonObject& report) {
     QStringList lines;
-    const auto checksum = [&](const char* key, const QString& name) {
+    const auto checksum = [&](const char* key, const QString& wrong) {
         const QJsonObject sum = report.value(key).toObject();
         if (!sum.value("ok").toBool()) {
-            lines << DumpText::tr("%1 checksum wrong: %2 in the header, %3 computed")
-                         .arg(name)
-                         .arg(sum.value("stored").toInt())
-                         .arg(sum.value("computed").toInt());
+            lines << wrong.arg(sum.value("stored").toInt()).arg(sum.value("computed").toInt());
         }
     };
-    checksum("header_checksum", DumpText::tr("Header"));
-    checksum("global_checksum", DumpText::tr("Global"));
+    checksum("header_checksum",
+             DumpTexts::tr("Header checksum wrong: %1 in the header, %2 computed"));
+    checksum("global_checksum",
+             DumpTexts::tr("Global checksum wrong: %1 in the header, %2 computed"));
     const QString size = report.value("size").toObject().value("verdict").toString();
-    if (size == "padded") lines << DumpText::tr("File length padded against the header");
-    if (size == "cut") lines << DumpText::tr("File length cut against the header");
+    if (size == "padded") lines << DumpTexts::tr("File length padded against the header");
+    if (size == "cut") lines << DumpTexts::tr("File length cut against the header");
     return lines;
 }
 
 QString database_line(const QJsonObject& database) {
     const QString verdict = database.value("verdict").toString();
     const QString name = database.value("name").toString();
-    if (verdict == "good") return DumpText::tr("Good dump: %1").arg(name);
-    if (verdict == "bad") return DumpText::tr("Bad dump, closest: %1").arg(name);
-    return DumpText::tr("Not in the database");
+    if (verdict == "good") return DumpTexts::tr("Good dump: %1").arg(name);
+    if (verdict == "bad") return DumpTexts::tr("Bad dump, closest: %1").arg(name);
+    return DumpTexts::tr("Not in the database");
 }
 
 }  // namespace
@@ -55,7 +54,7 @@ DumpVerdict dump_verdict(const QByteArray& json_report) {
     const QJsonDocument document = QJsonDocument::fromJson(json_report);
     const QJsonArray reports = document.array();
     if (reports.isEmpty() || !reports.first().isObject())
-        return {false, DumpText::tr("vorpelt-check gave no report on the file"), {}};
+        return {false, DumpTexts::tr("vorpelt-check gave no report on the file"), {}};
     const QJsonObject report = reports.first().toObject();
     DumpVerdict verdict;
     verdict.good = report.value("good").toBool();
@@ -66,14 +65,15 @@ DumpVerdict dump_verdict(const QByteArray& json_report) {
         if (verdict.good) verdict.name = database.toObject().value("name").toString();
         for (const auto& d : database.toObject().value("differences").toArray()) {
             const QJsonObject difference = d.toObject();
-            lines << DumpText::tr("%1 %2, database %3")
+            lines << DumpTexts::tr("%1 %2, database %3")
                          .arg(difference.value("field").toString(),
                               difference.value("file").toString(),
                               difference.value("database").toString());
         }
     } else {
-        lines << (verdict.good ? DumpText::tr("Checksums and length hold (no dump database is set)")
-                               : DumpText::tr("Not a good dump"));
+        lines << (verdict.good
+                      ? DumpTexts::tr("Checksums and length hold (no dump database is set)")
+                      : DumpTexts::tr("Not a good dump"));
     }
     lines << findings(report);
     verdict.text = lines.join('\n');

@@ -30,7 +30,7 @@ QString clock_text(const QJsonObject& clock) {
     if (clock.isEmpty()) return {};
     QStringList parts;
     for (auto it = clock.begin(); it != clock.end(); ++it)
-        parts << HeaderPanel::tr("%1 %2").arg(it.key(), it.value().toVariant().toString());
+        parts << it.key() + " " + it.value().toVariant().toString();
     return parts.join(", ");
 }
 
@@ -95,7 +95,7 @@ void HeaderPanel::show_header(const CartHeaderInfo& h) {
     html += row(tr("Licensee"), h.licensee);
     html += row(tr("Colour"), h.cgb.isEmpty() ? tr("no") : h.cgb);
     html += row(tr("Super Game Boy"), h.sgb ? tr("yes") : tr("no"));
-    html += row(tr("Type"), tr("%1 (%2)").arg(h.type_code).arg(h.type));
+    html += row(tr("Type"), QString("%1 (%2)").arg(h.type_code).arg(h.type));
     html += row(tr("ROM"), tr("%1 (code %2)").arg(size_text(h.rom_bytes)).arg(h.rom_code));
     html += row(tr("RAM"), tr("%1 (code %2)").arg(size_text(h.ram_bytes)).arg(h.ram_code));
     const QString clock = clock_text(h.clock);

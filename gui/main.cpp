@@ -5,10 +5,12 @@
 #include <QCommandLineParser>
 #include <QSettings>
 
+#include "gui/language.h"
 #include "gui/main_window.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    vorpelt::gui::install_translations(app);
     QApplication::setOrganizationName("vorpelt");
     QApplication::setApplicationName("vorpelt-gui");
     QApplication::setApplicationVersion(VORPELT_VERSION);

@@ -223,6 +223,8 @@ void MainWindow::connect_run() {
         left_scroll_->updateGeometry();
         header_panel_->clear_header();
         line_test_->set_interface(target_panel_->target().interface_name);
+        line_test_->offer(buttons_.at(Operation::LINE_TEST), true,
+                          actions_.at(Operation::LINE_TEST));
         store_target(settings_, target_panel_->target());
     });
     connect(&sim_lists_, &SimLists::listed, target_panel_, &TargetPanel::set_sim_list);
@@ -270,6 +272,7 @@ QWidget* MainWindow::current_page() const {
 void MainWindow::restore_state() {
     target_panel_->set_target(load_target(settings_));
     line_test_->set_interface(target_panel_->target().interface_name);
+    line_test_->offer(buttons_.at(Operation::LINE_TEST), true, actions_.at(Operation::LINE_TEST));
     sim_lists_.ask(find_program("vorpelt-sim", preferences_.programs_folder));
     if (!restoreGeometry(settings_.value("window/geometry").toByteArray())) resize(1180, 760);
     fit_to_screen();

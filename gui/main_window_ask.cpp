@@ -61,7 +61,7 @@ QString MainWindow::start_for(FileKind kind, bool writing) const {
 }
 
 void MainWindow::ask(Operation operation) {
-    if (busy()) return;
+    if (busy() || (operation == Operation::LINE_TEST && !line_test_->available())) return;
     started_by_ = operation;
     if (wants_header_first(operation)) {
         // The questions name the cartridge in the slot now, so its header is read first.

@@ -93,7 +93,8 @@ void MainWindow::set_running(bool running) {
         b->setEnabled(!running);
     for (auto& [operation, a] : actions_)
         a->setEnabled(!running);
-    line_test_->start_button()->setEnabled(!running);
+    line_test_->offer(buttons_.at(Operation::LINE_TEST), !running,
+                      actions_.at(Operation::LINE_TEST));
     target_panel_->setEnabled(!running);
     cancel_->setEnabled(running);
     if (running) {
@@ -129,10 +130,7 @@ void MainWindow::on_event(const ProgressEvent& e) {
                 image_bytes_ = 0;
             }
             progress_->setRange(0, 0);
-            if (e.phase == "line-test" && !e.step.isEmpty()) {
-                line_test_->set_heading(
-                    tr("%1 lines %2: %3").arg(e.step.toUpper(), e.level, e.pins));
-            }
+            if (e.phase == "line-test") line_test_->show_section(e.step, e.level);
             break;
         }
         case Kind::PROGRESS:
@@ -229,7 +227,8 @@ void MainWindow::on_finished(int status) {
     // A camera's save is shown as the album it holds.
     if (request_.operation == Operation::BACKUP && status == 0 &&
         QFileInfo(request_.file).size() == static_cast<qint64>(saves::CAMERA_SAVE_BYTES) &&
-        album_->load(request_.file) && album_->photo_count() > 0) {
+        album_->load(request_.file, is_camera_cartridge(header_panel_->header())) &&
+        album_->photo_count() > 0) {
         show_page(album_);
     }
     if (request_.operation == Operation::SAVE_ROM && status == 0) {

@@ -13,7 +13,7 @@ namespace vorpelt::gui {
 namespace {
 
 struct OutcomeText {
-    Q_DECLARE_TR_FUNCTIONS(OutcomeText)
+    Q_DECLARE_TR_FUNCTIONS(Request)
 };
 
 QString shown_path(const QString& path) {

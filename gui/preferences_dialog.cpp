@@ -9,11 +9,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "gui/questions.h"
+
 namespace vorpelt::gui {
 namespace {
 
 struct PreferencesDialog {
-    Q_DECLARE_TR_FUNCTIONS(PreferencesDialog)
+    Q_DECLARE_TR_FUNCTIONS(vorpelt::gui::MainWindow)
 };
 
 }  // namespace
@@ -35,6 +37,7 @@ std::optional<Preferences> edit_preferences(QWidget* parent, const Preferences& 
     form->addRow(PreferencesDialog::tr("Backup &folder"), folder);
     form->addRow(first);
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    name_buttons(box);
     form->addRow(box);
     QObject::connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

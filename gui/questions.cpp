@@ -18,7 +18,7 @@ namespace vorpelt::gui {
 namespace {
 
 struct QuestionText {
-    Q_DECLARE_TR_FUNCTIONS(QuestionText)
+    Q_DECLARE_TR_FUNCTIONS(Questions)
 };
 
 // A line for a file name with a button that browses for it.
@@ -40,6 +40,14 @@ QLineEdit* file_row(QFormLayout* form, QWidget* parent, const QString& label,
 }
 
 }  // namespace
+
+void name_buttons(QDialogButtonBox* buttons) {
+    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+        ok->setText(QuestionText::tr("OK"));
+    if (QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel)) {
+        cancel->setText(QuestionText::tr("Cancel"));
+    }
+}
 
 QString DialogQuestions::file_to_write(const QString& title, const QString& filter,
                                        const QString& start) {
@@ -99,6 +107,7 @@ std::optional<ProgramChoice> DialogQuestions::program_choice(const QString& star
         new QCheckBox(QuestionText::tr("&MBC3/MBC5 style cartridge (one image only)"), &dialog);
     form->addRow(new_mapping);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    name_buttons(buttons);
     form->addRow(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <optional>
 
+class QDialogButtonBox;
 class QWidget;
 
 namespace vorpelt::gui {
@@ -33,6 +34,10 @@ class Questions {
                                       const QStringList& items) = 0;
     virtual std::optional<ProgramChoice> program_choice(const QString& start) = 0;
 };
+
+// The window names the OK and Cancel buttons of its dialogs itself, so that they speak
+// its language where Qt's own translations are not installed.
+void name_buttons(QDialogButtonBox* buttons);
 
 // The dialogs a person answers.
 class DialogQuestions : public Questions {

@@ -12,42 +12,42 @@ using Argument = OperationRow::Argument;
 
 // The buttons' texts are marked here and translated where they are shown.
 constexpr OperationRow OPERATIONS[] = {
-    {Operation::ANALYSE, QT_TRANSLATE_NOOP("Operations", "Read &header"),
-     QT_TRANSLATE_NOOP("Operations", "Read and show the cartridge's header (-a)"), "Ctrl+H", "-a",
+    {Operation::ANALYSE, QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Read &header"),
+     QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Read and show the cartridge's header (-a)"), "Ctrl+H", "-a",
      Argument::NONE, FileKind::NONE, false, false},
-    {Operation::SAVE_ROM, QT_TRANSLATE_NOOP("Operations", "&Save ROM..."),
-     QT_TRANSLATE_NOOP("Operations", "Save the cartridge's ROM into a file (-s)"), "Ctrl+S", "-s",
+    {Operation::SAVE_ROM, QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "&Save ROM..."),
+     QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Save the cartridge's ROM into a file (-s)"), "Ctrl+S", "-s",
      Argument::FILE, FileKind::ROM, true, false},
-    {Operation::VERIFY, QT_TRANSLATE_NOOP("Operations", "Verif&y..."),
-     QT_TRANSLATE_NOOP("Operations", "Compare the cartridge's ROM with a file (-v)"),
+    {Operation::VERIFY, QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Verif&y..."),
+     QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Compare the cartridge's ROM with a file (-v)"),
      "Ctrl+Shift+V", "-v", Argument::FILE, FileKind::ROM, false, false},
-    {Operation::PAGE_VIEW, QT_TRANSLATE_NOOP("Operations", "Pa&ge view..."),
-     QT_TRANSLATE_NOOP("Operations", "Show 256 bytes of the cartridge (-d)"), "Ctrl+G", "-d",
+    {Operation::PAGE_VIEW, QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Pa&ge view..."),
+     QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Show 256 bytes of the cartridge (-d)"), "Ctrl+G", "-d",
      Argument::NUMBER, FileKind::NONE, false, false},
-    {Operation::BACKUP, QT_TRANSLATE_NOOP("Operations", "&Back up save..."),
-     QT_TRANSLATE_NOOP("Operations", "Back up the battery RAM into a file (-b)"), "Ctrl+B", "-b",
+    {Operation::BACKUP, QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "&Back up save..."),
+     QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Back up the battery RAM into a file (-b)"), "Ctrl+B", "-b",
      Argument::FILE, FileKind::SAVE, true, false},
-    {Operation::RESTORE, QT_TRANSLATE_NOOP("Operations", "&Restore save..."),
-     QT_TRANSLATE_NOOP("Operations",
+    {Operation::RESTORE, QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "&Restore save..."),
+     QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow",
                        "Write a file into the battery RAM and compare it afterwards (-r, -f)"),
      "Ctrl+R", "-r", Argument::FILE, FileKind::SAVE, false, true},
-    {Operation::COMPARE, QT_TRANSLATE_NOOP("Operations", "&Compare save..."),
-     QT_TRANSLATE_NOOP("Operations", "Compare the battery RAM with a file (-f)"), "Ctrl+Shift+C",
+    {Operation::COMPARE, QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "&Compare save..."),
+     QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Compare the battery RAM with a file (-f)"), "Ctrl+Shift+C",
      "-f", Argument::FILE, FileKind::SAVE, false, false},
-    {Operation::FILL, QT_TRANSLATE_NOOP("Operations", "Fi&ll save..."),
-     QT_TRANSLATE_NOOP("Operations", "Overwrite the battery RAM with one byte (-o)"),
+    {Operation::FILL, QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Fi&ll save..."),
+     QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Overwrite the battery RAM with one byte (-o)"),
      "Ctrl+Shift+F", "-o", Argument::NUMBER, FileKind::NONE, false, true},
-    {Operation::SAVE_64IN1, QT_TRANSLATE_NOOP("Operations", "Save &64-in-1..."),
-     QT_TRANSLATE_NOOP("Operations", "Save a combined 64-in-1 module (-c)"), "Ctrl+6", "-c",
+    {Operation::SAVE_64IN1, QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Save &64-in-1..."),
+     QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Save a combined 64-in-1 module (-c)"), "Ctrl+6", "-c",
      Argument::FILE, FileKind::ROM, true, false},
-    {Operation::PROGRAM, QT_TRANSLATE_NOOP("Operations", "&Program..."),
-     QT_TRANSLATE_NOOP("Operations", "Program a flash cartridge (-p, -n, -m)"), "Ctrl+P", "-p",
+    {Operation::PROGRAM, QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "&Program..."),
+     QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Program a flash cartridge (-p, -n, -m)"), "Ctrl+P", "-p",
      Argument::FILE, FileKind::ROM, false, true},
-    {Operation::ERASE, QT_TRANSLATE_NOOP("Operations", "&Erase..."),
-     QT_TRANSLATE_NOOP("Operations", "Erase a flash cartridge (-e)"), "Ctrl+Shift+E", "-e",
+    {Operation::ERASE, QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "&Erase..."),
+     QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Erase a flash cartridge (-e)"), "Ctrl+Shift+E", "-e",
      Argument::NUMBER, FileKind::NONE, false, true},
-    {Operation::LINE_TEST, QT_TRANSLATE_NOOP("Operations", "Li&ne test"),
-     QT_TRANSLATE_NOOP("Operations", "Check the reader's wiring step by step (-t)"), "Ctrl+T", "-t",
+    {Operation::LINE_TEST, QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Li&ne test"),
+     QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Check the reader's wiring step by step (-t)"), "Ctrl+T", "-t",
      Argument::NONE, FileKind::NONE, false, false},
 };
 
@@ -72,11 +72,11 @@ const OperationRow& row_of(Operation operation) {
 }
 
 QString operation_label(Operation operation) {
-    return QCoreApplication::translate("Operations", row_of(operation).label);
+    return QCoreApplication::translate("vorpelt::gui::MainWindow", row_of(operation).label);
 }
 
 QString operation_tip(Operation operation) {
-    return QCoreApplication::translate("Operations", row_of(operation).tip);
+    return QCoreApplication::translate("vorpelt::gui::MainWindow", row_of(operation).tip);
 }
 
 bool overwrites_cartridge(Operation operation) {

@@ -11,12 +11,11 @@ namespace vorpelt::gui {
 namespace {
 
 constexpr std::array<InterfaceInfo, 5> INTERFACES{{
-    {"lpt", QT_TRANSLATE_NOOP("Interfaces", "Cartridge reader on a parallel port"), "reader.svg"},
-    {"lptb", QT_TRANSLATE_NOOP("Interfaces", "Cartridge reader, second wiring"),
-     "reader-second-wiring.svg"},
-    {"io48", QT_TRANSLATE_NOOP("Interfaces", "IO-48 programming card"), "card-8255.svg"},
-    {"io56", QT_TRANSLATE_NOOP("Interfaces", "IO-56 programming card"), "card-8255.svg"},
-    {"xc", QT_TRANSLATE_NOOP("Interfaces", "Bung GB-Xchanger"), ""},
+    {"lpt", QT_TRANSLATE_NOOP("vorpelt::gui::TargetPanel", "Cartridge reader on a parallel port")},
+    {"lptb", QT_TRANSLATE_NOOP("vorpelt::gui::TargetPanel", "Cartridge reader, second wiring")},
+    {"io48", QT_TRANSLATE_NOOP("vorpelt::gui::TargetPanel", "IO-48 programming card")},
+    {"io56", QT_TRANSLATE_NOOP("vorpelt::gui::TargetPanel", "IO-56 programming card")},
+    {"xc", QT_TRANSLATE_NOOP("vorpelt::gui::TargetPanel", "Bung GB-Xchanger")},
 }};
 
 QString quoted(const QString& argument) {
@@ -69,7 +68,7 @@ std::span<const InterfaceInfo> interfaces() {
 }
 
 QString interface_label(const InterfaceInfo& info) {
-    return QCoreApplication::translate("Interfaces", info.label);
+    return QCoreApplication::translate("vorpelt::gui::TargetPanel", info.label);
 }
 
 const InterfaceInfo* interface_named(const QString& name) {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStyle>
@@ -196,23 +197,54 @@ void WindowTest::shows_a_page_and_the_line_test() {
              qPrintable(window_->page_text()));
 
     QSignalSpy idle(window_.get(), &MainWindow::idle);
-    window_->show_page(window_->line_test_page());
-    QTest::mouseClick(window_->line_test_page()->start_button(), Qt::LeftButton);
-    QTRY_VERIFY(window_->line_test_page()->next_button()->isEnabled());
-    QVERIFY(window_->line_test_page()->instruction().contains(
+    LineTestPage* page = window_->line_test_page();
+    window_->show_page(page);
+    const QPoint next_at = page->next_button()->mapTo(page, QPoint(0, 0));
+    QTest::mouseClick(page->start_button(), Qt::LeftButton);
+    QTRY_VERIFY(page->next_button()->isEnabled());
+    QVERIFY(page->instruction().contains(
         "D0 - D7 data lines check !\nCheck pins <22 up to 29> of GB connector\n"
         "They should all be low. Press <RETURN>"));
-    for (int step = 1; step < 14; ++step) {
-        QTest::mouseClick(window_->line_test_page()->next_button(), Qt::LeftButton);
-        QTRY_VERIFY(window_->line_test_page()->next_button()->isEnabled());
+    // Each step's drawing lights the pins the program's own text names, and the button
+    // to go on stays where it was.
+    const QRegularExpression named(R"(pins? <(\d+)(?: up to (\d+))?>)");
+    QString pins_line;
+    for (int step = 1; step <= 14; ++step) {
+        const QRegularExpressionMatch m = named.match(page->instruction());
+        if (m.hasMatch()) pins_line = m.captured(0);
+        QVERIFY2(!pins_line.isEmpty(), qPrintable(page->instruction()));
+        const QRegularExpressionMatch pins = named.match(pins_line);
+        const int first = pins.captured(1).toInt();
+        const int last = pins.captured(2).isEmpty() ? first : pins.captured(2).toInt();
+        const QList<int> lit = page->drawing()->lit_cartridge_pins();
+        QVERIFY2(!lit.isEmpty() && lit.first() == first && lit.last() == last,
+                 qPrintable(page->instruction()));
+        QVERIFY(page->heading().startsWith(QString("Step %1 of 14").arg(step)));
+        QCOMPARE(page->next_button()->mapTo(page, QPoint(0, 0)), next_at);
+        QTest::mouseClick(page->next_button(), Qt::LeftButton);
+        if (step < 14) QTRY_VERIFY(page->next_button()->isEnabled());
     }
-    QCOMPARE(window_->line_test_page()->heading(),
-             QString("AUDIO-IN lines high: check pin <31> of GB connector"));
-    QCOMPARE(window_->line_test_page()->instruction(), QString("Should be high. Press <RETURN>"));
-    QTest::mouseClick(window_->line_test_page()->next_button(), Qt::LeftButton);
     QVERIFY(idle.wait(20000));
-    QVERIFY(window_->line_test_page()->instruction().contains("Test complete !"));
+    QVERIFY(page->instruction().contains("Test complete !"));
+    QVERIFY(page->drawing()->lit_cartridge_pins().isEmpty());
     QVERIFY(window_->outcome().startsWith("Done"));
+
+    // The GB-Xchanger has none: nothing runs, and the button says why.
+    Target xc = simulated();
+    xc.interface_name = "xc";
+    window_->target_panel()->set_target(xc);
+    QPushButton* line_test = window_->button(Operation::LINE_TEST);
+    QVERIFY(!line_test->isEnabled());
+    QVERIFY(!page->start_button()->isEnabled());
+    QCOMPARE(line_test->toolTip(), line_test_unavailable("xc"));
+    const QString log = window_->log_text();
+    line_test->click();
+    page->start_button()->click();
+    QTest::qWait(0);
+    QVERIFY(!window_->busy());
+    QCOMPARE(window_->log_text(), log);
+    window_->target_panel()->set_target(simulated());
+    QVERIFY(line_test->isEnabled());
 }
 
 // A cartridge with 128 KB of battery RAM holding a camera's album: its backup is shown as
@@ -256,6 +288,42 @@ void WindowTest::shows_and_exports_a_camera_album() {
     QTest::mouseClick(album->open_button(), Qt::LeftButton);
     QCOMPARE(album->photo_count(), 0);
     QVERIFY(!album->export_button()->isEnabled());
+
+    // Nor is an MBC5 game's blank save of the camera's size: its backup shows no 30 white
+    // photos, and opened, it says why.
+    write_file(file("blank.sav"), QByteArray(128 * 1024, '\0'));
+    t.cart.sram = file("blank.sav");
+    window_->target_panel()->set_target(t);
+    window_->tabs()->setCurrentIndex(0);
+    questions_.files = {file("blank-backup.sav")};
+    click(Operation::BACKUP);
+    QCOMPARE(read_file(file("blank-backup.sav")).size(), 128 * 1024);
+    QVERIFY(window_->current_page() != album);
+    questions_.files = {file("blank-backup.sav")};
+    QTest::mouseClick(album->open_button(), Qt::LeftButton);
+    QCOMPARE(album->photo_count(), 0);
+    QCOMPARE(album->status(), QString("blank-backup.sav is not a Game Boy Camera save: its album "
+                                      "index has no camera marker."));
+
+    // The camera's own cartridge is a camera by its type: its album opens even where its
+    // index does not hold, and says so.
+    std::vector<uint8_t> damaged = save;
+    damaged[0x11B2] ^= 1;
+    damaged[0x11D7] ^= 1;
+    write_file(file("damaged.sav"), QByteArray(reinterpret_cast<const char*>(damaged.data()),
+                                               static_cast<qsizetype>(damaged.size())));
+    write_file(file("pocket.gb"), mbc5_rom(1024 * 1024, 5, 0xFC, 4));
+    t.cart.rom = file("pocket.gb");
+    t.cart.mapper = "mbc5";
+    t.cart.sram = file("damaged.sav");
+    window_->target_panel()->set_target(t);
+    questions_.files = {file("pocket.sav")};
+    click(Operation::BACKUP);
+    QVERIFY2(window_->outcome().startsWith("Done"), qPrintable(window_->log_text()));
+    QCOMPARE(window_->header_panel()->header().type_code, 0xFC);
+    QCOMPARE(album->photo_count(), 0);
+    QCOMPARE(album->status(),
+             QString("pocket.sav: 0 photos (the checksums of its album index do not hold)"));
 }
 
 // The pictures the README shows: into VORPELT_GUI_PICTURES when it is set (make
