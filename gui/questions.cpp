@@ -78,18 +78,28 @@ bool DialogQuestions::confirm(const QString& title, const QString& text) {
 
 std::optional<int> DialogQuestions::number(const QString& title, const QString& label, int value,
                                            int low, int high) {
-    bool ok = false;
-    const int n = QInputDialog::getInt(parent_, title, label, value, low, high, 1, &ok);
-    if (!ok) return std::nullopt;
-    return n;
+    QInputDialog dialog(parent_);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setIntRange(low, high);
+    dialog.setIntValue(value);
+    dialog.setOkButtonText(QuestionText::tr("OK"));
+    dialog.setCancelButtonText(QuestionText::tr("Cancel"));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.intValue();
 }
 
 std::optional<int> DialogQuestions::choice(const QString& title, const QString& label,
                                            const QStringList& items) {
-    bool ok = false;
-    const QString item = QInputDialog::getItem(parent_, title, label, items, 0, false, &ok);
-    if (!ok) return std::nullopt;
-    return static_cast<int>(items.indexOf(item));
+    QInputDialog dialog(parent_);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setComboBoxItems(items);
+    dialog.setComboBoxEditable(false);
+    dialog.setOkButtonText(QuestionText::tr("OK"));
+    dialog.setCancelButtonText(QuestionText::tr("Cancel"));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return static_cast<int>(items.indexOf(dialog.textValue()));
 }
 
 std::optional<ProgramChoice> DialogQuestions::program_choice(const QString& start) {

@@ -49,6 +49,17 @@
     </message>
 </context>
 <context>
+    <name>FileNames</name>
+    <message>
+        <source>%1 cannot be made: %2</source>
+        <translation>%1 kann nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>no free name for a backup in %1</source>
+        <translation>kein freier Name für eine Sicherung in %1</translation>
+    </message>
+</context>
+<context>
     <name>LineTestSteps</name>
     <message>
         <source>loads the address latches and the data latch, then holds the write state: the data latch drives D0-D7</source>
@@ -108,6 +119,13 @@
     </message>
 </context>
 <context>
+    <name>OpenedText</name>
+    <message>
+        <source>neither a ROM image nor a save</source>
+        <translation>weder ein ROM-Abbild noch ein Spielstand</translation>
+    </message>
+</context>
+<context>
     <name>Questions</name>
     <message>
         <source>Browse...</source>
@@ -126,24 +144,28 @@
         <translation>Ein Flash-Modul programmieren</translation>
     </message>
     <message>
-        <source>Image (or start-up image)</source>
-        <translation>Abbild (oder Startabbild)</translation>
-    </message>
-    <message>
-        <source>Game %1 (optional)</source>
-        <translation>Spiel %1 (optional)</translation>
-    </message>
-    <message>
-        <source>MBC3/MBC5 style cartridge (one image only)</source>
-        <translation>Modul nach MBC3/MBC5-Art (nur ein Abbild)</translation>
-    </message>
-    <message>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>&amp;Image (or start-up image)</source>
+        <translation>&amp;Abbild (oder Startabbild)</translation>
+    </message>
+    <message>
+        <source>Game &amp;%1 (optional)</source>
+        <translation>Spiel &amp;%1 (optional)</translation>
+    </message>
+    <message>
+        <source>&amp;MBC3/MBC5 style cartridge (one image only)</source>
+        <translation>&amp;Modul nach MBC3/MBC5-Art (nur ein Abbild)</translation>
     </message>
 </context>
 <context>
@@ -176,14 +198,6 @@
 <context>
     <name>Request</name>
     <message>
-        <source>%1 is as it was before: the program removed its unfinished copy.</source>
-        <translation>%1 ist wie zuvor: das Programm hat seine unfertige Kopie entfernt.</translation>
-    </message>
-    <message>
-        <source>No file was made: the program removed its unfinished copy of %1.</source>
-        <translation>Es wurde keine Datei angelegt: das Programm hat seine unfertige Kopie von %1 entfernt.</translation>
-    </message>
-    <message>
         <source>The cartridge was not changed.</source>
         <translation>Das Modul wurde nicht verändert.</translation>
     </message>
@@ -200,18 +214,8 @@
         <translation>Der Spielstand des Moduls ist teilweise überschrieben: stellen Sie ihn aus einer Sicherung wieder her.</translation>
     </message>
     <message>
-        <source>Cancelled. %1</source>
-        <translation>Abgebrochen. %1</translation>
-    </message>
-    <message>
         <source>the program ended with status %1</source>
         <translation>das Programm endete mit Status %1</translation>
-    </message>
-    <message>
-        <source>Failed: %1
-%2</source>
-        <translation>Fehlgeschlagen: %1
-%2</translation>
     </message>
     <message>
         <source>Done.</source>
@@ -220,6 +224,88 @@
     <message>
         <source>Done: %1</source>
         <translation>Fertig: %1</translation>
+    </message>
+    <message>
+        <source>%1 is as it was before.</source>
+        <translation>%1 ist wie zuvor.</translation>
+    </message>
+    <message>
+        <source>No file was made.</source>
+        <translation>Es wurde keine Datei angelegt.</translation>
+    </message>
+    <message>
+        <source>%1 is no longer there.</source>
+        <translation>%1 ist nicht mehr da.</translation>
+    </message>
+    <message>
+        <source>%1 was changed: do not take it for a whole copy.</source>
+        <translation>%1 wurde verändert: halten Sie es nicht für eine vollständige Kopie.</translation>
+    </message>
+    <message>
+        <source>Restored from %1: the battery RAM now equals the file.</source>
+        <translation>Aus %1 wiederhergestellt: das Batterie-RAM gleicht jetzt der Datei.</translation>
+    </message>
+    <message>
+        <source>Restored from %1.</source>
+        <translation>Aus %1 wiederhergestellt.</translation>
+    </message>
+    <message>
+        <source>Programmed %1.</source>
+        <translation>%1 programmiert.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Programmed %n image(s):</source>
+        <translation>
+            <numerusform>%n Abbild programmiert:</numerusform>
+            <numerusform>%n Abbilder programmiert:</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 into %2</source>
+        <translation>%1 nach %2</translation>
+    </message>
+    <message>
+        <source>%1 was written.</source>
+        <translation>%1 wurde geschrieben.</translation>
+    </message>
+    <message>
+        <source>The save it held before is in %1.</source>
+        <translation>Der Spielstand, den es vorher enthielt, liegt in %1.</translation>
+    </message>
+    <message>
+        <source>block %1 (%2-%3)</source>
+        <translation>Block %1 (%2-%3)</translation>
+    </message>
+    <message>
+        <source>Cancelled.</source>
+        <translation>Abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The program was stopped by a signal.</source>
+        <translation>Das Programm wurde durch ein Signal angehalten.</translation>
+    </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation>Fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>Cancel came too late: the program had already finished.</source>
+        <translation>Abbrechen kam zu spät: das Programm war schon fertig.</translation>
+    </message>
+    <message>
+        <source>Warning: %1</source>
+        <translation>Warnung: %1</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Reads and writes Game Boy cartridges through the vorpelt programs.</source>
+        <translation>Liest und schreibt Game-Boy-Module über die vorpelt-Programme.</translation>
+    </message>
+    <message>
+        <source>a ROM image, a save or a camera&apos;s save to open</source>
+        <translation>ein ROM-Abbild, ein Spielstand oder ein Kamera-Spielstand zum Öffnen</translation>
     </message>
 </context>
 <context>
@@ -306,6 +392,10 @@
         <source>File</source>
         <translation>Datei</translation>
     </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
 </context>
 <context>
     <name>vorpelt::gui::HeaderPanel</name>
@@ -356,10 +446,6 @@
     <message>
         <source>Title</source>
         <translation>Titel</translation>
-    </message>
-    <message>
-        <source>(none)</source>
-        <translation>(keiner)</translation>
     </message>
     <message>
         <source>Licensee</source>
@@ -547,88 +633,40 @@
 <context>
     <name>vorpelt::gui::MainWindow</name>
     <message>
-        <source>Read header</source>
-        <translation>Header lesen</translation>
-    </message>
-    <message>
         <source>Read and show the cartridge&apos;s header (-a)</source>
         <translation>Den Header des Moduls lesen und zeigen (-a)</translation>
-    </message>
-    <message>
-        <source>Save ROM...</source>
-        <translation>ROM sichern ...</translation>
     </message>
     <message>
         <source>Save the cartridge&apos;s ROM into a file (-s)</source>
         <translation>Das ROM des Moduls in eine Datei sichern (-s)</translation>
     </message>
     <message>
-        <source>Verify...</source>
-        <translation>Vergleichen ...</translation>
-    </message>
-    <message>
         <source>Compare the cartridge&apos;s ROM with a file (-v)</source>
         <translation>Das ROM des Moduls mit einer Datei vergleichen (-v)</translation>
-    </message>
-    <message>
-        <source>Page view...</source>
-        <translation>Seitenansicht ...</translation>
     </message>
     <message>
         <source>Show 256 bytes of the cartridge (-d)</source>
         <translation>256 Bytes des Moduls zeigen (-d)</translation>
     </message>
     <message>
-        <source>Back up save...</source>
-        <translation>Spielstand sichern ...</translation>
-    </message>
-    <message>
         <source>Back up the battery RAM into a file (-b)</source>
         <translation>Das Batterie-RAM in eine Datei sichern (-b)</translation>
-    </message>
-    <message>
-        <source>Restore save...</source>
-        <translation>Spielstand wiederherstellen ...</translation>
-    </message>
-    <message>
-        <source>Write a file into the battery RAM (-r)</source>
-        <translation>Eine Datei in das Batterie-RAM schreiben (-r)</translation>
-    </message>
-    <message>
-        <source>Compare save...</source>
-        <translation>Spielstand vergleichen ...</translation>
     </message>
     <message>
         <source>Compare the battery RAM with a file (-f)</source>
         <translation>Das Batterie-RAM mit einer Datei vergleichen (-f)</translation>
     </message>
     <message>
-        <source>Fill save...</source>
-        <translation>Spielstand füllen ...</translation>
-    </message>
-    <message>
         <source>Overwrite the battery RAM with one byte (-o)</source>
         <translation>Das Batterie-RAM mit einem Byte überschreiben (-o)</translation>
-    </message>
-    <message>
-        <source>Save 64-in-1...</source>
-        <translation>64-in-1 sichern ...</translation>
     </message>
     <message>
         <source>Save a combined 64-in-1 module (-c)</source>
         <translation>Ein kombiniertes 64-in-1-Modul sichern (-c)</translation>
     </message>
     <message>
-        <source>Program...</source>
-        <translation>Programmieren ...</translation>
-    </message>
-    <message>
         <source>Program a flash cartridge (-p, -n, -m)</source>
         <translation>Ein Flash-Modul programmieren (-p, -n, -m)</translation>
-    </message>
-    <message>
-        <source>Erase...</source>
-        <translation>Löschen ...</translation>
     </message>
     <message>
         <source>Erase a flash cartridge (-e)</source>
@@ -695,22 +733,6 @@ mit dem Byte %2 füllen?
 Das überschreibt sein %3.</translation>
     </message>
     <message>
-        <source>Program the flash cartridge
-
-    %1
-
-with %2?
-
-This erases and overwrites all of its flash memory.</source>
-        <translation>Das Flash-Modul
-
-    %1
-
-mit %2 programmieren?
-
-Das löscht und überschreibt seinen ganzen Flash-Speicher.</translation>
-    </message>
-    <message>
         <source>Erase the flash cartridge
 
     %1?
@@ -723,34 +745,6 @@ This erases all of its flash memory.</source>
 löschen?
 
 Das löscht seinen ganzen Flash-Speicher.</translation>
-    </message>
-    <message>
-        <source>
-
-Its battery RAM is backed up first into %1.</source>
-        <translation>
-
-Sein Batterie-RAM wird zuerst in %1 gesichert.</translation>
-    </message>
-    <message>
-        <source>
-
-No backup of its battery RAM is made first.</source>
-        <translation>
-
-Von seinem Batterie-RAM wird vorher keine Sicherung gemacht.</translation>
-    </message>
-    <message>
-        <source>Restore</source>
-        <translation>Wiederherstellen</translation>
-    </message>
-    <message>
-        <source>Fill</source>
-        <translation>Füllen</translation>
-    </message>
-    <message>
-        <source>Program</source>
-        <translation>Programmieren</translation>
     </message>
     <message>
         <source>Erase</source>
@@ -821,20 +815,8 @@ Von seinem Batterie-RAM wird vorher keine Sicherung gemacht.</translation>
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <source>Stop the program the way Ctrl+C would: it finishes safely</source>
-        <translation>Das Programm so anhalten, wie Strg+C es täte: es endet sicher</translation>
-    </message>
-    <message>
-        <source>Program text</source>
-        <translation>Programmtext</translation>
-    </message>
-    <message>
         <source>Page view</source>
         <translation>Seitenansicht</translation>
-    </message>
-    <message>
-        <source>Camera album</source>
-        <translation>Kamera-Album</translation>
     </message>
     <message>
         <source>&amp;File</source>
@@ -859,14 +841,6 @@ Von seinem Batterie-RAM wird vorher keine Sicherung gemacht.</translation>
     <message>
         <source>Export the photos into</source>
         <translation>Die Fotos exportieren nach</translation>
-    </message>
-    <message>
-        <source>Quit</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
-        <source>A program is still running. Quit stops it the safe way, as Cancel does, and the window says nothing more about it.</source>
-        <translation>Ein Programm läuft noch. Beenden hält es auf dem sicheren Weg an, wie Abbrechen, und das Fenster sagt nichts weiter darüber.</translation>
     </message>
     <message>
         <source>Save the ROM into</source>
@@ -917,14 +891,6 @@ Von seinem Batterie-RAM wird vorher keine Sicherung gemacht.</translation>
         <translation>Nintendo-32-Mbit-Flash-Modul</translation>
     </message>
     <message>
-        <source>The cartridge&apos;s header could not be read: nothing was written.</source>
-        <translation>Der Header des Moduls konnte nicht gelesen werden: es wurde nichts geschrieben.</translation>
-    </message>
-    <message>
-        <source>The backup folder %1 cannot be made: nothing was written.</source>
-        <translation>Der Sicherungsordner %1 kann nicht angelegt werden: es wurde nichts geschrieben.</translation>
-    </message>
-    <message>
         <source>Nothing was written.</source>
         <translation>Es wurde nichts geschrieben.</translation>
     </message>
@@ -973,20 +939,200 @@ Von seinem Batterie-RAM wird vorher keine Sicherung gemacht.</translation>
         <translation>Eine Abbild-Datenbank (Logiqx-XML-Datendatei) je Zeile</translation>
     </message>
     <message>
-        <source>Back up the save before a restore, fill or programming</source>
-        <translation>Den Spielstand vor dem Wiederherstellen, Füllen oder Programmieren sichern</translation>
+        <source>%1 bytes of battery RAM</source>
+        <translation>%1 Bytes Batterie-RAM</translation>
     </message>
     <message>
-        <source>Programs folder</source>
-        <translation>Programmordner</translation>
+        <source>%1 (blank)</source>
+        <translation>%1 (leer)</translation>
     </message>
     <message>
-        <source>Dump databases</source>
-        <translation>Abbild-Datenbanken</translation>
+        <source>Program the flash cartridge
+
+    %1
+
+with
+    %2?
+
+This erases and overwrites all of its flash memory.</source>
+        <translation>Das Flash-Modul
+
+    %1
+
+mit
+    %2
+
+programmieren?
+
+Das löscht und überschreibt seinen ganzen Flash-Speicher.</translation>
     </message>
     <message>
-        <source>Backup folder</source>
-        <translation>Sicherungsordner</translation>
+        <source>Its battery RAM is backed up first into %1.</source>
+        <translation>Sein Batterie-RAM wird zuerst in %1 gesichert.</translation>
+    </message>
+    <message>
+        <source>No backup of its battery RAM is made first.</source>
+        <translation>Von seinem Batterie-RAM wird vorher keine Sicherung gemacht.</translation>
+    </message>
+    <message>
+        <source>&amp;Restore</source>
+        <translation>&amp;Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>&amp;Fill</source>
+        <translation>&amp;Füllen</translation>
+    </message>
+    <message>
+        <source>&amp;Program</source>
+        <translation>&amp;Programmieren</translation>
+    </message>
+    <message>
+        <source>&amp;Erase</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>Stop the program the way Ctrl+C would: it finishes safely (Esc)</source>
+        <translation>Das Programm so anhalten, wie Strg+C es täte: es endet sicher (Esc)</translation>
+    </message>
+    <message>
+        <source>Program te&amp;xt</source>
+        <translation>Programmte&amp;xt</translation>
+    </message>
+    <message>
+        <source>Page vie&amp;w</source>
+        <translation>Seitenans&amp;icht</translation>
+    </message>
+    <message>
+        <source>Camera &amp;album</source>
+        <translation>&amp;Kamera-Album</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>&amp;Interface and header</source>
+        <translation>&amp;Schnittstelle und Header</translation>
+    </message>
+    <message>
+        <source>F9</source>
+        <translation>F9</translation>
+    </message>
+    <message>
+        <source>&amp;Operations</source>
+        <translation>Vorgän&amp;ge</translation>
+    </message>
+    <message>
+        <source>A program is still running. Quit stops it the safe way, as Cancel does, and closes the window when it has ended.</source>
+        <translation>Ein Programm läuft noch. Beenden hält es auf dem sicheren Weg an, wie Abbrechen, und schließt das Fenster, wenn es geendet hat.</translation>
+    </message>
+    <message>
+        <source>%1 is a ROM image: Verify or Program take it.</source>
+        <translation>%1 ist ein ROM-Abbild: Vergleichen oder Programmieren nehmen es.</translation>
+    </message>
+    <message>
+        <source>%1 is a camera&apos;s save.</source>
+        <translation>%1 ist der Spielstand einer Kamera.</translation>
+    </message>
+    <message>
+        <source>%1 is a save: Restore save or Compare save take it.</source>
+        <translation>%1 ist ein Spielstand: Spielstand wiederherstellen oder Spielstand vergleichen nehmen ihn.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened: %2</source>
+        <translation>%1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not there: nothing was run.</source>
+        <translation>%1 ist nicht da: es wurde nichts ausgeführt.</translation>
+    </message>
+    <message>
+        <source>%1 is not there: nothing was written.</source>
+        <translation>%1 ist nicht da: es wurde nichts geschrieben.</translation>
+    </message>
+    <message>
+        <source>The cartridge&apos;s header could not be read: nothing was run.</source>
+        <translation>Der Header des Moduls konnte nicht gelesen werden: es wurde nichts ausgeführt.</translation>
+    </message>
+    <message>
+        <source>No backup can be made in %1 (%2): nothing was written.</source>
+        <translation>In %1 kann keine Sicherung gemacht werden (%2): es wurde nichts geschrieben.</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>vorpelt-check could not be started: no verdict on the dump.</source>
+        <translation>vorpelt-check konnte nicht gestartet werden: kein Urteil über das Abbild.</translation>
+    </message>
+    <message>
+        <source>&amp;Back up the save before a restore, fill or programming</source>
+        <translation>Den Spielstand vor dem Wiederherstellen, Füllen oder Programmieren &amp;sichern</translation>
+    </message>
+    <message>
+        <source>&amp;Programs folder</source>
+        <translation>&amp;Programmordner</translation>
+    </message>
+    <message>
+        <source>&amp;Dump databases</source>
+        <translation>&amp;Abbild-Datenbanken</translation>
+    </message>
+    <message>
+        <source>Backup &amp;folder</source>
+        <translation>Sicherungs&amp;ordner</translation>
+    </message>
+    <message>
+        <source>Read &amp;header</source>
+        <translation>&amp;Header lesen</translation>
+    </message>
+    <message>
+        <source>&amp;Save ROM...</source>
+        <translation>&amp;ROM sichern ...</translation>
+    </message>
+    <message>
+        <source>Verif&amp;y...</source>
+        <translation>&amp;Vergleichen ...</translation>
+    </message>
+    <message>
+        <source>Pa&amp;ge view...</source>
+        <translation>S&amp;eitenansicht ...</translation>
+    </message>
+    <message>
+        <source>&amp;Back up save...</source>
+        <translation>Spielstand &amp;sichern ...</translation>
+    </message>
+    <message>
+        <source>&amp;Restore save...</source>
+        <translation>Spielstand &amp;wiederherstellen ...</translation>
+    </message>
+    <message>
+        <source>Write a file into the battery RAM and compare it afterwards (-r, -f)</source>
+        <translation>Eine Datei in das Batterie-RAM schreiben und danach vergleichen (-r, -f)</translation>
+    </message>
+    <message>
+        <source>&amp;Compare save...</source>
+        <translation>Spielstand verglei&amp;chen ...</translation>
+    </message>
+    <message>
+        <source>Fi&amp;ll save...</source>
+        <translation>Spielstand &amp;füllen ...</translation>
+    </message>
+    <message>
+        <source>Save &amp;64-in-1...</source>
+        <translation>&amp;64-in-1 sichern ...</translation>
+    </message>
+    <message>
+        <source>&amp;Program...</source>
+        <translation>&amp;Programmieren ...</translation>
+    </message>
+    <message>
+        <source>&amp;Erase...</source>
+        <translation>&amp;Löschen ...</translation>
+    </message>
+    <message>
+        <source>Li&amp;ne test</source>
+        <translation>Lei&amp;tungstest</translation>
     </message>
 </context>
 <context>
@@ -1056,14 +1202,6 @@ Von seinem Batterie-RAM wird vorher keine Sicherung gemacht.</translation>
         <translation>Der Port (1 = LPT1); bei den Karten ist 1 die Standardadresse, 0 ist 0x310</translation>
     </message>
     <message>
-        <source>Simulated machine (vorpelt-sim)</source>
-        <translation>Simulierte Maschine (vorpelt-sim)</translation>
-    </message>
-    <message>
-        <source>Port</source>
-        <translation>Port</translation>
-    </message>
-    <message>
         <source>Simulated cartridge</source>
         <translation>Simuliertes Modul</translation>
     </message>
@@ -1118,6 +1256,26 @@ Von seinem Batterie-RAM wird vorher keine Sicherung gemacht.</translation>
     <message>
         <source>Faults</source>
         <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Si&amp;mulated machine (vorpelt-sim)</source>
+        <translation>Si&amp;mulierte Maschine (vorpelt-sim)</translation>
+    </message>
+    <message>
+        <source>&amp;Interface</source>
+        <translation>Sch&amp;nittstelle</translation>
+    </message>
+    <message>
+        <source>Por&amp;t</source>
+        <translation>P&amp;ort</translation>
+    </message>
+    <message>
+        <source>No parallel port was found on this machine. Try the programs on the simulated machine meanwhile.</source>
+        <translation>Auf dieser Maschine wurde kein Parallelport gefunden. Probieren Sie die Programme solange auf der simulierten Maschine aus.</translation>
+    </message>
+    <message>
+        <source>&amp;Use the simulated machine</source>
+        <translation>Simulierte Maschine n&amp;utzen</translation>
     </message>
 </context>
 </TS>
