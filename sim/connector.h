@@ -20,6 +20,8 @@ struct CartLines {
     bool wr = false;
     bool cs = false;
     bool vin = false;
+
+    bool operator==(const CartLines&) const = default;
 };
 
 enum class Strobe { WR, VIN };

@@ -216,6 +216,24 @@ TEST_F(Completion, SimulatorOffersEveryOptionAndValueItsHelpLists) {
     }
 }
 
+// The checker's options are completed exactly as its --help lists them: each help line
+// begins with its short option, its long one, or both ("  -r, --recursive  ...").
+TEST_F(Completion, CheckerOffersEveryOptionItsHelpLists) {
+    const std::string help = run_installed("vorpelt-check", "--help");
+    std::set<std::string> listed;
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        for (std::string word; fields >> word && word.starts_with("-");) {
+            if (word.ends_with(",")) word.pop_back();
+            listed.insert(word);
+        }
+    }
+    ASSERT_GT(listed.size(), 6U) << help;
+    const Words offered = complete({"vorpelt-check", "-"});
+    EXPECT_EQ(std::set<std::string>(offered.begin(), offered.end()), listed);
+}
+
 TEST_F(Completion, CheckerCompletesItsOptionsDatafilesAndRomImages) {
     touch("gb.dat");
     touch("NEW.XML");
@@ -227,8 +245,8 @@ TEST_F(Completion, CheckerCompletesItsOptionsDatafilesAndRomImages) {
         Words offered;
     };
     const std::vector<Case> cases{
-        {{"vorpelt-check", "-"}, {"--dat", "--help", "--json", "-h", "--version"}},
         {{"vorpelt-check", "--d"}, {"--dat"}},
+        {{"vorpelt-check", "--photos", ""}, {"games"}},
         {{"vorpelt-check", ""}, {"GAME2.GB", "colour.gbc", "game.gb", "games", "set.zip"}},
         {{"vorpelt-check", "--json", "g"}, {"game.gb", "games"}},
         {{"vorpelt-check", "--dat", ""}, {"NEW.XML", "gb.dat", "games", "set.zip"}},
