@@ -616,7 +616,7 @@ TEST(ProgressChannel, EveryProgramReportsItsRun) {
         const std::string events = dir.file("events.jsonl");
         const CommandResult run = run_command(
             unprivileged_prefix() + "sh -c " +
-            shell_quote("VORPELT_PROGRESS_FD=3 " + shell_quote(binary_dir() + "/" + program) +
+            shell_quote("VORPELT_PROGRESS_FD=3 " + shell_quote(unprivileged_program(program)) +
                         " -a 3>" + shell_quote(events)));
         ASSERT_EQ(run.status, 1) << program << run.out << run.err;
         const std::vector<json> got = parse_events(read_text(events));

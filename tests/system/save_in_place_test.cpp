@@ -4,11 +4,13 @@
 // ahead and fills up, and a FUSE file system made to fail writes. Whatever fails, the
 // file holds all of its old bytes or all of the new ones, and the message says which.
 // Mounting needs root, as CI has; the saves themselves run as an unprivileged user.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -70,8 +72,8 @@ void write_owned(const std::string& name, const std::vector<uint8_t>& bytes) {
 CommandResult save_as_unprivileged(const std::string& cart, const std::string& folder,
                                    const std::string& name) {
     return run_command("cd " + shell_quote(folder) + " && " + unprivileged_prefix() +
-                       shell_quote(SIM) + " --rom " + shell_quote(cart) + " -- -s " +
-                       shell_quote(name));
+                       shell_quote(unprivileged_program("vorpelt-sim")) + " --rom " +
+                       shell_quote(cart) + " -- -s " + shell_quote(name));
 }
 
 std::string tail_of(const std::string& text, std::size_t lines) {
@@ -252,7 +254,9 @@ TEST(SaveInPlace, ASignalDuringTheWriteInPlaceEndsWithTheWholeNewFile) {
     REQUIRE_FUSE();
     SaveFolder folder;
     const std::string log = folder.dir.file("writes.log");
-    FaultyMount fuse(folder.dir, {"--write-delay-ms=300", "--log=" + log});
+    const std::string hold = folder.dir.file("hold");
+    ASSERT_EQ(mkfifo(hold.c_str(), 0600), 0);
+    FaultyMount fuse(folder.dir, {"--hold-writes=" + hold, "--log=" + log});
     ASSERT_TRUE(fuse.mounted());
     link_old_save(fuse, folder);
     ASSERT_EQ(truncate(log.c_str(), 0), 0);  // the old contents' own writes
@@ -263,10 +267,24 @@ TEST(SaveInPlace, ASignalDuringTheWriteInPlaceEndsWithTheWholeNewFile) {
               static_cast<char*>(nullptr));
         _exit(121);
     }
-    // The image's first write to the file itself has begun (after the copy's), and takes
-    // its time.
-    EXPECT_TRUE(wait_for([&] { return read_text(log).find("/game.gb 0\n") != std::string::npos; }));
+    // Each of the run's writes is held once it has begun, and let go one by one until the
+    // image's first write to the file itself (after the copy's) is the one held.
+    const int go = open(hold.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(go, 0);
+    for (std::size_t held = 1;; ++held) {
+        std::string writes;
+        ASSERT_TRUE(wait_for([&] {
+            writes = read_text(log);
+            return static_cast<std::size_t>(std::count(writes.begin(), writes.end(), '\n')) >= held;
+        })) << writes;
+        if (writes.ends_with("/game.gb 0\n")) break;
+        ASSERT_EQ(write(go, "w", 1), 1);
+    }
     kill(child, SIGTERM);
+    // The rest of the run's writes go on.
+    const std::string all(4096, 'w');
+    ASSERT_EQ(write(go, all.data(), all.size()), static_cast<ssize_t>(all.size()));
+    close(go);
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
