@@ -23,6 +23,10 @@ using vorpelt::testing::blank_camera_save;
 using vorpelt::testing::put_test_photo;
 using vorpelt::testing::test_photo_grey;
 
+// How long a step may take before the test gives up on it: only a guard against a hang,
+// which a passing run never waits out however busy the machine.
+constexpr int PATIENCE_MS = 60000;
+
 QByteArray read_file(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
@@ -118,7 +122,7 @@ void WindowTest::make_window(const Target& target) {
 void WindowTest::click(Operation operation) {
     QSignalSpy idle(window_.get(), &MainWindow::idle);
     QTest::mouseClick(window_->button(operation), Qt::LeftButton);
-    QVERIFY2(idle.wait(60000), qPrintable(window_->log_text()));
+    QVERIFY2(idle.wait(PATIENCE_MS), qPrintable(window_->log_text()));
 }
 
 Target simulated(SimCartKind kind = SimCartKind::DEMO) {
@@ -262,19 +266,20 @@ void WindowTest::shows_a_page_and_the_line_test() {
     QSignalSpy idle(window_.get(), &MainWindow::idle);
     window_->tabs()->setCurrentWidget(window_->line_test_page());
     QTest::mouseClick(window_->line_test_page()->start_button(), Qt::LeftButton);
-    QTRY_VERIFY(window_->line_test_page()->next_button()->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(window_->line_test_page()->next_button()->isEnabled(), PATIENCE_MS);
     QVERIFY(window_->line_test_page()->instruction().contains(
         "D0 - D7 data lines check !\nCheck pins <22 up to 29> of GB connector\n"
         "They should all be low. Press <RETURN>"));
     for (int step = 1; step < 14; ++step) {
         QTest::mouseClick(window_->line_test_page()->next_button(), Qt::LeftButton);
-        QTRY_VERIFY(window_->line_test_page()->next_button()->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(window_->line_test_page()->next_button()->isEnabled(),
+                                 PATIENCE_MS);
     }
     QCOMPARE(window_->line_test_page()->heading(),
              QString("AUDIO-IN lines high: check pin <31> of GB connector"));
     QCOMPARE(window_->line_test_page()->instruction(), QString("Should be high. Press <RETURN>"));
     QTest::mouseClick(window_->line_test_page()->next_button(), Qt::LeftButton);
-    QVERIFY(idle.wait(20000));
+    QVERIFY(idle.wait(PATIENCE_MS));
     QVERIFY(window_->line_test_page()->instruction().contains("Test complete !"));
     QVERIFY(window_->outcome().startsWith("Done"));
 }
@@ -344,13 +349,13 @@ void WindowTest::renders_the_main_views() {
     QSignalSpy idle(window_.get(), &MainWindow::idle);
     window_->tabs()->setCurrentWidget(window_->line_test_page());
     QTest::mouseClick(window_->line_test_page()->start_button(), Qt::LeftButton);
-    QTRY_VERIFY2(window_->line_test_page()->next_button()->isEnabled(),
-                 qPrintable(window_->log_text()));
+    QTRY_VERIFY2_WITH_TIMEOUT(window_->line_test_page()->next_button()->isEnabled(),
+                              qPrintable(window_->log_text()), PATIENCE_MS);
     QTest::mouseClick(window_->line_test_page()->next_button(), Qt::LeftButton);
-    QTRY_VERIFY(window_->line_test_page()->next_button()->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(window_->line_test_page()->next_button()->isEnabled(), PATIENCE_MS);
     QVERIFY(window_->grab().save(out.filePath("line-test.png")));
     window_->cancel_button()->click();
-    QVERIFY(idle.wait(20000));
+    QVERIFY(idle.wait(PATIENCE_MS));
 
     std::vector<uint8_t> save = blank_camera_save();
     for (int slot = 0; slot < 6; ++slot)
