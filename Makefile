@@ -33,7 +33,7 @@ export CCACHE_COMPILERCHECK = content
 
 .PHONY: all demo test test-fast build build-san build-fuzz build-i386 fuzz tidy bench clean format \
         format-check install package package-i386 packages-demo packages-test packages-i386 \
-        system-test system-test-chroot package-check uninstall gui-pictures package-gui \
+        system-test system-test-chroot package-check uninstall gui-pictures package-gui dist \
         fuzz-runs tidy-runs
 
 # What a fresh Debian machine lacks is installed first (scripts/packages.txt).
@@ -181,17 +181,17 @@ test-fast:
 	$(MAKE) --no-print-directory build BUILD_FLAGS="$(TEST_FLAGS)"
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The programs, vorpelt-sim and the manual pages under PREFIX (default /usr/local);
-# DESTDIR stages them elsewhere, as packaging does.
-PREFIX ?=
+# The programs, vorpelt-sim and the manual pages of the build already made (make build),
+# under PREFIX; DESTDIR stages them elsewhere, as packaging does. Nothing is built here, so
+# that `sudo make install` leaves the build folder its user's.
+PREFIX ?= /usr/local
 install:
-	$(MAKE) --no-print-directory build BUILD_FLAGS="$(PROGRAM_FLAGS)"
-	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
+	@DESTDIR="$(DESTDIR)" scripts/install "$(BUILD)" "$(PREFIX)"
 
-# What the last `make install` from $(BUILD) put in place, as its manifest lists it (with
-# the same DESTDIR, when it had one).
+# What `make install` with the same PREFIX and DESTDIR put in place, as its manifest lists
+# it; files changed since then stay.
 uninstall:
-	scripts/uninstall $(BUILD)/install_manifest.txt
+	@DESTDIR="$(DESTDIR)" scripts/uninstall "$(BUILD)" "$(PREFIX)"
 
 # The same files as a Debian package, in $(BUILD).
 package:
@@ -201,6 +201,11 @@ package:
 # The window's package of its own, beside it (the 32-bit build has no window).
 package-gui: package
 	packaging/gui/build-deb $(BUILD)
+
+# The release tarball, $(BUILD)/vorpelt-VERSION.tar.gz: the tree git tracks without
+# debian/, the same bytes each time.
+dist:
+	@scripts/dist $(BUILD)
 
 # The i386 package, in $(BUILD_I386).
 package-i386: build-i386

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cartinfo/print_header.h"
 
-#include <algorithm>
 #include <array>
 
 #include "cartinfo/code_tables.h"
@@ -96,8 +95,15 @@ uint8_t header_checksum_of(const CartHeader& header) {
 }
 
 bool logo_is_nintendo(const CartHeader& header) {
-    return std::equal(NINTENDO_LOGO.begin(), NINTENDO_LOGO.end(),
-                      header.bytes.begin() + CartHeader::LOGO);
+    return logo_bytes_differing(header) == 0;
+}
+
+std::size_t logo_bytes_differing(const CartHeader& header) {
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < NINTENDO_LOGO.size(); ++i) {
+        if (header.bytes[CartHeader::LOGO + i] != NINTENDO_LOGO[i]) ++differing;
+    }
+    return differing;
 }
 
 std::string game_title(const CartHeader& header) {

@@ -3,6 +3,7 @@
 // and the lines it prints, so that every program that shows a header shows it alike.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -27,6 +28,8 @@ const char* destination_text(const CartHeader& header);
 uint8_t header_checksum_of(const CartHeader& header);
 // Bytes 0x0104-0x0133 are the logo the boot ROM insists on.
 bool logo_is_nintendo(const CartHeader& header);
+// How many of those bytes are not the logo's: a few is the mark of a dirty contact.
+std::size_t logo_bytes_differing(const CartHeader& header);
 // The name the analysis gives a type code, the codes above the tables included.
 const char* cart_type_name(uint8_t code);
 

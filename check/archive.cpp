@@ -96,11 +96,45 @@ class Utf8Names {
     locale_t utf8_;
 };
 
+// A zip file's members are packed one by one, and one not wanted is stepped over; in a
+// gzip stream or a solid 7-Zip block, the bytes before a member are unpacked to reach it.
+bool skipping_unpacks(archive* reader) {
+    return (archive_format(reader) & ARCHIVE_FORMAT_BASE_MASK) != ARCHIVE_FORMAT_ZIP;
+}
+
+// The member's bytes unpacked and dropped, counted: what stepping over it costs. A fault
+// in them is left for the next header to find.
+std::size_t unpacked_size(archive* reader) {
+    std::array<char, 64 * 1024> buffer{};
+    std::size_t size = 0;
+    for (la_ssize_t got = 0; (got = archive_read_data(reader, buffer.data(), buffer.size())) > 0;) {
+        size += static_cast<std::size_t>(got);
+        if (size > ARCHIVE_MEMBERS_LIMIT) break;
+    }
+    return size;
+}
+
+std::string member_name(archive* reader, archive_entry* entry, const std::string& archive_name) {
+    if (archive_format(reader) == ARCHIVE_FORMAT_RAW) {
+        // A gzip file's own name field is optional and often stale: its file name is
+        // what the user sees.
+        const std::string name = base_name(archive_name);
+        return has_suffix(name, {".gz"}) ? name.substr(0, name.size() - 3) : name;
+    }
+    // The name as UTF-8 whatever the locale (the program sets none, and in the C locale
+    // libarchive has no other form of a name beyond ASCII); the bytes as stored where it
+    // is not UTF-8.
+    const char* path = archive_entry_pathname_utf8(entry);
+    if (path == nullptr) path = archive_entry_pathname(entry);
+    return path != nullptr ? path : "";
+}
+
 // The members of an opened archive, as read_archive hands them.
 bool read_members(const Reader& reader, const std::string& archive_name, std::size_t limit,
                   const std::function<bool(const std::string&)>& wanted,
                   const std::function<void(Member&)>& each, std::string& error) {
     const Utf8Names names;
+    std::size_t handed = 0;
     for (;;) {
         archive_entry* entry = nullptr;
         const int status = names.next_header(reader.get(), &entry);
@@ -111,22 +145,20 @@ bool read_members(const Reader& reader, const std::string& archive_name, std::si
         }
         if (archive_entry_filetype(entry) != AE_IFREG) continue;
         Member member;
-        if (archive_format(reader.get()) == ARCHIVE_FORMAT_RAW) {
-            // A gzip file's own name field is optional and often stale: its file name is
-            // what the user sees.
-            const std::string name = base_name(archive_name);
-            member.name = has_suffix(name, {".gz"}) ? name.substr(0, name.size() - 3) : name;
-        } else {
-            // The name as UTF-8 whatever the locale (the program sets none, and in the C
-            // locale libarchive has no other form of a name beyond ASCII); the bytes as
-            // stored where it is not UTF-8.
-            const char* path = archive_entry_pathname_utf8(entry);
-            if (path == nullptr) path = archive_entry_pathname(entry);
-            member.name = path != nullptr ? path : "";
+        member.name = member_name(reader.get(), entry, archive_name);
+        const bool taken = wanted(member.name);
+        if (taken) {
+            read_member(reader.get(), limit, archive_name + ":" + member.name, member);
+            handed += member.bytes.size();
+        } else if (skipping_unpacks(reader.get())) {
+            handed += unpacked_size(reader.get());
         }
-        if (!wanted(member.name)) continue;
-        read_member(reader.get(), limit, archive_name + ":" + member.name, member);
-        each(member);
+        if (handed > ARCHIVE_MEMBERS_LIMIT) {
+            error = "cannot read " + archive_name + ": its members hold more than " +
+                    megabytes(ARCHIVE_MEMBERS_LIMIT) + " together; the rest is not read";
+            return false;
+        }
+        if (taken) each(member);
     }
 }
 
@@ -155,7 +187,14 @@ bool read_input(const std::string& path, std::size_t plain_limit, std::size_t me
                 const std::function<void(std::string&)>& plain,
                 const std::function<void(Member&)>& each, bool& archive, std::string& error) {
     Input input;
-    if (!input.open(path, error)) return false;
+    return input.open(path, error) &&
+           read_input(input, path, plain_limit, member_limit, wanted, plain, each, archive, error);
+}
+
+bool read_input(const Input& input, const std::string& path, std::size_t plain_limit,
+                std::size_t member_limit, const std::function<bool(const std::string&)>& wanted,
+                const std::function<void(std::string&)>& plain,
+                const std::function<void(Member&)>& each, bool& archive, std::string& error) {
     if (input.archive_file()) {
         archive = true;
         const Reader reader = new_reader();

@@ -21,7 +21,8 @@ struct Member {
 };
 
 // Hands each regular member that wanted accepts by its name to each, one at a time, its
-// bytes bounded by limit. A gzip file holds one member, named after the file less its
+// bytes bounded by limit, and all of them by ARCHIVE_MEMBERS_LIMIT. A gzip file holds one member,
+// named after the file less its
 // ".gz". False, with the reason in error, when the archive itself cannot be read.
 bool read_archive(std::string_view bytes, const std::string& archive_name, std::size_t limit,
                   const std::function<bool(const std::string&)>& wanted,
@@ -33,6 +34,14 @@ bool read_archive(std::string_view bytes, const std::string& archive_name, std::
 // itself cannot be read.
 bool read_input(const std::string& path, std::size_t plain_limit, std::size_t member_limit,
                 const std::function<bool(const std::string&)>& wanted,
+                const std::function<void(std::string&)>& plain,
+                const std::function<void(Member&)>& each, bool& archive, std::string& error);
+
+class Input;
+
+// The same for a file already opened, path naming it.
+bool read_input(const Input& input, const std::string& path, std::size_t plain_limit,
+                std::size_t member_limit, const std::function<bool(const std::string&)>& wanted,
                 const std::function<void(std::string&)>& plain,
                 const std::function<void(Member&)>& each, bool& archive, std::string& error);
 

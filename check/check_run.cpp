@@ -1,19 +1,24 @@
 // SPDX-License-Identifier: MIT
 #include "check/check_run.h"
 
-#include <getopt.h>
-
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "check/archive.h"
+#include "check/audit.h"
 #include "check/case_aside.h"
 #include "check/dat_reader.h"
+#include "check/folder_scan.h"
 #include "check/input.h"
 #include "check/match.h"
+#include "check/options.h"
+#include "check/renames.h"
 #include "check/report.h"
 #include "check/rom_file.h"
 #include "check/saves/photo_export.h"
@@ -25,152 +30,67 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-struct Options {
-    std::vector<std::string> dats;
-    std::string photos;  // the folder for a camera save's photos
-    bool json = false;
-    bool help = false;
-    bool version = false;
-    std::vector<std::string> files;
-};
-
-struct OptionRow {
-    const char* name;
-    int has_arg;  // getopt_long's no_argument or required_argument
-    void (*take)(Options& options, const char* value);
-};
-
-// Every long option once; getopt_long's table is made from it.
-constexpr OptionRow OPTIONS[] = {
-    {"dat", required_argument, [](Options& o, const char* v) { o.dats.emplace_back(v); }},
-    {"json", no_argument, [](Options& o, const char*) { o.json = true; }},
-    {"help", no_argument, [](Options& o, const char*) { o.help = true; }},
-    {"version", no_argument, [](Options& o, const char*) { o.version = true; }},
-    {"photos", required_argument, [](Options& o, const char* v) { o.photos = v; }},
-};
-
-// The option getopt refused: a short one by its letter (it may stand inside a group),
-// a long one as it was given.
-std::string offending(char** argv, int letter) {
-    return letter != 0 ? std::string("-") + static_cast<char>(letter) : argv[optind - 1];
-}
-
-// False, with the reason in error, for a command line that is not the program's.
-bool parse_options(int argc, char** argv, Options& options, std::string& error) {
-    std::vector<option> table;
-    for (const OptionRow& row : OPTIONS) {
-        table.push_back({row.name, row.has_arg, nullptr, static_cast<int>(&row - OPTIONS) + 1});
-    }
-    table.push_back({});
-    // getopt keeps its place in the C library: start it afresh on every run, and let
-    // it print nothing of its own.
-    optind = 0;
-    opterr = 0;
-    for (int c = 0; (c = getopt_long(argc, argv, ":h", table.data(), nullptr)) != -1;) {
-        if (c == 'h') {
-            options.help = true;
-        } else if (c == ':') {
-            error = std::string(argv[optind - 1]) + " needs a file name";
-            return false;
-        } else if (c > 0 && c <= static_cast<int>(std::size(OPTIONS))) {
-            OPTIONS[c - 1].take(options, optarg);
-        } else {
-            error = "unknown option " + offending(argv, optopt);
-            return false;
-        }
-    }
-    for (int i = optind; i < argc; ++i)
-        options.files.emplace_back(argv[i]);
-    if (options.files.empty() && !options.help && !options.version) {
-        error = options.photos.empty() ? "no ROM file given" : "no save file given";
-        return false;
-    }
-    if (!options.photos.empty() && options.files.size() > 1) {
-        error = "--photos takes one save file";
-        return false;
-    }
-    return true;
-}
-
-// --json asked for, also on a command line that is otherwise wrong: its error is then
-// told as JSON too.
-bool wants_json(int argc, char** argv) {
-    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
-        if (std::strcmp(argv[i], "--json") == 0) return true;
-    }
-    return false;
-}
-
 bool is_rom_member(const std::string& name) {
     return has_suffix(name, {".gb", ".gbc", ".cgb", ".sgb"});
 }
 
+// Where a file's reading stands: which file it is, for the renames.
+struct Origin {
+    bool member = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
 // The reports of one run, as text or as one JSON array, and the status they make.
 class Checker {
   public:
-    Checker(bool json, std::FILE* out, std::FILE* err) : json_(json), err_(err), console_(out) {}
+    Checker(const Options& options, std::FILE* out, std::FILE* err)
+        : options_(options), err_(err), console_(out) {}
 
-    // One ROM: its report, and its verdict into the status.
-    void report(const RomFacts& facts, const std::vector<DatRom>* roms) {
-        Match match;
-        const Match* matched = nullptr;
-        if (roms != nullptr) {
-            match = match_rom(facts, *roms);
-            matched = &match;
-        }
-        if (!passes(facts, matched) && status_ == EXIT_PASSED) status_ = EXIT_FAILED;
-        if (json_) {
-            reports_.push_back(json_report(facts, matched));
-            return;
-        }
-        if (!first_) console_.print("\n");
-        first_ = false;
-        print_report(console_, facts, matched);
+    void use(const std::vector<DatRom>& roms, bool audit) {
+        roms_ = &roms;
+        if (audit) audit_.emplace(roms);
     }
 
-    // A file, or a member of one, that could not be checked.
-    void fail(const std::string& path, const std::string& error) {
-        trouble(error);
-        status_ = EXIT_TROUBLE;
-        if (json_) reports_.push_back(json_error(path, error));
-    }
-
-    // Every ROM that path names: itself, or each ROM member of the archive it is.
-    void check(const std::string& path, const std::vector<DatRom>* roms) {
-        bool archive = false;
-        bool any = false;
-        std::string error;
-        const bool read = read_input(
-            path, ROM_LIMIT, ROM_LIMIT, is_rom_member,
-            [&](std::string& bytes) { report(rom_facts(bytes, path, base_name(path)), roms); },
-            [&](Member& member) {
-                any = true;
-                const std::string name = path + ":" + member.name;
-                if (!member.error.empty()) {
-                    fail(name, member.error);
-                } else {
-                    report(rom_facts(member.bytes, name, base_name(member.name)), roms);
-                }
-            },
-            archive, error);
-        if (!read) {
-            fail(path, error);
-        } else if (archive && !any) {
-            fail(path, path + " holds no Game Boy ROM (no .gb, .gbc, .cgb or .sgb file)");
+    // Each file, or each file a folder holds.
+    void check_all() {
+        for (const std::string& path : options_.files) {
+            Input input;
+            std::string error;
+            if (input.open(path, error)) {
+                // Standard input has no file name to be right or wrong.
+                check(input, path, path == STANDARD_INPUT ? "" : base_name(path), true);
+            } else if (input.folder()) {
+                scan(path);
+            } else {
+                fail(path, error);
+            }
         }
     }
 
     // A run that ends before any file is checked.
     int stop(const std::string& error) {
         trouble(error);
-        if (json_) {
+        if (options_.json) {
             console_.print("%s\n", json_document(Json{{"error", json_text(error)}}).c_str());
         }
         return finish(EXIT_TROUBLE);
     }
 
     int finish() {
-        if (json_) console_.print("%s\n", json_document(reports_).c_str());
+        if (options_.rename) {
+            renames_.plan();
+            if (options_.apply &&
+                !renames_.apply([&](const std::string& error) { trouble(error); })) {
+                status_ = EXIT_TROUBLE;
+            }
+        }
+        if (options_.json) {
+            finish_json();
+        } else {
+            renames_.print(console_);
+            if (audit_) audit_->print(console_, options_.missing);
+        }
         return finish(status_);
     }
 
@@ -182,6 +102,110 @@ class Checker {
     }
 
   private:
+    // A folder's files; an archive in it that holds no ROM is none of the collection's.
+    void scan(const std::string& folder) {
+        scan_folder(
+            folder, options_.recursive,
+            [&](const FoundFile& found) {
+                Input input;
+                std::string error;
+                if (!input.open_at(found.folder, found.name, found.path, error)) {
+                    fail(found.path, error);
+                } else {
+                    check(input, found.path, found.name, false);
+                }
+            },
+            [&](const std::string& error) { fail(folder, error); });
+    }
+
+    // Every ROM that input holds: itself, or each ROM member of the archive it is. Each
+    // regular file once, under whichever name reaches it first.
+    void check(const Input& input, const std::string& path, const std::string& name, bool named) {
+        if (input.regular() && !read_.insert({input.device(), input.inode()}).second) return;
+        const Origin file{false, input.device(), input.inode()};
+        bool archive = false;
+        bool any = false;
+        std::string error;
+        const bool read = read_input(
+            input, path, ROM_LIMIT, ROM_LIMIT, is_rom_member,
+            [&](std::string& bytes) { report(bytes, rom_facts(bytes, path, name), file); },
+            [&](Member& member) {
+                any = true;
+                const std::string shown_name = path + ":" + member.name;
+                if (!member.error.empty()) {
+                    fail(shown_name, member.error);
+                } else {
+                    report(member.bytes,
+                           rom_facts(member.bytes, shown_name, base_name(member.name)),
+                           Origin{true});
+                }
+            },
+            archive, error);
+        if (!read) {
+            fail(path, error);
+        } else if (archive && !any && named) {
+            fail(path, path + " holds no Game Boy ROM (no .gb, .gbc, .cgb or .sgb file)");
+        }
+    }
+
+    // One ROM: its report, and its verdict into the status and the audit.
+    void report(std::string_view bytes, const RomFacts& facts, const Origin& origin) {
+        Match match;
+        const Match* matched = nullptr;
+        Match first;
+        const Match* first_part = nullptr;
+        if (roms_ != nullptr) {
+            match = match_rom(facts, *roms_);
+            matched = &match;
+            if (facts.size() == SizeVerdict::OVERDUMP && match.verdict != DumpVerdict::GOOD) {
+                const std::string_view part = bytes.substr(facts.copier_header, facts.rom_length);
+                first = match_rom(rom_facts(part, facts.path, facts.file_name), *roms_);
+                first_part = &first;
+            }
+        }
+        const bool good = passes(facts, matched);
+        if (!good && status_ == EXIT_PASSED) status_ = EXIT_FAILED;
+        if (audit_) audit_->add(facts, match, good, first_part);
+        if (options_.rename && good && match.other_name) {
+            renames_.add({facts.path,
+                          match.entry->file_name,
+                          origin.member,
+                          origin.device,
+                          origin.inode,
+                          reports_.size(),
+                          {},
+                          false});
+        }
+        if (options_.json) {
+            reports_.push_back(json_report(facts, matched, first_part));
+            return;
+        }
+        if (!first_) console_.print("\n");
+        first_ = false;
+        print_report(console_, facts, matched, first_part);
+    }
+
+    // A file, or a member of one, that could not be checked.
+    void fail(const std::string& path, const std::string& error) {
+        trouble(error);
+        status_ = EXIT_TROUBLE;
+        if (options_.json) reports_.push_back(json_error(path, error));
+    }
+
+    void finish_json() {
+        for (Json& report : reports_) {
+            if (report.contains("good")) report["rename"] = nullptr;
+        }
+        for (const Rename& rename : renames_.all()) {
+            reports_[rename.report]["rename"] = {
+                {"to", json_text(rename.to)},
+                {"done", rename.done},
+                {"refused", rename.refused.empty() ? Json(nullptr) : Json(rename.refused)}};
+        }
+        if (audit_) reports_.push_back(audit_->json(options_.missing));
+        console_.print("%s\n", json_document(reports_).c_str());
+    }
+
     int finish(int status) {
         if (!console_.flush()) {
             trouble(std::string("cannot write the report: ") + std::strerror(errno));
@@ -190,23 +214,28 @@ class Checker {
         return status;
     }
 
-    bool json_;
+    const Options& options_;
     std::FILE* err_;
     Console console_;
+    const std::vector<DatRom>* roms_ = nullptr;
+    std::optional<Audit> audit_;
+    Renames renames_;
+    std::set<std::pair<dev_t, ino_t>> read_;
     Json reports_ = Json::array();
     bool first_ = true;
     int status_ = EXIT_PASSED;
 };
 
 int check_files(int argc, char** argv, std::FILE* out, std::FILE* err) {
-    Checker checker(wants_json(argc, argv), out, err);
     Options options;
+    options.json = wants_json(argc, argv);
+    Checker checker(options, out, err);
     std::string error;
     if (!parse_options(argc, argv, options, error)) {
         return checker.stop(error + " (" + CHECK_USAGE + ")");
     }
     if (options.help) {
-        std::fprintf(out, "%s\n", CHECK_USAGE);
+        std::fputs(help_text().c_str(), out);
         return std::fflush(out) == 0 ? EXIT_PASSED : EXIT_TROUBLE;
     }
     if (options.version) {
@@ -223,11 +252,12 @@ int check_files(int argc, char** argv, std::FILE* out, std::FILE* err) {
 
     // Every database first: a malformed one would make every verdict meaningless.
     std::vector<DatRom> roms;
+    DatTotal total;
     for (const std::string& dat : options.dats) {
-        if (!read_dat(dat, roms, error)) return checker.stop(error);
+        if (!read_dat(dat, total, roms, error)) return checker.stop(error);
     }
-    for (const std::string& path : options.files)
-        checker.check(path, options.dats.empty() ? nullptr : &roms);
+    if (!options.dats.empty()) checker.use(roms, options.audit);
+    checker.check_all();
     return checker.finish();
 }
 

@@ -10,8 +10,6 @@ inline constexpr int EXIT_PASSED = 0;
 inline constexpr int EXIT_FAILED = 1;   // a file that is not a good dump (or its checks fail)
 inline constexpr int EXIT_TROUBLE = 2;  // usage, an unreadable file, a malformed DAT
 
-inline constexpr const char* CHECK_USAGE = "usage: vorpelt-check [--dat FILE]... [--json] FILE...";
-
 // Reports go to out, one line per trouble to err.
 int run_check(int argc, char** argv, std::FILE* out, std::FILE* err);
 

@@ -40,9 +40,22 @@ struct DatRom {
 bool parse_dat(std::string_view text, const std::string& origin, std::vector<DatRom>& roms,
                std::string& error);
 
+// What the databases of one run have read, together: each text is counted before it is
+// parsed, and refused once they hold more than DATS_TOTAL_LIMIT.
+class DatTotal {
+  public:
+    // False, with the reason in error naming the text and the bound, when these bytes
+    // are more than the run may read.
+    bool take(std::size_t bytes, const std::string& name, std::string& error);
+
+  private:
+    std::size_t read_ = 0;
+};
+
 // The same for the file at path ("-": standard input), or for each .dat or .xml member
 // of the archive it is; error names the file.
-bool read_dat(const std::string& path, std::vector<DatRom>& roms, std::string& error);
+bool read_dat(const std::string& path, DatTotal& total, std::vector<DatRom>& roms,
+              std::string& error);
 
 // The same for bytes already read: a database, or an archive of databases.
 bool read_dat_bytes(std::string_view bytes, const std::string& path, std::vector<DatRom>& roms,

@@ -36,6 +36,19 @@ bool Input::open(const std::string& path, std::string& error) {
     owned_ = path != STANDARD_INPUT;
     // Without O_NONBLOCK the open of a FIFO waits for a writer that may never come.
     fd_ = owned_ ? ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : STDIN_FILENO;
+    return opened(error);
+}
+
+bool Input::open_at(int folder, const std::string& name, const std::string& path,
+                    std::string& error) {
+    path_ = path;
+    owned_ = true;
+    fd_ = openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    return opened(error);
+}
+
+bool Input::opened(std::string& error) {
+    const std::string& path = path_;
     if (fd_ < 0) {
         error = reason("cannot open", path);
         return false;
@@ -46,6 +59,7 @@ bool Input::open(const std::string& path, std::string& error) {
         return false;
     }
     if (S_ISDIR(info.st_mode)) {
+        folder_ = true;
         error = "cannot open " + path + ": it is a folder";
         return false;
     }
@@ -56,6 +70,8 @@ bool Input::open(const std::string& path, std::string& error) {
     }
     regular_ = S_ISREG(info.st_mode);
     size_ = static_cast<uint64_t>(info.st_size);
+    device_ = info.st_dev;
+    inode_ = info.st_ino;
     if (regular_) {
         // Looked at in place: the file is read from its start afterwards either way.
         std::array<char, HEAD_SIZE> head{};
@@ -77,6 +93,8 @@ bool Input::read_all(std::size_t limit, std::size_t archive_limit, std::string& 
         error = too_large(path_, regular_limit);
         return false;
     }
+    // Room for all of it at once: a text grown as it comes would need twice its size.
+    if (regular_) bytes.reserve(static_cast<std::size_t>(size_));
     std::array<char, 64 * 1024> buffer{};
     for (;;) {
         const ssize_t got = read(fd_, buffer.data(), buffer.size());

@@ -3,6 +3,8 @@
 // that a device or a pipe that never ends cannot fill the memory.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,6 +18,12 @@ inline constexpr std::size_t ROM_LIMIT = std::size_t{64} << 20;
 inline constexpr std::size_t DAT_LIMIT = std::size_t{256} << 20;
 // An archive that is not a regular file (a pipe, standard input) is read whole first.
 inline constexpr std::size_t ARCHIVE_LIMIT = DAT_LIMIT;
+// The members one archive hands out, all together: a few kilobytes of zeros packed
+// into a thousand members would otherwise keep a run busy for minutes. A whole set of
+// Game Boy ROMs in one archive is a few hundred megabytes.
+inline constexpr std::size_t ARCHIVE_MEMBERS_LIMIT = std::size_t{1024} << 20;
+// The databases of one run, all together: the text each holds, as it is read.
+inline constexpr std::size_t DATS_TOTAL_LIMIT = DAT_LIMIT;
 
 // "-" names standard input.
 inline constexpr const char* STANDARD_INPUT = "-";
@@ -31,6 +39,16 @@ class Input {
     // a FIFO is opened without waiting for a writer (with none it reads as empty). False
     // with the reason in error, naming the file.
     bool open(const std::string& path, std::string& error);
+    // The same for the entry name of the open folder folder, path naming it; a symbolic
+    // link is refused, never followed.
+    bool open_at(int folder, const std::string& name, const std::string& path, std::string& error);
+
+    // The open was refused because the path names a folder.
+    bool folder() const { return folder_; }
+    // Which file it is, for a regular file: its device and inode.
+    bool regular() const { return regular_; }
+    dev_t device() const { return device_; }
+    ino_t inode() const { return inode_; }
 
     // A regular file that begins as an archive: read from its descriptor as it goes,
     // never whole, so that its size is no limit (its members' sizes are).
@@ -44,12 +62,17 @@ class Input {
                   std::string& error) const;
 
   private:
+    bool opened(std::string& error);
+
     std::string path_;
     int fd_ = -1;
     bool owned_ = false;
     bool regular_ = false;
     uint64_t size_ = 0;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
     bool archive_file_ = false;
+    bool folder_ = false;
     std::string head_;
 };
 

@@ -23,13 +23,14 @@ constexpr HashField HASH_FIELDS[] = {
     {"SHA-256", &Digests::sha256, &DatRom::sha256},
 };
 
+bool equal_hash(const Digests& digests, const DatRom& rom, const HashField& hash) {
+    const std::string& given = rom.*hash.database;
+    return !given.empty() && given == digests.*hash.file;
+}
+
 int equal_hashes(const Digests& digests, const DatRom& rom) {
-    int equal = 0;
-    for (const HashField& hash : HASH_FIELDS) {
-        const std::string& given = rom.*hash.database;
-        if (!given.empty() && given == digests.*hash.file) ++equal;
-    }
-    return equal;
+    return static_cast<int>(std::ranges::count_if(
+        HASH_FIELDS, [&](const HashField& hash) { return equal_hash(digests, rom, hash); }));
 }
 
 bool all_hashes_equal(const Digests& digests, const DatRom& rom) {
@@ -58,16 +59,35 @@ std::vector<Difference> differences(const RomFacts& facts, const DatRom& rom) {
     return found;
 }
 
+std::vector<const char*> evidence(const RomFacts& facts, const TitleEvidence& title,
+                                  const DatRom& rom) {
+    std::vector<const char*> found;
+    if (title.matches(rom.game)) found.push_back(EVIDENCE_TITLE);
+    for (const HashField& hash : HASH_FIELDS) {
+        if (equal_hash(facts.digests, rom, hash)) found.push_back(hash.label);
+    }
+    if (same_name(facts.file_name, rom.file_name)) found.push_back(EVIDENCE_FILE_NAME);
+    return found;
+}
+
 }  // namespace
 
 Match match_rom(const RomFacts& facts, const std::vector<DatRom>& roms) {
     Match match;
-    for (const DatRom& rom : roms) {
-        if (rom.size == facts.length && all_hashes_equal(facts.digests, rom)) {
+    for (std::size_t i = 0; i < roms.size(); ++i) {
+        const DatRom& rom = roms[i];
+        if (rom.size != facts.length || !all_hashes_equal(facts.digests, rom)) continue;
+        if (match.dumps.empty()) {
             match.verdict = rom.known_bad ? DumpVerdict::BAD : DumpVerdict::GOOD;
             match.entry = rom;
-            return match;
+            match.index = i;
+            match.other_name = !facts.file_name.empty() && facts.file_name != rom.file_name;
         }
+        match.dumps.push_back(i);
+    }
+    if (!match.dumps.empty()) {
+        if (match.verdict != DumpVerdict::GOOD) match.dumps.clear();
+        return match;
     }
 
     // A file with no header has no title to show for it.
@@ -89,7 +109,9 @@ Match match_rom(const RomFacts& facts, const std::vector<DatRom>& roms) {
     }
     if (closest != nullptr) {
         match.entry = *closest;
+        match.index = static_cast<std::size_t>(closest - roms.data());
         match.verdict = DumpVerdict::BAD;
+        match.evidence = evidence(facts, title, *closest);
         match.differences = differences(facts, *match.entry);
         match.same_size = 0;
     }
@@ -97,10 +119,11 @@ Match match_rom(const RomFacts& facts, const std::vector<DatRom>& roms) {
 }
 
 bool passes(const RomFacts& facts, const Match* match) {
+    if (facts.copier_header != 0) return false;
     if (match != nullptr) return match->verdict == DumpVerdict::GOOD;
     const SizeVerdict size = facts.size();
     return facts.has_header() && facts.header_sum_ok() && facts.global_sum_ok() &&
-           size != SizeVerdict::PADDED && size != SizeVerdict::CUT;
+           (size == SizeVerdict::MATCHES || size == SizeVerdict::UNKNOWN);
 }
 
 }  // namespace vorpelt::check

@@ -21,9 +21,22 @@ struct Difference {
     std::string database;
 };
 
+// What made an entry the closest: the words the report gives them.
+inline constexpr const char* EVIDENCE_TITLE = "title";
+inline constexpr const char* EVIDENCE_FILE_NAME = "file name";
+
 struct Match {
     DumpVerdict verdict = DumpVerdict::UNKNOWN;
     std::optional<DatRom> entry;  // the good or the closest entry; none when unknown
+    std::size_t index = 0;        // the entry's place in the roms matched against
+    // GOOD: every entry (the first one too) that lists this very dump, as several
+    // databases may; their places in the roms.
+    std::vector<std::size_t> dumps;
+    // GOOD under a file name other than the entry's own.
+    bool other_name = false;
+    // BAD: why the closest was chosen: EVIDENCE_TITLE, the labels of its equal hashes,
+    // EVIDENCE_FILE_NAME, in that order.
+    std::vector<const char*> evidence;
     std::vector<Difference> differences;
     std::size_t same_size = 0;  // when unknown: the entries that share its size, and no more
 };
@@ -36,7 +49,8 @@ struct Match {
 Match match_rom(const RomFacts& facts, const std::vector<DatRom>& roms);
 
 // The file passes: a good dump when databases were given (match), else both checksums
-// hold and the length is not padded or cut.
+// hold and the length is the header's; never a file behind a copier header, which is
+// not the dump as it stands.
 bool passes(const RomFacts& facts, const Match* match);
 
 }  // namespace vorpelt::check

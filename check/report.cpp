@@ -17,6 +17,10 @@ const char* size_word(SizeVerdict size) {
             return "matches";
         case SizeVerdict::PADDED:
             return "padded";
+        case SizeVerdict::OVERDUMP:
+            return "overdump";
+        case SizeVerdict::LONGER:
+            return "longer";
         case SizeVerdict::CUT:
             return "cut";
         case SizeVerdict::UNKNOWN:
@@ -61,7 +65,13 @@ void print_length(Console& console, const RomFacts& facts) {
         case SizeVerdict::MATCHES:
             console.print("File length   : %llu bytes, as the header says\n", ull(facts.length));
             return;
+        case SizeVerdict::OVERDUMP:
+            console.print(
+                "File length   : %llu bytes, overdump: the header's %llu bytes %llu times\n",
+                ull(facts.length), ull(facts.rom_length), ull(facts.copies));
+            return;
         case SizeVerdict::PADDED:
+        case SizeVerdict::LONGER:
         case SizeVerdict::CUT:
             console.print("File length   : %llu bytes, %s: the header says %llu\n",
                           ull(facts.length), size_word(facts.size()), ull(facts.rom_length));
@@ -94,16 +104,41 @@ void print_source(Console& console, const DatRom& entry) {
     }
 }
 
+void print_logo(Console& console, const CartHeader& header) {
+    const std::size_t differing = logo_bytes_differing(header);
+    if (differing == 0) {
+        console.print("Logo          : right\n");
+    } else {
+        console.print("Logo          : wrong: %zu byte%s\n", differing,
+                      differing == 1 ? " differs" : "s differ");
+    }
+}
+
+// "title, CRC32, file name"
+std::string listed(const std::vector<const char*>& words) {
+    std::string text;
+    for (const char* word : words)
+        text += (text.empty() ? "" : ", ") + std::string(word);
+    return text;
+}
+
 void print_match(Console& console, const Match& match) {
     switch (match.verdict) {
         case DumpVerdict::GOOD:
             console.print("Verdict       : good dump: %s\n", shown(match.entry->game).c_str());
             print_source(console, *match.entry);
+            if (match.other_name) {
+                console.print("              : named %s in the database\n",
+                              shown(match.entry->file_name).c_str());
+            }
             return;
         case DumpVerdict::BAD:
             console.print("Verdict       : bad dump, closest: %s\n",
                           shown(match.entry->game).c_str());
             print_source(console, *match.entry);
+            if (!match.evidence.empty()) {
+                console.print("              : chosen by its %s\n", listed(match.evidence).c_str());
+            }
             for (const Difference& difference : match.differences) {
                 console.print("              : %s %s, database %s\n", difference.field,
                               difference.file.c_str(), difference.database.c_str());
@@ -116,7 +151,9 @@ void print_match(Console& console, const Match& match) {
             break;
     }
     console.print("Verdict       : not in the database\n");
-    if (match.same_size == 1) {
+    if (match.same_size == 0) {
+        console.print("              : no entry has its size\n");
+    } else if (match.same_size == 1) {
         console.print(
             "              : 1 entry has its size, but not its title, a hash or its name\n");
     } else if (match.same_size > 1) {
@@ -148,11 +185,39 @@ Json header_json(const RomFacts& facts) {
     };
 }
 
+// An overdump's first part, the header's size of it, against the databases.
+void print_first_part(Console& console, const RomFacts& facts, const Match& first) {
+    if (first.verdict == DumpVerdict::GOOD) {
+        console.print(
+            "              : its first %llu bytes, the header's size, are a good dump: %s\n",
+            ull(facts.rom_length), shown(first.entry->game).c_str());
+    } else {
+        console.print(
+            "              : its first %llu bytes, the header's size, are no good dump "
+            "either\n",
+            ull(facts.rom_length));
+    }
+}
+
 Json checksum_json(unsigned stored, unsigned computed) {
     return Json{{"stored", stored}, {"computed", computed}, {"ok", stored == computed}};
 }
 
-Json match_json(const Match& match) {
+Json words_json(const std::vector<const char*>& words) {
+    Json list = Json::array();
+    for (const char* word : words)
+        list.push_back(word);
+    return list;
+}
+
+Json first_part_json(const Match* first) {
+    if (first == nullptr) return nullptr;
+    return Json{{"verdict", first->verdict == DumpVerdict::GOOD ? "good" : "not good"},
+                {"name", first->verdict == DumpVerdict::GOOD ? Json(json_text(first->entry->game))
+                                                             : Json(nullptr)}};
+}
+
+Json match_json(const Match& match, const Match* first_part) {
     Json differences = Json::array();
     for (const Difference& difference : match.differences) {
         differences.push_back({{"field", difference.field},
@@ -175,17 +240,26 @@ Json match_json(const Match& match) {
         {"known_bad", entry && entry->known_bad},
         {"differences", differences},
         {"same_size", match.same_size},
+        {"evidence", words_json(match.evidence)},
+        {"other_name", match.other_name},
+        {"first_part", first_part_json(first_part)},
     };
 }
 
 }  // namespace
 
-void print_report(Console& console, const RomFacts& facts, const Match* match) {
+void print_report(Console& console, const RomFacts& facts, const Match* match,
+                  const Match* first_part) {
     console.print("File          : %s\n", shown(facts.path).c_str());
+    if (facts.copier_header != 0) {
+        console.print("Copier header : %llu bytes before the ROM, which is checked without them\n",
+                      ull(facts.copier_header));
+    }
     if (facts.has_header()) {
         // The programs' own analysis, less the clock: a file has none to read.
         CartHeader header = shown_header(facts.header);
         print_header(console, header, {});
+        print_logo(console, facts.header);
         print_checksums(console, facts);
         print_length(console, facts);
     } else {
@@ -196,15 +270,27 @@ void print_report(Console& console, const RomFacts& facts, const Match* match) {
     console.print("MD5           : %s\n", facts.digests.md5.c_str());
     console.print("SHA-1         : %s\n", facts.digests.sha1.c_str());
     console.print("SHA-256       : %s\n", facts.digests.sha256.c_str());
-    if (match != nullptr) print_match(console, *match);
+    if (match == nullptr) return;
+    print_match(console, *match);
+    if (first_part != nullptr) print_first_part(console, facts, *first_part);
+    if (facts.copier_header != 0) {
+        console.print(
+            "              : copier header of %llu bytes: the file is not the dump as "
+            "it stands\n",
+            ull(facts.copier_header));
+    }
 }
 
-Json json_report(const RomFacts& facts, const Match* match) {
+Json json_report(const RomFacts& facts, const Match* match, const Match* first_part) {
     const bool header = facts.has_header();
+    const std::size_t logo_differing = header ? logo_bytes_differing(facts.header) : 0;
     return Json{
         {"file", json_text(facts.path)},
         {"length", facts.length},
+        {"copier_header", facts.copier_header},
         {"header", header ? header_json(facts) : Json(nullptr)},
+        {"logo",
+         header ? Json{{"ok", logo_differing == 0}, {"differing", logo_differing}} : Json(nullptr)},
         {"header_checksum", header
                                 ? checksum_json(facts.header_sum_stored, facts.header_sum_computed)
                                 : Json(nullptr)},
@@ -213,12 +299,13 @@ Json json_report(const RomFacts& facts, const Match* match) {
                                 : Json(nullptr)},
         {"size",
          {{"rom_length", header && facts.rom_length != 0 ? Json(facts.rom_length) : Json(nullptr)},
-          {"verdict", size_word(facts.size())}}},
+          {"verdict", size_word(facts.size())},
+          {"copies", facts.size() == SizeVerdict::OVERDUMP ? Json(facts.copies) : Json(nullptr)}}},
         {"crc32", facts.digests.crc32},
         {"md5", facts.digests.md5},
         {"sha1", facts.digests.sha1},
         {"sha256", facts.digests.sha256},
-        {"database", match != nullptr ? match_json(*match) : Json(nullptr)},
+        {"database", match != nullptr ? match_json(*match, first_part) : Json(nullptr)},
         {"good", passes(facts, match)},
     };
 }

@@ -12,10 +12,13 @@
 
 namespace vorpelt::check {
 
-// match is null when no database was given.
-void print_report(Console& console, const RomFacts& facts, const Match* match);
+// match is null when no database was given; first_part is an overdump's first part (the
+// header's ROM size of it) matched against the databases, null for any other file.
+void print_report(Console& console, const RomFacts& facts, const Match* match,
+                  const Match* first_part = nullptr);
 
-nlohmann::ordered_json json_report(const RomFacts& facts, const Match* match);
+nlohmann::ordered_json json_report(const RomFacts& facts, const Match* match,
+                                   const Match* first_part = nullptr);
 
 // The object of a file that could not be checked: its name and why.
 nlohmann::ordered_json json_error(const std::string& path, const std::string& error);

@@ -1,10 +1,18 @@
 # SPDX-License-Identifier: MIT
-# The Debian package (`make package`), the same as the source package in debian/ builds:
-# the changelog's latest entry names the package revision and its maintainer,
-# debian/control the section, priority and description, debian/copyright the licence.
+# The Debian package (`make package`), with the same files as the source package in
+# debian/ builds: the changelog's latest entry names the package revision and its
+# maintainer, debian/control the section, priority and description, debian/copyright the
+# licence. The files a Debian package adds to the upstream install (its copyright,
+# changelogs, README and lintian overrides) are an install component of their own, which
+# only the package takes. The upstream tarball (`make dist`) has no debian/, and no
+# package to make.
 set(changelog_source ${CMAKE_SOURCE_DIR}/debian/changelog)
 set(control_source ${CMAKE_SOURCE_DIR}/debian/control)
 set(copyright_source ${CMAKE_SOURCE_DIR}/debian/copyright)
+if(NOT EXISTS ${changelog_source})
+  message(STATUS "No debian/ in this tree: `make package` is not available")
+  return()
+endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog_source}
                                                               ${control_source})
 file(STRINGS ${changelog_source} changelog_lines)
@@ -58,24 +66,35 @@ if(VORPELT_STATIC)
 endif()
 vorpelt_concatenate(${doc_dir}/copyright ${copyright_sources})
 
-add_custom_command(
-  OUTPUT ${doc_dir}/changelog.Debian.gz
-  COMMAND gzip -9nc ${changelog_source} > ${doc_dir}/changelog.Debian.gz
-  DEPENDS ${changelog_source}
-  VERBATIM)
-add_custom_target(vorpelt_package_docs ALL DEPENDS ${doc_dir}/changelog.Debian.gz)
-install(FILES ${doc_dir}/copyright ${doc_dir}/changelog.Debian.gz
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# What dh_installchangelogs, dh_installdocs and dh_compress make of the changelogs and the
+# README; dh_lintian's overrides.
+set(package_docs)
+foreach(pair "debian/changelog;changelog.Debian.gz" "NEWS;changelog.gz" "README.md;README.md.gz")
+  list(GET pair 0 source)
+  list(GET pair 1 packed)
+  add_custom_command(
+    OUTPUT ${doc_dir}/${packed}
+    COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/${source} > ${doc_dir}/${packed}
+    DEPENDS ${CMAKE_SOURCE_DIR}/${source}
+    VERBATIM)
+  list(APPEND package_docs ${doc_dir}/${packed})
+endforeach()
+add_custom_target(vorpelt_package_docs ALL DEPENDS ${package_docs})
+install(FILES ${doc_dir}/copyright ${package_docs} DESTINATION ${CMAKE_INSTALL_DOCDIR}
+        COMPONENT debian EXCLUDE_FROM_ALL)
 # Static programs bring overrides of their own.
-set(overrides_sources ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides)
+set(overrides_sources ${CMAKE_SOURCE_DIR}/debian/vorpelt.lintian-overrides)
 if(VORPELT_STATIC)
   list(APPEND overrides_sources ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides-static)
 endif()
 vorpelt_concatenate(${doc_dir}/lintian-overrides ${overrides_sources})
 install(FILES ${doc_dir}/lintian-overrides
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME vorpelt)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME vorpelt
+        COMPONENT debian EXCLUDE_FROM_ALL)
 
 set(CPACK_GENERATOR DEB)
+set(CPACK_INSTALL_CMAKE_PROJECTS
+    "${CMAKE_BINARY_DIR};vorpelt;Unspecified;/;${CMAKE_BINARY_DIR};vorpelt;debian;/")
 set(CPACK_PACKAGE_NAME vorpelt)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${package_release})

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "console/console.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,10 +12,16 @@
 
 namespace vorpelt {
 
-// fileno is -1 for a stream in memory, which is no terminal.
-Console::Console(std::FILE* out) : out_(out), to_terminal_(isatty(fileno(out)) == 1) {}
-
 namespace {
+
+// A standard output closed at the start is held open for reading only
+// (standard_streams.h): no text could ever be written, so the run fails before it begins
+// rather than wherever its text first fills a buffer.
+bool read_only(std::FILE* stream) {
+    const int fd = fileno(stream);
+    const int flags = fd >= 0 ? fcntl(fd, F_GETFL) : -1;
+    return flags != -1 && (flags & O_ACCMODE) == O_RDONLY;
+}
 
 // Both are terminals, and the same one.
 bool same_terminal(std::FILE* a, std::FILE* b) {
@@ -25,6 +32,10 @@ bool same_terminal(std::FILE* a, std::FILE* b) {
 }
 
 }  // namespace
+
+// fileno is -1 for a stream in memory, which is no terminal.
+Console::Console(std::FILE* out)
+    : out_(out), to_terminal_(isatty(fileno(out)) == 1), failed_(read_only(out)) {}
 
 void Console::print(const char* format, ...) {
     va_list args;

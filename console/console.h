@@ -18,7 +18,7 @@ class Console {
 
     void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // False once any text could not be written (a full disk behind a redirect, a reader
-    // that closed its pipe).
+    // that closed its pipe), and from the start for a stream open for reading only.
     bool flush();
     bool failed() const { return failed_; }
     // Before a text on another stream (standard error) that shows on the same terminal:
@@ -37,7 +37,7 @@ class Console {
     std::FILE* out_;
     bool to_terminal_;
     bool line_open_ = false;  // kept where the text is formatted first
-    bool failed_ = false;
+    bool failed_;
     ProgressChannel* progress_ = nullptr;
 };
 

@@ -5,7 +5,10 @@
 // not write already. The console's text stays the authority; these are facts about it.
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -21,10 +24,16 @@ class ProgressChannel {
     static std::unique_ptr<ProgressChannel> from_environment();
     static std::unique_ptr<ProgressChannel> from_setting(const char* setting);
 
-    explicit ProgressChannel(int fd) : fd_(fd) {}
+    explicit ProgressChannel(int fd);
+    ~ProgressChannel();
+    ProgressChannel(const ProgressChannel&) = delete;
+    ProgressChannel& operator=(const ProgressChannel&) = delete;
 
-    // Any event; "event" must be its first member. Once a write fails (the reader went
-    // away) nothing more is written, and the run goes on as if there were no channel.
+    // Any event; "event" must be its first member. The channel never holds the run: what
+    // the reader cannot take yet is queued and written as it makes room, and the end waits
+    // for it at most END_WAIT (less when a stop signal comes). Once a write fails (the
+    // reader went away) or the reader leaves QUEUE_LIMIT untaken, nothing more is written,
+    // and the run goes on as if there were no channel.
     void send(const nlohmann::ordered_json& event);
 
     void start(std::string_view program, std::string_view interface, bool simulated);
@@ -36,7 +45,8 @@ class ProgressChannel {
     void line_test_step(std::string_view step, bool high, std::string_view pins);
     // The walks call bank() as each bank begins and advance() after every page: an event is
     // sent for the first page of each bank, for the last byte, and otherwise at most every
-    // PROGRESS_INTERVAL, so that a fast run does not flood its reader.
+    // PROGRESS_INTERVAL, so that a fast run does not flood its reader. While the reader
+    // lags, only the latest progress waits for it.
     void bank(int number) {
         bank_ = number;
         due_ = true;
@@ -53,21 +63,34 @@ class ProgressChannel {
     void result_from_text(bool ok, bool fatal = false) { result(ok, last_line(), fatal); }
     // A line the program puts on standard error about the state it leaves things in.
     void notice(std::string_view message);
+    // The last event: written with what is still queued, waiting for the reader at most
+    // END_WAIT.
     void end(int status);
 
     // The console hands every text it prints here, so that a result can quote the line.
     void note_text(const char* text);
 
     static constexpr std::chrono::milliseconds PROGRESS_INTERVAL{20};
+    static constexpr std::chrono::seconds END_WAIT{5};
+    static constexpr std::size_t QUEUE_LIMIT = 1 << 20;
 
   private:
+    enum class Kind { SOCKET, FILE, STREAM };
+
+    static std::string line_of(const nlohmann::ordered_json& event);
+    ssize_t write_now(const char* data, std::size_t size) const;
+    void flush();
+    void drain();
     void send_progress();
     // The line being printed if it holds more than blanks, else the last one that did;
     // without the blanks around it.
     std::string last_line() const;
 
     int fd_;
+    Kind kind_ = Kind::STREAM;
     bool broken_ = false;
+    std::string queued_;           // whole events (and the rest of a begun line) not yet written
+    std::string latest_progress_;  // the newest progress not yet written
     long done_ = 0;
     long total_ = 0;
     int bank_ = 0;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The signals that end a run early (an interrupt, a quit, a hang-up, a terminate, a
-// reader that went away, an alarm or a user signal: each whose default would end it).
+// The signals that end a run early: every one whose default would end the program (an
+// interrupt, a quit, a hang-up, a terminate, a reader that went away, the alarms, the
+// user and real-time signals, a CPU-time limit...) but the faults of the program itself.
 // The handler only notes the signal; the bus acts on it at its next port access, so that
 // the temporary file goes and the interface is left idle, as at any other end of the run.
 #pragma once
@@ -14,9 +15,9 @@ namespace stop_detail {
 extern volatile std::sig_atomic_t noted_signal;
 }  // namespace stop_detail
 
-// Installs the handler for SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGUSR1, SIGUSR2
-// and SIGALRM, each only where the program started with its default action, and ignores
-// SIGXFSZ so that a write past a file-size limit fails and is reported like a full disk.
+// Installs the handler for each of them, only where the program started with its default
+// action. A SIGXFSZ that a write past the file-size limit raised does not stop the run:
+// the write fails, and is reported like a full disk.
 void install_stop_signals();
 
 // The signal noted since the start, 0 for none.

@@ -13,6 +13,7 @@
 #include "run/input_file.h"
 #include "run/output_file.h"
 #include "run/progress_events.h"
+#include "run/system_folder.h"
 #include "transfer/dump.h"
 #include "transfer/module64.h"
 #include "transfer/rom_transfer.h"
@@ -22,11 +23,13 @@ namespace vorpelt {
 namespace {
 
 // Every option with a file name overwrites file_name; a name without any '.' gets the
-// option's extension (a dot in a folder name counts too).
+// option's extension (a dot in a folder name counts too), but for a device or an
+// interface of the system's own folders (/dev/null, /dev/full), which is meant as named.
 void take_file_name(Context& ctx, ArgCursor& args, const char* extension) {
     const char* name = args.take();
     ctx.run.file_name = name != nullptr ? name : "";
-    if (ctx.run.file_name.find('.') == std::string::npos) ctx.run.file_name += extension;
+    if (ctx.run.file_name.find('.') == std::string::npos && !in_system_folder(ctx.run.file_name))
+        ctx.run.file_name += extension;
 }
 
 uint8_t take_byte(ArgCursor& args, uint8_t fallback) {
@@ -122,6 +125,9 @@ void option_e(Context& ctx, ArgCursor& args) {
 void sram_from_file(Context& ctx, ArgCursor& args,
                     void (*operation)(Context&, std::FILE*, SaveKind, int16_t)) {
     take_file_name(ctx, args, ".sav");
+    // A save that did not finish may have left the file half written: the user is told
+    // before its bytes go into the cartridge.
+    report_old_copies(ctx, ctx.run.file_name);
     InputFile file = open_input(ctx, ctx.run.file_name);
     analyze_cart(ctx);
     operation(ctx, file.get(), header_save(ctx), header_ram_kb(ctx));

@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "run/extended_attributes.h"
 #include "run/in_place_write.h"
+#include "run/system_folder.h"
 
 namespace vorpelt {
 namespace {
@@ -93,32 +95,38 @@ std::FILE* ImageFile::open(const std::string& name) {
     if (is_standard_output(name_)) return nullptr;
     struct stat entry {};
     if (lstat(name_.c_str(), &entry) != 0) {
-        if (errno == ENOENT && open_temporary(creation_mode(), NEW_FILE_GROUP)) return file_;
+        if (errno == ENOENT && !in_system_folder(name_) &&
+            open_temporary(creation_mode(), NEW_FILE_GROUP, -1))
+            return file_;
         return nullptr;
     }
     if (replaceable(entry)) {
         // A plain open would have refused a file the user may not write: so does this.
         const int probe = ::open(name_.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (probe < 0) return nullptr;
+        // In a folder the user may not write, or where the file's extended attributes
+        // cannot all be carried over, the file is still written, in place.
+        const bool replacing = open_temporary(entry.st_mode & 07777, entry.st_gid, probe);
         close(probe);
-        // In a folder the user may not write, the file is still written, in place.
-        if (open_temporary(entry.st_mode & 07777, entry.st_gid)) return file_;
+        if (replacing) return file_;
     }
     return open_in_place();
 }
 
-bool ImageFile::open_temporary(mode_t mode, gid_t group) {
+bool ImageFile::open_temporary(mode_t mode, gid_t group, int replaced) {
     std::string pattern = folder_of(name_) + "/.vorpelt-XXXXXX";
     const int fd = mkstemp(pattern.data());
     if (fd < 0) return false;
     temp_ = pattern;
-    // The finished file gets the permissions and group the old one had, or those a new
-    // file would; where the group cannot be kept, the old file is written in place.
+    // The finished file gets the permissions, group and extended attributes (its access
+    // control list among them) the old one had, or those a new file would; where one of
+    // them cannot be kept, the old file is written in place.
     struct stat made {};
     const bool kept = fstat(fd, &made) == 0 &&
                       (group == NEW_FILE_GROUP || made.st_gid == group ||
                        fchown(fd, static_cast<uid_t>(-1), group) == 0) &&
-                      fchmod(fd, mode) == 0;
+                      fchmod(fd, mode) == 0 &&
+                      (replaced < 0 || copy_extended_attributes(replaced, fd));
     if (kept) file_ = fdopen(fd, "wb");
     if (file_ == nullptr) {
         close(fd);

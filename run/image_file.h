@@ -2,7 +2,8 @@
 // Where written images go. A new file, or a regular file of the running user's with a
 // single link, is written beside its target under a temporary name and renamed over it
 // only once the image is complete, so an interrupted or failed save never leaves a
-// truncated file where a good one stood. Anything else (a symbolic link, a file with
+// truncated file where a good one stood; it takes the old file's mode, group and extended
+// attributes (its access control list among them). Anything else (a symbolic link, a file with
 // more hard links or of another owner) is opened as a plain open would open it, so the
 // kernel's own checks apply and owner, group, mode and links stay as they were; its
 // image is gathered in memory and written over it only once complete, with its old
@@ -30,7 +31,7 @@ class ImageFile {
     // The stream the image is written to, or nullptr when the name cannot be opened for
     // writing (a folder, a missing or unwritable folder, a dangling link, a file the user
     // may not write or, where its old contents must be kept safe, read; a name too long;
-    // the program's own standard output).
+    // the program's own standard output, a new file in /dev, /proc or /sys).
     std::FILE* open(const std::string& name);
     // Puts the finished image in place and says where that left the target. The stream
     // is gone afterwards either way.
@@ -41,7 +42,8 @@ class ImageFile {
   private:
     enum class Way { REPLACE, GATHER, DIRECT };
 
-    bool open_temporary(mode_t mode, gid_t group);
+    // replaced: the file it will take the place of, -1 for a new one.
+    bool open_temporary(mode_t mode, gid_t group, int replaced);
     std::FILE* open_in_place();
     SaveOutcome replace_in_place();
 

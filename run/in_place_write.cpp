@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "run/in_place_write.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 namespace vorpelt {
@@ -70,12 +75,47 @@ std::vector<std::string> aside_folders(const std::string& name) {
     return folders;
 }
 
-bool make_aside(int target, off_t size, const std::string& name, Aside& aside) {
+// A copy is named after the file it keeps, so that a later run knows it: the file's own
+// name (where a link leads), cut to leave room within a name's 255 bytes, and its inode
+// number, which a file written in place keeps, so that a file of the same name elsewhere
+// (in /tmp, where copies of many folders may go) is not taken for it.
+constexpr const char* COPY_PREFIX = ".vorpelt-old-";
+constexpr std::size_t COPY_RANDOM = 7;  // "-XXXXXX"
+
+std::string copy_prefix(const std::string& name, ino_t inode) {
+    std::string file = name;
+    if (char* real = realpath(name.c_str(), nullptr)) {
+        file = real;
+        std::free(real);
+    }
+    const auto slash = file.rfind('/');
+    const std::string number = "-" + std::to_string(inode);
+    const std::string base = slash == std::string::npos ? file : file.substr(slash + 1);
+    return COPY_PREFIX +
+           base.substr(0, 255 - std::strlen(COPY_PREFIX) - number.size() - COPY_RANDOM) + number;
+}
+
+// The copy belongs to whoever owns the file (root saving over a user's file), and carries
+// the file's time: a later run can then tell which of the two is older. Neither is
+// needed for the copy to do its work, so a file system that refuses them is no failure.
+void take_after(int copy, const struct stat& target) {
+    if (target.st_uid != geteuid() || target.st_gid != getegid()) {
+        [[maybe_unused]] const int owned = fchown(copy, target.st_uid, target.st_gid);
+    }
+    const timespec times[2] = {target.st_atim, target.st_mtim};
+    [[maybe_unused]] const int timed = futimens(copy, times);
+}
+
+bool make_aside(int target, const struct stat& info, const std::string& name, Aside& aside) {
+    const std::string prefix = copy_prefix(name, info.st_ino);
     for (const std::string& folder : aside_folders(name)) {
-        std::string pattern = folder + "/.vorpelt-old-XXXXXX";
+        std::string pattern = folder;
+        pattern.append("/").append(prefix).append("-XXXXXX");
         const int fd = mkostemp(pattern.data(), O_CLOEXEC);
         if (fd < 0) continue;
-        if (copy_start(target, fd, size) && fsync(fd) == 0 && sync_folder(folder)) {
+        const bool copied = copy_start(target, fd, info.st_size);
+        if (copied) take_after(fd, info);
+        if (copied && fsync(fd) == 0 && sync_folder(folder)) {
             aside = {fd, pattern};
             return true;
         }
@@ -91,7 +131,64 @@ bool claim_refused(int error) {
     return error == EOPNOTSUPP || error == ENOSYS || error == EINVAL;
 }
 
+bool same_bytes(const std::string& a, const std::string& b) {
+    std::ifstream first(a, std::ios::binary);
+    std::ifstream second(b, std::ios::binary);
+    if (!first || !second) return false;
+    return std::equal(std::istreambuf_iterator<char>(first), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(second), std::istreambuf_iterator<char>());
+}
+
+bool earlier(const timespec& a, const timespec& b) {
+    return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
+}
+
+OldCopy::Age age_of(const std::string& copy, const struct stat& copy_info, const std::string& name,
+                    const struct stat& file) {
+    if (same_bytes(copy, name)) return OldCopy::Age::SAME;
+    if (earlier(copy_info.st_mtim, file.st_mtim)) return OldCopy::Age::OLDER;
+    if (earlier(file.st_mtim, copy_info.st_mtim)) return OldCopy::Age::NEWER;
+    return OldCopy::Age::OTHER;
+}
+
+// The copies of the file (file is what name leads to) in one folder.
+void copies_in(const std::string& folder, const std::string& prefix, const std::string& name,
+               const struct stat& file, std::vector<OldCopy>& copies) {
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string base = entry->d_name;
+        if (base.size() != prefix.size() + COPY_RANDOM - 1 || base.rfind(prefix, 0) != 0) continue;
+        // Only a plain file of the file's owner or of this user: in /tmp anyone may plant
+        // a name.
+        std::string path = folder;
+        path.append("/").append(base);
+        struct stat copy {};
+        if (lstat(path.c_str(), &copy) == 0 && S_ISREG(copy.st_mode) &&
+            (copy.st_uid == file.st_uid || copy.st_uid == geteuid()))
+            copies.push_back({path, age_of(path, copy, name, file)});
+    }
+    closedir(dir);
+}
+
 }  // namespace
+
+std::vector<OldCopy> old_copies_of(const std::string& name) {
+    std::vector<OldCopy> copies;
+    struct stat file {};
+    if (stat(name.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) return copies;
+    const std::string prefix = copy_prefix(name, file.st_ino) + "-";
+    std::vector<std::pair<dev_t, ino_t>> seen;  // a folder by two of its names is one
+    for (const std::string& folder : aside_folders(name)) {
+        struct stat place {};
+        if (stat(folder.c_str(), &place) != 0) continue;
+        const std::pair<dev_t, ino_t> identity{place.st_dev, place.st_ino};
+        if (std::find(seen.begin(), seen.end(), identity) != seen.end()) continue;
+        seen.push_back(identity);
+        copies_in(folder, prefix, name, file, copies);
+    }
+    return copies;
+}
 
 std::string folder_of(const std::string& path) {
     const auto slash = path.rfind('/');
@@ -115,7 +212,7 @@ SaveOutcome write_in_place(int fd, const std::string& name, const char* data, st
         return {};
     }
     Aside aside;
-    if (!make_aside(fd, old_size, name, aside)) {
+    if (!make_aside(fd, info, name, aside)) {
         [[maybe_unused]] const int shrunk = ftruncate(fd, old_size);
         return {};
     }

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace vorpelt {
 
@@ -27,6 +28,16 @@ struct SaveOutcome {
 // fd is the target, open for reading and writing; name is how the user named it, which
 // says where the copy may go. fd stays open.
 SaveOutcome write_in_place(int fd, const std::string& name, const char* data, std::size_t size);
+
+// A copy of name's old contents that an earlier save kept and nobody removed (the save
+// was killed, or the machine went down in the middle), and how it compares with the file.
+struct OldCopy {
+    // OTHER: the bytes differ but the times cannot tell (a file system that keeps none).
+    enum class Age { SAME, OLDER, NEWER, OTHER };
+    std::string path;
+    Age age = Age::SAME;
+};
+std::vector<OldCopy> old_copies_of(const std::string& name);
 
 // The folder a path names its file in: "." for a bare name.
 std::string folder_of(const std::string& path);

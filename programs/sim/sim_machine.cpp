@@ -167,12 +167,13 @@ int simulate(const SimOptions& options, std::FILE* out, std::FILE* err, Progress
         RunOutput trace(options.trace);
         if (trace.file() != nullptr) machine.pc().set_trace(trace.file());
         RunOutput vcd(options.vcd);
-        // The save file names the dump by its full path.
+        // The save file names the dump and itself by their full paths.
         RunOutput view(view_file(options));
         if (vcd.file() != nullptr) {
             machine.record_waveform(vcd.file(),
                                     {options.vcd_from, options.vcd_count, options.vcd_lines_only});
-            machine.write_waveform_view(view.file(), std::filesystem::absolute(options.vcd));
+            machine.write_waveform_view(view.file(), std::filesystem::absolute(options.vcd),
+                                        std::filesystem::absolute(view_file(options)));
         }
         if (options.access_budget != 0) {
             machine.pc().on_access_count(options.access_budget, [] { throw ProgramEnd{1}; });
@@ -206,6 +207,10 @@ int simulate(const SimOptions& options, std::FILE* out, std::FILE* err, Progress
         if (!ok) {
             std::fprintf(err, "vorpelt-sim: %s\n", error.c_str());
             status = 2;
+        } else if (!options.vcd.empty()) {
+            std::error_code unknown;
+            const std::uintmax_t bytes = std::filesystem::file_size(options.vcd, unknown);
+            if (!unknown) std::fputs(large_dump_note(options.vcd, bytes).c_str(), err);
         }
         if (options.hw_time) {
             std::fprintf(err, "vorpelt-sim: hardware time %.6f s\n",
@@ -220,6 +225,13 @@ int simulate(const SimOptions& options, std::FILE* out, std::FILE* err, Progress
 }
 
 }  // namespace
+
+std::string large_dump_note(const std::string& name, std::uintmax_t bytes) {
+    constexpr std::uintmax_t MB = 1000 * 1000;
+    if (bytes <= 100 * MB) return "";
+    return "vorpelt-sim: the dump '" + name + "' is " + std::to_string((bytes + MB / 2) / MB) +
+           " MB: for PulseView or sigrok-cli, cut a window of it with --vcd-from N --vcd-count N\n";
+}
 
 int run_simulation(const SimOptions& options, std::FILE* out, std::FILE* err,
                    ProgressChannel* progress) {

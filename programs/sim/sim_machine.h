@@ -3,6 +3,7 @@
 // its port, the cartridge in the slot, and the backend of the chosen deliverable.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -36,9 +37,10 @@ class SimMachine {
     // window; finish_waveform() ends it (false if it could not be written).
     void record_waveform(std::FILE* out, sim::WaveWindow window);
     bool finish_waveform() { return !wave_ || wave_->finish(); }
-    // GTKWave's save file for the waveform being recorded into dump_path.
-    void write_waveform_view(std::FILE* out, const std::string& dump_path) const {
-        if (wave_) wave_->write_view(out, dump_path);
+    // GTKWave's save file, at save_path, for the waveform being recorded into dump_path.
+    void write_waveform_view(std::FILE* out, const std::string& dump_path,
+                             const std::string& save_path) const {
+        if (wave_) wave_->write_view(out, dump_path, save_path);
     }
 
     // Saves the cartridge's battery RAM or flash contents to the file named for it, when
@@ -60,6 +62,11 @@ class SimMachine {
 // deliverable with program text on out and the simulator's own on err, writes memory
 // back. Returns the exit status (2 for a simulator error). The run's events, from its start
 // to vorpelt-sim's own end, go to progress when there is one.
+// What a run says once it wrote a dump of bytes bytes to name: PulseView and sigrok-cli
+// load a dump whole, so one over 100 MB is named with its size and how to cut a window
+// of it; "" for a smaller one.
+std::string large_dump_note(const std::string& name, std::uintmax_t bytes);
+
 int run_simulation(const SimOptions& options, std::FILE* out, std::FILE* err,
                    ProgressChannel* progress = nullptr);
 

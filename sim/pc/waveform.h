@@ -68,10 +68,13 @@ class Waveform {
     // Ends the dump at the clock's time; false if anything could not be written.
     bool finish();
 
-    // A GTKWave save file for the dump at dump_path: every signal the dump holds, one
-    // group per scope (the PC, the port, the interface, the connector), in the dump's
-    // order. A vector's own lines are left to the vector, except in a dump of lines only.
-    void write_view(std::FILE* out, const std::string& dump_path) const;
+    // A GTKWave save file at save_path for the dump at dump_path (both absolute): every
+    // signal the dump holds, one group per scope (the PC, the port, the interface, the
+    // connector), in the dump's order. A vector's own lines are left to the vector,
+    // except in a dump of lines only. The save file names itself too, so that GTKWave
+    // finds a dump moved with it at the same place beside it.
+    void write_view(std::FILE* out, const std::string& dump_path,
+                    const std::string& save_path) const;
 
   private:
     struct Signal {

@@ -15,9 +15,11 @@ constexpr const char* VECTOR = "@22";  // hexadecimal, right-justified
 
 }  // namespace
 
-void Waveform::write_view(std::FILE* out, const std::string& dump_path) const {
+void Waveform::write_view(std::FILE* out, const std::string& dump_path,
+                          const std::string& save_path) const {
     std::fprintf(out, "[*] vorpelt-sim: the lines of the dump, grouped as the hardware is\n");
-    std::fprintf(out, "[dumpfile] \"%s\"\n[timestart] 0\n", dump_path.c_str());
+    std::fprintf(out, "[dumpfile] \"%s\"\n[savefile] \"%s\"\n[timestart] 0\n", dump_path.c_str(),
+                 save_path.c_str());
     std::vector<std::string> scopes;
     for (const Signal& signal : signals_) {
         if (std::find(scopes.begin(), scopes.end(), signal.scope) == scopes.end())

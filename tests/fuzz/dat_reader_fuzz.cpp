@@ -4,7 +4,8 @@
 // A refused database adds nothing and says why; an accepted one gives only roms with a
 // name, a size and well-formed hashes, which any file can be matched against and reported
 // on, whatever bytes the names hold. Bytes that begin as an archive are also read as an
-// archive of ROMs, every member of it checked.
+// archive of ROMs, every member of it checked. The bytes are also a ROM file, whose
+// reshapings (a copier header, an overdump, padding) must add up to its length.
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
@@ -18,6 +19,7 @@
 #include "check/input.h"
 #include "check/match.h"
 #include "check/report.h"
+#include "check/rom_file.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
@@ -68,16 +70,37 @@ void check_rom_archive(std::string_view bytes) {
             }
             const vorpelt::check::RomFacts facts =
                 vorpelt::check::rom_facts(member.bytes, "fuzz.zip:" + member.name, member.name);
-            if (facts.length != member.bytes.size()) vorpelt::fuzz::fail("a member misread");
+            if (facts.copier_header + facts.length != member.bytes.size()) {
+                vorpelt::fuzz::fail("a member misread");
+            }
         },
         error);
     if (!read && error.empty()) vorpelt::fuzz::fail("an archive refused without a reason");
+}
+
+void check_rom_file(std::string_view bytes) {
+    using vorpelt::check::SizeVerdict;
+    const vorpelt::check::RomFacts facts = vorpelt::check::rom_facts(bytes, "fuzz.gb", "fuzz.gb");
+    if (facts.copier_header != 0 && facts.copier_header != vorpelt::check::COPIER_HEADER) {
+        vorpelt::fuzz::fail("a copier header of another size");
+    }
+    if (facts.copier_header + facts.length != bytes.size()) vorpelt::fuzz::fail("a ROM misread");
+    const SizeVerdict size = facts.size();
+    if (size == SizeVerdict::OVERDUMP && facts.copies * facts.rom_length != facts.length) {
+        vorpelt::fuzz::fail("an overdump that is not the ROM over and over");
+    }
+    if ((size == SizeVerdict::PADDED || size == SizeVerdict::OVERDUMP ||
+         size == SizeVerdict::LONGER) !=
+        (facts.has_header() && facts.rom_length != 0 && facts.length > facts.rom_length)) {
+        vorpelt::fuzz::fail("a longer file not told as one");
+    }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    check_rom_file(text);
     if (vorpelt::check::is_archive(text)) check_rom_archive(text);
     std::vector<vorpelt::check::DatRom> roms(1);
     std::string error;

@@ -72,7 +72,8 @@ class CheckInput : public ::testing::Test {
 
 const std::string GOOD_ALPHA =
     "Verdict       : good dump: Alpha (World)\n"
-    "              : from Test - Game Boy, version 20261225\n";
+    "              : from Test - Game Boy, version 20261225\n"
+    "              : named Alpha (World).gb in the database\n";
 const std::string GOOD_BETA =
     "Verdict       : good dump: Beta (Japan)\n"
     "              : from Test - Game Boy, version 20261225\n";
@@ -102,7 +103,9 @@ TEST_F(CheckInput, EveryRomMemberOfAnArchiveIsCheckedUnderItsOwnName) {
         ASSERT_NE(second, std::string::npos) << run.out;
         EXPECT_LT(first, second);
         EXPECT_TRUE(has(run.out.substr(first, second - first), GOOD_ALPHA)) << run.out;
-        EXPECT_TRUE(run.out.ends_with(GOOD_BETA)) << run.out;
+        EXPECT_TRUE(
+            run.out.ends_with(GOOD_BETA + "              : named beta.gb in the database\n"))
+            << run.out;
         EXPECT_FALSE(has(run.out, "readme")) << run.out;
     }
 
@@ -219,6 +222,7 @@ TEST_F(CheckInput, AFileOfAnEntrysSizeAloneIsNotInTheDatabase) {
     EXPECT_TRUE(has(bad.out,
                     "Verdict       : bad dump, closest: Alpha (World)\n"
                     "              : from Test - Game Boy, version 20261225\n"
+                    "              : chosen by its title\n"
                     "              : SHA-1 "))
         << bad.out;
 }

@@ -3,6 +3,8 @@
 // PNG files out, each decoded again here and compared pixel for pixel.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -65,14 +67,47 @@ TEST(CheckPhotos, WritesEveryPhotoOfTheAlbumAsItsPixels) {
     }
     EXPECT_FALSE(file_exists(folder + "/photo-04.png"));
 
-    // Again into the same folder: the photos are replaced, no temporary file is left.
+    // Again into the same folder: the photos are replaced, no temporary file is left, and
+    // the one the smaller album leaves is named.
     save[0x11B2 + 20] = 0xFF;
     write_bytes(dir.file("camera.sav"), save);
     const CommandResult again = photos(folder, dir.file("camera.sav"));
     ASSERT_EQ(again.status, 0) << again.err;
-    EXPECT_EQ(again.out, "2 photos written to " + folder + "\n");
+    EXPECT_EQ(again.out, "2 photos written to " + folder +
+                             "\nan older photo remains beside them: photo-03.png\n");
     const CommandResult listing = run_command("ls -A " + shell_quote(folder));
     EXPECT_EQ(listing.out, "photo-01.png\nphoto-02.png\nphoto-03.png\n");
+}
+
+// A link planted under a photo's name is replaced by the photo, never written through;
+// the older photos beyond the album are named, runs of them as ranges.
+TEST(CheckPhotos, APlantedLinkIsReplacedAndOlderPhotosAreNamed) {
+    TempDir dir;
+    std::vector<uint8_t> save = blank_camera_save();
+    put_test_photo(save, 4, 1);
+    write_bytes(dir.file("camera.sav"), save);
+    const std::string folder = dir.file("album");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    write_bytes(dir.file("precious"), {1, 2, 3});
+    ASSERT_EQ(symlink(dir.file("precious").c_str(), (folder + "/photo-01.png").c_str()), 0);
+    for (const char* older : {"photo-03.png", "photo-04.png", "photo-05.png", "photo-09.png",
+                              "photo-1.png", "notes.txt"}) {
+        write_bytes(folder + "/" + older, {0});
+    }
+    const CommandResult run = photos(folder, dir.file("camera.sav"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "1 photo written to " + folder +
+                           "\nolder photos remain beside them: photo-03.png to photo-05.png, "
+                           "photo-09.png\n");
+    EXPECT_EQ(read_bytes(dir.file("precious")), (std::vector<uint8_t>{1, 2, 3}));
+    struct stat info {};
+    ASSERT_EQ(lstat((folder + "/photo-01.png").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(decode_png(folder + "/photo-01.png").grey, test_photo_grey(4));
+    const CommandResult listing = run_command("ls -A " + shell_quote(folder));
+    EXPECT_EQ(listing.out,
+              "notes.txt\nphoto-01.png\nphoto-03.png\nphoto-04.png\nphoto-05.png\nphoto-09.png\n"
+              "photo-1.png\n");
 }
 
 TEST(CheckPhotos, OnePhotoAndNone) {

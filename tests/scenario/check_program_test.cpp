@@ -4,6 +4,7 @@
 // datafiles, several datafiles at once, the JSON parsed back, and its exit statuses.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -151,6 +152,7 @@ TEST_F(CheckProgram, WithoutADatafileTheChecksumsAndLengthDecide) {
                              "Cartridge type: 3(ROM+MBC1+SRAM(Battery))\n"
                              "ROM size      : 1(64 kB)\n"
                              "RAM size      : 2(8 kB)\n"
+                             "Logo          : right\n"
                              "Header check  : ok (0x"),
               std::string::npos)
         << valid.out;
@@ -223,7 +225,8 @@ TEST_P(DamagedCopy, IsABadDumpNamingTheClosestEntryAndWhatDiffers) {
     const Hashes is = hashes_of(copy);
     std::string expected =
         "Verdict       : bad dump, closest: dmg_sound (test ROM)\n"
-        "              : from test ROMs\n";
+        "              : from test ROMs\n"
+        "              : chosen by its title\n";
     if (damage.size_differs) {
         expected += "              : size " + std::to_string(bytes.size()) + ", database 65536\n";
     }
@@ -248,7 +251,10 @@ TEST_F(CheckProgram, AFileNoEntryResemblesIsNotInTheDatabase) {
     const std::string db = dat("some.dat", {"cpu_instrs.gb", "dmg_sound.gb"});
     const CommandResult run = check("--dat " + shell_quote(db), {ROMS + "halt_bug.gb"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.out.ends_with("Verdict       : not in the database\n")) << run.out;
+    EXPECT_TRUE(
+        run.out.ends_with("Verdict       : not in the database\n"
+                          "              : no entry has its size\n"))
+        << run.out;
 
     // A good dump and one not in the database: not every file is good.
     EXPECT_EQ(
@@ -357,6 +363,11 @@ const BadDat bad_dats[] = {
      "line 3: rom a.gb has no crc, md5, sha1 or sha256"},
     {"rom_without_name", R"(<datafile><game name="a"><rom size="1" crc="0"/></game></datafile>)",
      "line 1: rom without a name"},
+    // Line ends as Windows writes them, one inside a name: the lines are the file's own.
+    {"windows_lines",
+     "<datafile>\r\n<game name=\"a\r\nb\">\r\n<rom name=\"a &amp; b.gb\"\r\n crc=\"0\"/>"
+     "</game></datafile>\r\n",
+     "line 4: rom a & b.gb has no size"},
     {"size_not_a_number",
      R"(<datafile><game name="a"><rom name="a.gb" size="32k" crc="0"/></game></datafile>)",
      "has a size that is not a number: 32k"},
@@ -410,14 +421,13 @@ TEST_F(CheckProgram, ADatafileNeverReadsWhatItsEntitiesName) {
 TEST_F(CheckProgram, UnreadableFilesAreSkippedWithALineEachAndStatusTwo) {
     const std::string good = any_file();
     const std::string missing = dir.file("missing.gb");
-    const std::string folder = dir.file("folder.gb");
-    std::filesystem::create_directory(folder);
-    const CommandResult run = check("", {missing, good, folder});
+    ASSERT_EQ(symlink("nowhere.gb", dir.file("dangling.gb").c_str()), 0);
+    const CommandResult run = check("", {missing, good, dir.file("dangling.gb")});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "vorpelt-check: cannot open " + missing +
                            ": No such file or directory\n"
                            "vorpelt-check: cannot open " +
-                           folder + ": it is a folder\n");
+                           dir.file("dangling.gb") + ": No such file or directory\n");
     EXPECT_TRUE(run.out.starts_with("File          : " + good + "\n")) << run.out;
 
     const CommandResult no_dat = check("--dat " + shell_quote(missing), {good});
@@ -455,7 +465,15 @@ TEST_F(CheckProgram, AReportThatCannotBeWrittenIsTrouble) {
 }
 
 TEST_F(CheckProgram, UsageErrorsEndWithOneLineAndStatusTwo) {
-    const char* const command_lines[] = {"", "--bogus x.gb", "-x x.gb", "x.gb --dat", "--dat="};
+    const char* const command_lines[] = {"",
+                                         "--bogus x.gb",
+                                         "-x x.gb",
+                                         "x.gb --dat",
+                                         "--dat=",
+                                         "--apply x.gb",
+                                         "--rename x.gb",
+                                         "--missing x.gb",
+                                         "--audit x.gb"};
     const std::string program = shell_quote(CHECK) + " ";
     for (const std::string line : command_lines) {
         for (const std::string json : {"", "--json "}) {
@@ -465,7 +483,7 @@ TEST_F(CheckProgram, UsageErrorsEndWithOneLineAndStatusTwo) {
             const CommandResult run = run_command(command);
             EXPECT_EQ(run.status, 2) << line << json;
             EXPECT_EQ(lines_of(run.err), 1U) << line << json << run.err;
-            EXPECT_NE(run.err.find("usage: vorpelt-check [--dat FILE]... [--json] FILE..."),
+            EXPECT_NE(run.err.find("usage: vorpelt-check [--dat FILE]... [--json] "),
                       std::string::npos)
                 << line << run.err;
             if (json.empty()) {
@@ -481,7 +499,14 @@ TEST_F(CheckProgram, UsageErrorsEndWithOneLineAndStatusTwo) {
     }
     const CommandResult help = run_command(shell_quote(CHECK) + " --help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out, "usage: vorpelt-check [--dat FILE]... [--json] FILE...\n");
+    // The usage line, then a line for each option, as the other programs' help has it.
+    EXPECT_TRUE(help.out.starts_with("usage: vorpelt-check [--dat FILE]... [--json] ")) << help.out;
+    for (const char* option :
+         {"\n      --dat FILE ", "\n      --json ", "\n  -r, --recursive ", "\n      --audit ",
+          "\n      --missing ", "\n      --rename ", "\n      --apply ", "\n      --photos FOLDER ",
+          "\n  -h, --help ", "\n      --version "}) {
+        EXPECT_NE(help.out.find(option), std::string::npos) << option << help.out;
+    }
     const CommandResult version = run_command(shell_quote(CHECK) + " --version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "vorpelt-check " VORPELT_VERSION "\n");

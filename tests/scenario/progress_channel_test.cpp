@@ -4,13 +4,22 @@
 // facts its text states and the cartridge it ran on, and the text must be the same bytes,
 // and the run take the same hardware time, as without the channel.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <sys/io.h>
+#endif
+
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -630,6 +639,189 @@ TEST(ProgressChannel, EveryProgramReportsItsRun) {
         EXPECT_NE((run.out + run.err).find(message), std::string::npos) << program;
         EXPECT_EQ(got[2]["status"], 1);
     }
+}
+
+// A pipe whose reader takes nothing: filled up to its last byte, with line feeds that a
+// later reader skips. Its descriptions stay blocking, as a caller's would be.
+void fill_pipe(int write_end) {
+    const int flags = fcntl(write_end, F_GETFL);
+    ASSERT_EQ(fcntl(write_end, F_SETFL, flags | O_NONBLOCK), 0);
+    const std::string line_feeds(4096, '\n');
+    while (write(write_end, line_feeds.data(), line_feeds.size()) > 0) {
+    }
+    while (write(write_end, "\n", 1) > 0) {
+    }
+    ASSERT_EQ(fcntl(write_end, F_SETFL, flags), 0);
+}
+
+// The events behind the filling.
+std::vector<json> read_events_to_end(int read_end) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(read_end, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    text.erase(0, text.find_first_not_of('\n'));
+    return parse_events(text);
+}
+
+// A run stuck for good is ended by the test, which then fails.
+int wait_at_most(pid_t pid, std::chrono::seconds bound) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A temporary file of a save in folder; with bytes in it when asked.
+bool any_temporary(const std::string& folder, bool with_bytes = false) {
+    return std::ranges::any_of(std::filesystem::directory_iterator(folder), [&](const auto& entry) {
+        return entry.path().filename().string().rfind(".vorpelt-", 0) == 0 &&
+               (!with_bytes || std::filesystem::file_size(entry.path()) > 0);
+    });
+}
+
+bool wait_until(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
+void big_cart(const TempDir& dir) {
+    write_bytes(dir.file("big.gb"),
+                sim::make_rom({.title = "BIG", .cart_type = 0x19, .rom_code = 7, .seed = 3}));
+}
+
+// The window hangs and reads nothing more: the run still ends, by itself or at Ctrl-C,
+// with no temporary file left.
+TEST(ProgressChannel, AFullPipeNobodyReadsNeverHoldsTheRun) {
+    for (const int signal : {0, SIGINT}) {
+        SCOPED_TRACE(signal);
+        TempDir dir;
+        big_cart(dir);
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        fill_pipe(ends[1]);
+        const pid_t pid =
+            spawn_sim(dir.path(), {"--rom", "big.gb", "--", "-s", "copy"}, "3", ends[1]);
+        close(ends[1]);
+        ASSERT_GT(pid, 0);
+        if (signal != 0) {
+            EXPECT_TRUE(wait_until([&] { return any_temporary(dir.path(), true); }));
+            kill(pid, signal);
+        }
+        EXPECT_EQ(wait_at_most(pid, std::chrono::seconds(120)), signal == 0 ? 0 : 128 + signal);
+        close(ends[0]);
+        EXPECT_FALSE(any_temporary(dir.path()));
+        if (signal == 0) {
+            EXPECT_TRUE(read_bytes(dir.file("copy.gb")) == read_bytes(dir.file("big.gb")));
+        }
+    }
+}
+
+// A reader that falls behind and catches up later loses progress at most: the start, the
+// result and the end all come, whole lines in order, and the last progress is the whole.
+TEST(ProgressChannel, AReaderThatLagsStillGetsStartResultAndEnd) {
+    TempDir dir;
+    big_cart(dir);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    fill_pipe(ends[1]);
+    const pid_t pid = spawn_sim(dir.path(), {"--rom", "big.gb", "--", "-s", "copy"}, "3", ends[1]);
+    close(ends[1]);
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(wait_until([&] { return any_temporary(dir.path(), true); }));
+    const std::vector<json> events = read_events_to_end(ends[0]);
+    close(ends[0]);
+    EXPECT_EQ(wait_at_most(pid, std::chrono::seconds(120)), 0);
+    ASSERT_GE(events.size(), 4u);
+    EXPECT_EQ(events.front()["event"], "start");
+    EXPECT_EQ(events.back(), json({{"event", "end"}, {"status", 0}}));
+    const json* result = first_event(events, "result");
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ((*result)["ok"], true);
+    const json* last_progress = nullptr;
+    for (const json& event : events) {
+        if (event["event"] == "progress") last_progress = &event;
+    }
+    ASSERT_NE(last_progress, nullptr);
+    EXPECT_EQ((*last_progress)["done"], 4 * 1024 * 1024);
+}
+
+// The line of /proc/PID/status that starts with label, without it.
+std::string status_line(pid_t pid, const std::string& label) {
+    std::istringstream lines(read_text("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(label, 0) == 0) return line.substr(label.size());
+    }
+    return {};
+}
+
+// The system call a process waits in, -1 while it runs or once it has gone.
+long waiting_in(pid_t pid) {
+    const std::string text = read_text("/proc/" + std::to_string(pid) + "/syscall");
+    if (text.empty() || text[0] < '0' || text[0] > '9') return -1;
+    return std::stol(text);
+}
+
+// A copy installed with the port capability, run by an unprivileged user whose channel is a
+// pipe that takes nothing: the first time the program waits on the channel, it holds no
+// privilege any more. The ports are refused on this machine (as they are to the plain
+// programs), so it then says so on the channel and ends with status 1.
+TEST(ProgressChannel, ACapabilityCopyWritesNothingWhileItHoldsItsPrivileges) {
+    if (geteuid() != 0) GTEST_SKIP() << "installing a capability needs root";
+#if defined(__x86_64__) || defined(__i386__)
+    if (ioperm(0x210, 8, 1) == 0) {
+        ioperm(0x210, 8, 0);
+        GTEST_SKIP() << "this machine grants port access: the card's ports would be driven";
+    }
+#endif
+    TempDir dir;
+    open_to_unprivileged(dir.path(), true);
+    const std::string copy = dir.file("vorpelt-io48");
+    ASSERT_EQ(run_command("cp " + shell_quote(binary_dir() + "/vorpelt-io48") + " " +
+                          shell_quote(copy) + " && setcap cap_sys_rawio+ep " + shell_quote(copy))
+                  .status,
+              0);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    fill_pipe(ends[1]);
+    const std::string err = dir.file("err.txt");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (err_fd < 0 || dup2(err_fd, STDERR_FILENO) < 0 || dup2(ends[1], CHANNEL_FD) < 0 ||
+            setgroups(0, nullptr) != 0 ||
+            setresgid(unprivileged_gid(), unprivileged_gid(), unprivileged_gid()) != 0 ||
+            setresuid(unprivileged_uid(), unprivileged_uid(), unprivileged_uid()) != 0)
+            _exit(120);
+        setenv(VARIABLE, "3", 1);
+        execl(copy.c_str(), copy.c_str(), "-a", static_cast<char*>(nullptr));
+        _exit(121);
+    }
+    close(ends[1]);
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(wait_until([&] {
+        const long call = waiting_in(pid);
+        return call == SYS_write || call == SYS_ppoll || call == SYS_poll;
+    }));
+    EXPECT_EQ(status_line(pid, "CapEff:\t"), "0000000000000000");
+    EXPECT_EQ(status_line(pid, "CapPrm:\t"), "0000000000000000");
+    const std::vector<json> events = read_events_to_end(ends[0]);
+    close(ends[0]);
+    EXPECT_EQ(wait_at_most(pid, std::chrono::seconds(120)), 1);
+    ASSERT_EQ(shape(events), "start result end") << read_text(err);
+    EXPECT_EQ(events[1]["fatal"], true);
+    EXPECT_NE(read_text(err).find(events[1]["message"].get<std::string>()), std::string::npos);
 }
 
 }  // namespace

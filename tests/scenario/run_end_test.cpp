@@ -171,9 +171,12 @@ class SaveInProgress {
     bool ended_ = false;
 };
 
+// Every signal whose default would end the program, the rarer ones (a CPU-time limit, a
+// file-size limit sent from outside, the profiling timers, the real-time signals) too.
 TEST(RunEnd, ASignalInTheMiddleOfASaveKeepsTheOldFileAndLeavesTheInterfaceIdle) {
     for (const int signal :
-         {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM}) {
+         {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ,
+          SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX}) {
         SCOPED_TRACE(strsignal(signal));
         SaveInProgress save;
         ASSERT_TRUE(save.wait_until_writing());
@@ -238,19 +241,28 @@ TEST(RunEnd, AFullStandardOutputIsReportedAndNeverASuccess) {
     }
 }
 
-TEST(RunEnd, ClosedStandardStreamsNeverReceiveASavedImage) {
+// A closed standard output is a failed one from the start: reported, never a success,
+// and the run ends before its first file, whatever amount of text it would have printed.
+TEST(RunEnd, AClosedStandardOutputIsReportedAndNoFileIsWritten) {
     TempDir dir;
-    const std::vector<uint8_t> rom =
-        sim::make_rom({.title = "CLOSED", .cart_type = 0x03, .rom_code = 1, .ram_code = 2});
-    write_bytes(dir.file("cart.gb"), rom);
-    for (const char* closing : {">&-", "<&- >&- 2>&-"}) {
-        SCOPED_TRACE(closing);
+    write_bytes(
+        dir.file("cart.gb"),
+        sim::make_rom({.title = "CLOSED", .cart_type = 0x03, .rom_code = 1, .ram_code = 2}));
+    struct Case {
+        const char* closing;
+        const char* err;
+    };
+    for (const Case& c :
+         {Case{">&-", "Error writing standard output\n"}, Case{"<&- >&- 2>&-", ""}}) {
+        SCOPED_TRACE(c.closing);
         const CommandResult run =
             run_command("cd " + shell_quote(dir.path()) + " && " + shell_quote(SIM) +
-                        " --rom cart.gb -- -s game -b game " + closing);
-        EXPECT_EQ(run.status, 0);
-        EXPECT_TRUE(read_bytes(dir.file("game.gb")) == rom);
-        EXPECT_EQ(read_bytes(dir.file("game.sav")).size(), 8192u);
+                        " --rom cart.gb -- -s game -b game " + c.closing);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_FALSE(std::filesystem::exists(dir.file("game.gb")));
+        EXPECT_FALSE(std::filesystem::exists(dir.file("game.sav")));
+        EXPECT_TRUE(temporaries(dir.path()).empty());
     }
 }
 
@@ -414,28 +426,33 @@ std::string on_terminal(std::string line) {
     return line;
 }
 
-// A chip erase stopped by a signal: the chip finishes it on its own, the flash image says
-// so, and the user is told that the cartridge no longer holds its game.
+// A chip erase stopped by a signal (a terminate, a CPU-time limit): the chip finishes it on
+// its own, the flash image says so, and the user is told that the cartridge no longer
+// holds its game.
 TEST(RunEnd, AnEraseStoppedHalfWayIsFinishedAndTheUserTold) {
-    TempDir dir;
-    const std::vector<uint8_t> programmed(512 * 1024, 0x00);
-    write_bytes(dir.file("flash.bin"), programmed);
-    const TerminalRun shown =
-        run_on_terminal({"--flash", "AM29F040", "--erase-time", "600000", "--flash-image",
-                         "flash.bin", "--", "-e", "0"},
-                        dir.path(), [](const std::string& text, pid_t child) {
-                            if (text.find("Erasing GameBoy cartridge...") == std::string::npos)
-                                return STEP;
-                            kill(child, SIGTERM);
-                            return uint64_t{0};
-                        });
-    ASSERT_TRUE(WIFEXITED(shown.status)) << shown.text;
-    EXPECT_EQ(WEXITSTATUS(shown.status), 128 + SIGTERM);
-    // The note starts a line of its own, not at the end of the unfinished erase line.
-    EXPECT_TRUE(
-        shown.text.ends_with("Erasing GameBoy cartridge...\r\n" + on_terminal(FLASH_UNFINISHED)))
-        << shown.text;
-    EXPECT_TRUE(read_bytes(dir.file("flash.bin")) == std::vector<uint8_t>(programmed.size(), 0xFF));
+    for (const int signal : {SIGTERM, SIGXCPU}) {
+        SCOPED_TRACE(strsignal(signal));
+        TempDir dir;
+        const std::vector<uint8_t> programmed(512 * 1024, 0x00);
+        write_bytes(dir.file("flash.bin"), programmed);
+        const TerminalRun shown =
+            run_on_terminal({"--flash", "AM29F040", "--erase-time", "600000", "--flash-image",
+                             "flash.bin", "--", "-e", "0"},
+                            dir.path(), [signal](const std::string& text, pid_t child) {
+                                if (text.find("Erasing GameBoy cartridge...") == std::string::npos)
+                                    return STEP;
+                                kill(child, signal);
+                                return uint64_t{0};
+                            });
+        ASSERT_TRUE(WIFEXITED(shown.status)) << shown.text;
+        EXPECT_EQ(WEXITSTATUS(shown.status), 128 + signal);
+        // The note starts a line of its own, not at the end of the unfinished erase line.
+        EXPECT_TRUE(shown.text.ends_with("Erasing GameBoy cartridge...\r\n" +
+                                         on_terminal(FLASH_UNFINISHED)))
+            << shown.text;
+        EXPECT_TRUE(read_bytes(dir.file("flash.bin")) ==
+                    std::vector<uint8_t>(programmed.size(), 0xFF));
+    }
 }
 
 // A line that ended already gets no empty line after it.

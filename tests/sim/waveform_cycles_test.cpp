@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -327,6 +329,60 @@ TEST(WaveformCommandLine, CompressedAndWithASaveFile) {
         EXPECT_NE(view.find("[dumpfile] \"" + dir.file(dump) + "\"\n"), std::string::npos) << view;
         EXPECT_NE(view.find("\n-cart\n"), std::string::npos) << view;
     }
+}
+
+// The value of a save file's "[name] \"value\"" line, or "" where it has none.
+std::string save_file_entry(const std::string& view, const std::string& name) {
+    const std::string key = "[" + name + "] \"";
+    const std::size_t at = view.find("\n" + key);
+    if (at == std::string::npos) return "";
+    const std::size_t start = at + 1 + key.size();
+    return view.substr(start, view.find("\"\n", start) - start);
+}
+
+// The pair moved elsewhere, one folder deeper, still opens: GTKWave, finding no dump at
+// the save file's [dumpfile], takes the dump's place relative to the [savefile] the file
+// was written as, from where the file is now.
+TEST(WaveformCommandLine, AMovedDumpAndSaveFileFindEachOther) {
+    TempDir dir;
+    ASSERT_EQ(run_command("mkdir -p " + shell_quote(dir.file("made")) + " " +
+                          shell_quote(dir.file("moved/deeper")))
+                  .status,
+              0);
+    const SimRunResult run =
+        run_sim({"--vcd", "run.vcd", "--", "-d", "1"}, false, dir.file("made"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* file : {"run.vcd", "run.vcd.gtkw"}) {
+        std::filesystem::rename(dir.file(std::string("made/") + file),
+                                dir.file(std::string("moved/deeper/") + file));
+    }
+    std::filesystem::remove(dir.file("made"));
+
+    const std::string view = read_text(dir.file("moved/deeper/run.vcd.gtkw"));
+    const std::filesystem::path dump = save_file_entry(view, "dumpfile");
+    const std::filesystem::path save = save_file_entry(view, "savefile");
+    EXPECT_EQ(dump, dir.file("made/run.vcd"));
+    EXPECT_EQ(save, dir.file("made/run.vcd.gtkw"));
+    ASSERT_FALSE(std::filesystem::exists(dump));
+    const std::filesystem::path found = std::filesystem::path(dir.file("moved/deeper")) /
+                                        dump.lexically_relative(save.parent_path());
+    EXPECT_TRUE(std::filesystem::equivalent(found, dir.file("moved/deeper/run.vcd"))) << found;
+}
+
+// The size of a dump too large for a viewer to load whole is named at the end of the run.
+TEST(WaveformCommandLine, ALargeDumpIsNamedWithItsSize) {
+    const std::pair<std::uintmax_t, const char*> cases[] = {
+        {22'000'000, ""},
+        {100'000'000, ""},
+        {100'500'001,
+         "vorpelt-sim: the dump 'run.vcd' is 101 MB: for PulseView or sigrok-cli, cut a window "
+         "of it with --vcd-from N --vcd-count N\n"},
+        {5'400'000'000,
+         "vorpelt-sim: the dump 'run.vcd' is 5400 MB: for PulseView or sigrok-cli, cut a window "
+         "of it with --vcd-from N --vcd-count N\n"},
+    };
+    for (const auto& [bytes, note] : cases)
+        EXPECT_EQ(simhost::large_dump_note("run.vcd", bytes), note) << bytes;
 }
 
 // The cartridge writes in the dump that sigrok-cli makes again from the samples it

@@ -72,14 +72,14 @@ TEST(Waveform, ViewGroupsTheSignalsOfEachScope) {
     const std::string pc_group = "@800200\n-pc\n@28\npc.IOW\n@1000200\n-pc\n";
     const std::string head =
         "[*] vorpelt-sim: the lines of the dump, grouped as the hardware is\n"
-        "[dumpfile] \"/tmp/run.vcd\"\n[timestart] 0\n";
+        "[dumpfile] \"/tmp/run.vcd\"\n[savefile] \"/tmp/run.vcd.gtkw\"\n[timestart] 0\n";
     for (const bool lines_only : {false, true}) {
         WaveFixture f({0, 0, lines_only});
         f.wave.declare("pc", "IOW", 1, {1});
         f.wave.declare_with_lines("cart", "D", 2);
         f.wave.declare("cart", "RD", 1);
         testing::MemoryConsole view;
-        f.wave.write_view(view.stream(), "/tmp/run.vcd");
+        f.wave.write_view(view.stream(), "/tmp/run.vcd", "/tmp/run.vcd.gtkw");
         std::string expected = head + pc_group;
         expected += "@800200\n-cart\n";
         expected += lines_only ? "@28\ncart.D0\n@28\ncart.D1\n" : "@22\ncart.D[1:0]\n";

@@ -30,6 +30,7 @@ std::string faults_of(const std::string& lintian_out) {
 }
 
 TEST(GuiPackage, HoldsTheWindowAndPassesLintian) {
+    if (!has_debian_packaging()) GTEST_SKIP() << NO_DEBIAN_PACKAGING;
 #if defined(VORPELT_SANITIZED)
     GTEST_SKIP() << "the plain tree is the one packaged; its run of this test counts";
 #endif
@@ -86,6 +87,7 @@ TEST(GuiPackage, DesktopEntryMetainfoAndManualValidate) {
 }
 
 TEST(GuiPackage, TheProgramsPackageNeedsNoQt) {
+    if (!has_debian_packaging()) GTEST_SKIP() << NO_DEBIAN_PACKAGING;
 #if defined(VORPELT_SANITIZED)
     GTEST_SKIP() << "the plain tree is the one packaged; its run of this test counts";
 #endif

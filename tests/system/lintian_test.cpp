@@ -14,6 +14,7 @@ namespace vorpelt::testing {
 namespace {
 
 TEST(Lintian, PackageHasNoErrorOrWarning) {
+    if (!has_debian_packaging()) GTEST_SKIP() << NO_DEBIAN_PACKAGING;
 #if defined(VORPELT_SANITIZED)
     GTEST_SKIP() << "the plain tree is the one packaged; its run of this test counts";
 #endif

@@ -166,9 +166,13 @@ TEST(ManPage, SimulatorPageListsEveryChipOfTheTable) {
 TEST(ManPage, CheckerPageHasEveryOptionAndItsVerdicts) {
     const std::string text = page("vorpelt-check.1");
     const std::set<std::string> entries = bold_words(text);
-    for (const char* option : {"--dat", "--json", "--help"}) {
+    for (const char* option : {"--dat", "--json", "--help", "-r", "--audit", "--missing",
+                               "--rename", "--apply", "--photos"}) {
         EXPECT_TRUE(entries.count(roff(option))) << option;
     }
+    // Each section's text once: no stray copy of one at the end of another.
+    const std::string status_text = "A malformed database stops the run before any file";
+    EXPECT_EQ(text.find(status_text), text.rfind(status_text));
     for (const char* verdict :
          {"good dump: NAME", "bad dump, closest: NAME", "not in the database"}) {
         EXPECT_NE(text.find(".B " + std::string(verdict) + "\n"), std::string::npos) << verdict;

@@ -33,6 +33,12 @@ std::string stage_install(const TempDir& dir, std::string& error) {
     return stage + "/usr";
 }
 
+bool has_debian_packaging() {
+    return std::filesystem::exists(source_dir() + "/debian/changelog");
+}
+
+const char* const NO_DEBIAN_PACKAGING = "the tree has no debian/ (the upstream tarball)";
+
 std::string build_deb(const TempDir& dir, std::string& error) {
     const CommandResult built = run_command(shell_quote(cpack_command()) + " -G DEB --config " +
                                             shell_quote(binary_dir() + "/CPackConfig.cmake") +

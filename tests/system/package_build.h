@@ -18,6 +18,11 @@ extern const std::vector<std::string> INSTALLED_PROGRAMS;
 // reason in error) when the install failed.
 std::string stage_install(const TempDir& dir, std::string& error);
 
+// Whether the tree holds its Debian packaging: the upstream tarball (`make dist`) has no
+// debian/, and so no package to build; tests of the package skip there with this reason.
+bool has_debian_packaging();
+extern const char* const NO_DEBIAN_PACKAGING;
+
 // Builds the Debian package into dir; returns the .deb's path, or an empty text (and the
 // reason in error).
 std::string build_deb(const TempDir& dir, std::string& error);

@@ -21,6 +21,7 @@ namespace vorpelt::testing {
 namespace {
 
 TEST(Package, DebHoldsProgramsManPagesAndDocuments) {
+    if (!has_debian_packaging()) GTEST_SKIP() << NO_DEBIAN_PACKAGING;
     if (!have_tool("dpkg-deb")) GTEST_SKIP() << "dpkg-deb is not installed";
     TempDir dir;
     std::string error;
@@ -49,6 +50,8 @@ TEST(Package, DebHoldsProgramsManPagesAndDocuments) {
     expected.insert("./usr/share/man/man7/vorpelt.7.gz");
     expected.insert("./usr/share/doc/vorpelt/copyright");
     expected.insert("./usr/share/doc/vorpelt/changelog.Debian.gz");
+    expected.insert("./usr/share/doc/vorpelt/changelog.gz");
+    expected.insert("./usr/share/doc/vorpelt/README.md.gz");
     expected.insert("./usr/share/lintian/overrides/vorpelt");
     for (const char* picture :
          {"reader", "reader-second-wiring", "card-8255", "xchanger-epp", "xchanger-spp"}) {
@@ -80,6 +83,7 @@ std::string build_and_unpack(const TempDir& dir) {
 
 // The copyright file is machine-readable and carries the licence word for word.
 TEST(Package, CopyrightFileHoldsTheLicence) {
+    if (!has_debian_packaging()) GTEST_SKIP() << NO_DEBIAN_PACKAGING;
     if (!have_tool("dpkg-deb")) GTEST_SKIP() << "dpkg-deb is not installed";
     TempDir dir;
     const std::string deb = build_and_unpack(dir);
@@ -141,6 +145,7 @@ ElfFacts elf_facts(const std::vector<uint8_t>& bytes) {
 // An i386 machine cannot install a package marked amd64, and an amd64 one must not be
 // offered 32-bit programs as its own; a static program needs no library package.
 TEST(Package, ArchitectureAndDependenciesFitItsPrograms) {
+    if (!has_debian_packaging()) GTEST_SKIP() << NO_DEBIAN_PACKAGING;
     if (!have_tool("dpkg-deb")) GTEST_SKIP() << "dpkg-deb is not installed";
     TempDir dir;
     const std::string deb = build_and_unpack(dir);
@@ -167,6 +172,7 @@ TEST(Package, ArchitectureAndDependenciesFitItsPrograms) {
 // Built-Using and their licences in the copyright file, as Debian's policy asks; a
 // dynamic package has neither.
 TEST(Package, StaticProgramsNameTheLibrariesTheyHold) {
+    if (!has_debian_packaging()) GTEST_SKIP() << NO_DEBIAN_PACKAGING;
     if (!have_tool("dpkg-deb")) GTEST_SKIP() << "dpkg-deb is not installed";
     TempDir dir;
     const std::string deb = build_and_unpack(dir);

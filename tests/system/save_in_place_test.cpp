@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,17 +84,19 @@ std::string tail_of(const std::string& text, std::size_t lines) {
     return at == std::string::npos ? text : text.substr(at + 1);
 }
 
-// A small ext2 file system on a loop device, unmounted however the test ends.
+// A small ext2 (or ext4) file system on a loop device, unmounted however the test ends.
 class Ext2Mount {
   public:
-    Ext2Mount(const TempDir& dir, int kilobytes) : point_(dir.file("ext2")) {
-        const std::string image = dir.file("ext2.img");
+    Ext2Mount(const TempDir& dir, int kilobytes, const std::string& type = "ext2",
+              const std::string& options = "loop")
+        : point_(dir.file(type)) {
+        const std::string image = dir.file(type + ".img");
         std::filesystem::create_directory(point_);
         const CommandResult made =
             run_command("truncate -s " + std::to_string(kilobytes) + "K " + shell_quote(image) +
-                        " && mkfs.ext2 -q -F " + shell_quote(image) + " && mount -o loop " +
-                        shell_quote(image) + " " + shell_quote(point_) + " && chmod 0777 " +
-                        shell_quote(point_));
+                        " && mkfs." + type + " -q -F " + shell_quote(image) + " && mount -o " +
+                        options + " " + shell_quote(image) + " " + shell_quote(point_) +
+                        " && chmod 0777 " + shell_quote(point_));
         mounted_ = is_mount_point(point_);
         EXPECT_TRUE(mounted_) << made.err;
     }
@@ -164,6 +167,49 @@ class SaveFolder {
 void link_old_save(const FaultyMount& fuse, const SaveFolder& folder) {
     write_owned(fuse.file("game.gb"), OLD);
     ASSERT_EQ(symlink(fuse.file("game.gb").c_str(), folder.dir.file("link.gb").c_str()), 0);
+}
+
+// The faulty file system's option that holds each of the run's writes once it has begun,
+// with the FIFO that lets them go, in folder.
+std::string holding_writes(const SaveFolder& folder) {
+    const std::string hold = folder.dir.file("hold");
+    EXPECT_EQ(mkfifo(hold.c_str(), 0600), 0);
+    return "--hold-writes=" + hold;
+}
+
+// The save of the cartridge to link.gb (as the user running the tests) on a share that
+// holds its writes, sent signal while the image's first write to the file itself (after
+// the copy's) is held; its raw wait status.
+int signal_mid_write(const SaveFolder& folder, const std::string& log, int signal) {
+    if (truncate(log.c_str(), 0) != 0) return -1;  // the old contents' own writes
+    const int go = open(folder.dir.file("hold").c_str(), O_WRONLY | O_CLOEXEC);
+    if (go < 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        if (chdir(folder.dir.path().c_str()) != 0) _exit(120);
+        execl(SIM.c_str(), SIM.c_str(), "--rom", "cart.gb", "--", "-s", "link.gb",
+              static_cast<char*>(nullptr));
+        _exit(121);
+    }
+    // The run's writes are let go one by one until that one is the one held.
+    for (std::size_t held = 1;; ++held) {
+        std::string writes;
+        const bool begun = wait_for([&] {
+            writes = read_text(log);
+            return static_cast<std::size_t>(std::count(writes.begin(), writes.end(), '\n')) >= held;
+        });
+        EXPECT_TRUE(begun) << writes;
+        if (!begun || writes.ends_with("/game.gb 0\n")) break;
+        EXPECT_EQ(write(go, "w", 1), 1);
+    }
+    kill(child, signal);
+    // The rest of the run's writes go on.
+    const std::string all(4096, 'w');
+    EXPECT_EQ(write(go, all.data(), all.size()), static_cast<ssize_t>(all.size()));
+    close(go);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
 }
 
 #define REQUIRE_ROOT() \
@@ -254,39 +300,10 @@ TEST(SaveInPlace, ASignalDuringTheWriteInPlaceEndsWithTheWholeNewFile) {
     REQUIRE_FUSE();
     SaveFolder folder;
     const std::string log = folder.dir.file("writes.log");
-    const std::string hold = folder.dir.file("hold");
-    ASSERT_EQ(mkfifo(hold.c_str(), 0600), 0);
-    FaultyMount fuse(folder.dir, {"--hold-writes=" + hold, "--log=" + log});
+    FaultyMount fuse(folder.dir, {holding_writes(folder), "--log=" + log});
     ASSERT_TRUE(fuse.mounted());
     link_old_save(fuse, folder);
-    ASSERT_EQ(truncate(log.c_str(), 0), 0);  // the old contents' own writes
-    const pid_t child = fork();
-    if (child == 0) {
-        if (chdir(folder.dir.path().c_str()) != 0) _exit(120);
-        execl(SIM.c_str(), SIM.c_str(), "--rom", "cart.gb", "--", "-s", "link.gb",
-              static_cast<char*>(nullptr));
-        _exit(121);
-    }
-    // Each of the run's writes is held once it has begun, and let go one by one until the
-    // image's first write to the file itself (after the copy's) is the one held.
-    const int go = open(hold.c_str(), O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(go, 0);
-    for (std::size_t held = 1;; ++held) {
-        std::string writes;
-        ASSERT_TRUE(wait_for([&] {
-            writes = read_text(log);
-            return static_cast<std::size_t>(std::count(writes.begin(), writes.end(), '\n')) >= held;
-        })) << writes;
-        if (writes.ends_with("/game.gb 0\n")) break;
-        ASSERT_EQ(write(go, "w", 1), 1);
-    }
-    kill(child, SIGTERM);
-    // The rest of the run's writes go on.
-    const std::string all(4096, 'w');
-    ASSERT_EQ(write(go, all.data(), all.size()), static_cast<ssize_t>(all.size()));
-    close(go);
-    int status = 0;
-    waitpid(child, &status, 0);
+    const int status = signal_mid_write(folder, log, SIGTERM);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
     EXPECT_TRUE(read_bytes(fuse.file("game.gb")) == CART);
@@ -325,6 +342,175 @@ TEST(SaveInPlace, AFileSizeLimitLeavesAFileWithOtherNamesWhole) {
               "Error writing file game.gb\ngame.gb is as it was before the save\n");
     EXPECT_TRUE(read_bytes(dir.file("game.gb")) == old);
     EXPECT_TRUE(leftovers(dir.path()).empty());
+}
+
+// The access control list and the user's extended attributes of a file a save replaces
+// go with it to the new file: the group never gets what only a named user had. The same
+// for a save of the battery RAM and for the simulator's --sram write-back.
+TEST(SaveInPlace, AReplacedFileKeepsItsAccessControlListAndExtendedAttributes) {
+    REQUIRE_ROOT();
+    SaveFolder folder;
+    Ext2Mount ext4(folder.dir, 8192, "ext4", "loop,acl,user_xattr");
+    ASSERT_TRUE(ext4.mounted());
+    const std::vector<uint8_t> ram_cart =
+        sim::make_rom({.title = "ACL", .cart_type = 0x03, .rom_code = 1, .ram_code = 2});
+    write_bytes(ext4.point() + "/ram.gb", ram_cart);
+    write_bytes(ext4.point() + "/fill.sav", std::vector<uint8_t>(8192, 0x5A));
+    struct Case {
+        const char* run;  // after vorpelt-sim
+        const char* target;
+    };
+    for (const Case& c :
+         {Case{"--rom ram.gb -- -s game", "game.gb"}, Case{"--rom ram.gb -- -b game", "game.sav"},
+          Case{"--rom ram.gb --sram ram.sav -- -r fill.sav", "ram.sav"}}) {
+        SCOPED_TRACE(c.run);
+        const std::string target = ext4.point() + "/" + c.target;
+        write_owned(target, OLD);
+        ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+        const std::string quoted = shell_quote(target);
+        // A named user (not the file's group) may read and write; the file has a note.
+        ASSERT_EQ(run_command("setfacl -m u:12345:rw " + quoted).status, 0);
+        ASSERT_EQ(run_command("setfattr -n user.note -v kept " + quoted).status, 0);
+        const std::string acl_before = run_command("getfacl -cn " + quoted).out;
+        ASSERT_NE(acl_before.find("user:12345:rw-"), std::string::npos) << acl_before;
+        struct stat before {};
+        ASSERT_EQ(stat(target.c_str(), &before), 0);
+
+        const CommandResult run =
+            run_command("cd " + shell_quote(ext4.point()) + " && " + unprivileged_prefix() +
+                        shell_quote(SIM) + " " + c.run);
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        struct stat after {};
+        ASSERT_EQ(stat(target.c_str(), &after), 0);
+        EXPECT_NE(after.st_ino, before.st_ino) << "replaced, not written in place";
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_NE(read_bytes(target), OLD);
+        EXPECT_EQ(run_command("getfacl -cn " + quoted).out, acl_before);
+        EXPECT_EQ(run_command("getfattr --only-values -n user.note " + quoted).out, "kept");
+        EXPECT_TRUE(leftovers(ext4.point()).empty());
+    }
+}
+
+// The names of the system's devices are taken as they are: no extension, and no new file
+// ever created in /dev, even by root, who may write there. The devices are made for the
+// test (a null and a full one), so that no other run's files are in the way.
+TEST(SaveInPlace, DeviceNamesAreTakenAsTheyAreAndNothingIsCreatedInDev) {
+    REQUIRE_ROOT();
+    TempDir dir;
+    write_bytes(
+        dir.file("cart.gb"),
+        sim::make_rom({.title = "DEVICES", .cart_type = 0x03, .rom_code = 1, .ram_code = 2}));
+    const std::string base = "/dev/vorpelt-test-" + std::to_string(getpid());
+    const std::string null = base + "-null";
+    const std::string full = base + "-full";
+    ASSERT_EQ(mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    ASSERT_EQ(mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+    struct Case {
+        std::string options;
+        int status;
+        std::string end;
+    };
+    const Case cases[] = {
+        {"-s " + full, 1, "Error writing file " + full + "\n"},
+        {"-b " + full, 1, "Error writing file " + full + "\n"},
+        {"-s " + null + " -b " + null, 0, ""},
+        {"-s " + base, 1, "Error opening file " + base + "\n"},
+        {"-b " + base + ".sav", 1, "Error opening file " + base + ".sav\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        const CommandResult run = run_command("cd " + shell_quote(dir.path()) + " && " +
+                                              shell_quote(SIM) + " --rom cart.gb -- " + c.options);
+        EXPECT_EQ(run.status, c.status) << run.out;
+        EXPECT_TRUE(run.out.ends_with(c.end)) << run.out;
+        for (const std::string& name : {base, base + ".gb", base + ".sav", null + ".gb",
+                                        null + ".sav", full + ".gb", full + ".sav"})
+            EXPECT_FALSE(std::filesystem::exists(name)) << name;
+    }
+    std::filesystem::remove(null);
+    std::filesystem::remove(full);
+}
+
+// A save killed while it wrote a file in place leaves the copy of the old contents: it
+// belongs to the file's owner, even when root saved, and the next save of that file says
+// that it is there.
+TEST(SaveInPlace, AKeptCopyBelongsToTheFilesOwnerAndTheNextSaveTellsOfIt) {
+    REQUIRE_FUSE();
+    SaveFolder folder;
+    const std::string log = folder.dir.file("writes.log");
+    FaultyMount fuse(folder.dir, {holding_writes(folder), "--log=" + log});
+    ASSERT_TRUE(fuse.mounted());
+    link_old_save(fuse, folder);
+    EXPECT_TRUE(WIFSIGNALED(signal_mid_write(folder, log, SIGKILL)));
+    const std::vector<std::string> kept = leftovers(fuse.point());
+    ASSERT_EQ(kept.size(), 1u);
+    const std::string copy = fuse.file(kept[0]);
+    struct stat info {};
+    ASSERT_EQ(stat(fuse.file("game.gb").c_str(), &info), 0);
+    EXPECT_EQ(kept[0].rfind(".vorpelt-old-game.gb-" + std::to_string(info.st_ino) + "-", 0), 0u)
+        << kept[0];
+    ASSERT_EQ(stat(copy.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, unprivileged_uid());
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_TRUE(read_bytes(copy) == OLD);
+
+    const CommandResult again = save_as_unprivileged(folder.cart(), folder.dir.path(), "link.gb");
+    EXPECT_EQ(again.status, 0) << again.out;
+    EXPECT_EQ(again.err.rfind(copy + ", kept by a save of link.gb that did not finish, ", 0), 0u)
+        << again.err;
+    // It is the user's to remove: a later save keeps it.
+    EXPECT_TRUE(read_bytes(copy) == OLD);
+    EXPECT_TRUE(read_bytes(fuse.file("game.gb")) == CART);
+}
+
+// What a later save says of a copy an earlier one left beside the file, from the bytes
+// and the times of the two: the copy keeps the time the file had when it was made.
+TEST(SaveInPlace, ALaterSaveSaysWhetherALeftCopyIsOlderThanTheFile) {
+    struct Case {
+        bool same_bytes;
+        int copy_age;  // seconds before the file's time
+        const char* said;
+    };
+    for (const Case& c : {Case{false, 60, "is older than"}, Case{false, -60, "is newer than"},
+                          Case{true, 60, "holds the same as"}}) {
+        SCOPED_TRACE(c.said);
+        TempDir dir;
+        write_bytes(dir.file("cart.gb"), CART);
+        const std::vector<uint8_t> now(OLD.size(), 0x11);
+        write_bytes(dir.file("game.gb"), now);
+        // Another name: the save goes in place, as the kept copy's did.
+        ASSERT_EQ(link(dir.file("game.gb").c_str(), dir.file("other.gb").c_str()), 0);
+        struct stat file {};
+        ASSERT_EQ(stat(dir.file("game.gb").c_str(), &file), 0);
+        const std::string copy =
+            dir.file(".vorpelt-old-game.gb-" + std::to_string(file.st_ino) + "-Ab12Cd");
+        write_bytes(copy, c.same_bytes ? now : OLD);
+        // A copy of another file of that name (another inode) is none of this one's.
+        write_bytes(dir.file(".vorpelt-old-game.gb-1-Ab12Cd"), OLD);
+        const timespec times[2] = {file.st_atim, {file.st_mtim.tv_sec - c.copy_age, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, copy.c_str(), times, 0), 0);
+        const CommandResult run = run_command("cd " + shell_quote(dir.path()) + " && " +
+                                              shell_quote(SIM) + " --rom cart.gb -- -s game.gb");
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(run.err, copy + ", kept by a save of game.gb that did not finish, " + c.said +
+                               " game.gb\n");
+        EXPECT_TRUE(read_bytes(dir.file("game.gb")) == CART);
+        EXPECT_TRUE(std::filesystem::exists(copy));
+        // A restore from such a file says so before the file goes into the cartridge.
+        write_bytes(
+            dir.file("ram.gb"),
+            sim::make_rom({.title = "RESTORE", .cart_type = 0x03, .rom_code = 1, .ram_code = 2}));
+        ASSERT_EQ(rename(dir.file("game.gb").c_str(), dir.file("game.sav").c_str()), 0);
+        ASSERT_EQ(rename(copy.c_str(), dir.file(".vorpelt-old-game.sav-" +
+                                                std::to_string(file.st_ino) + "-Ab12Cd")
+                                           .c_str()),
+                  0);
+        const CommandResult restore = run_command("cd " + shell_quote(dir.path()) + " && " +
+                                                  shell_quote(SIM) + " --rom ram.gb -- -r game");
+        EXPECT_NE(restore.err.find(", kept by a save of game.sav that did not finish, "),
+                  std::string::npos)
+            << restore.err;
+    }
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ TEST(Report, ShowsTheHeaderAsTheProgramsDoWithoutAClockLine) {
                         "Cartridge type: 16(ROM+MBC3(Timer)+SRAM(Battery))\n"
                         "ROM size      : 0(32 kB)\n"
                         "RAM size      : 3(32 kB)\n"
-                        "Header check  : ok (0x"),
+                        "Logo          : "),
               std::string::npos)
         << text;
 }
@@ -482,7 +482,9 @@ TEST(Report, ControlCharactersOfADatafileNameNeverReachTheTerminal) {
     // C1 controls as UTF-8 characters and as bytes; other UTF-8 (\xc3\xa9) stays.
     EXPECT_TRUE(
         out.text().ends_with("Verdict       : good dump: Gamma?]0;owned?? World???\xc3\xa9\n"
-                             "              : from Dat?[8m, version 1?\n"))
+                             "              : from Dat?[8m, version 1?\n"
+                             "              : named Gamma?]0;owned?? World???\xc3\xa9.gb in the "
+                             "database\n"))
         << out.text();
 }
 
