@@ -24,6 +24,7 @@
 #include "tests/scenario/flash_scenario.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/shell_command.h"
+#include "tests/support/sim_hold.h"
 #include "tests/support/temp_dir.h"
 
 namespace vorpelt::testing {
@@ -48,64 +49,6 @@ std::vector<std::string> temporaries(const std::string& folder) {
     }
     return found;
 }
-
-// Two pipes through which a test holds vorpelt-sim (VORPELT_SIM_HOLD): the machine stops
-// before its run and after each number of port accesses it is told, and cannot go on
-// while the test looks at what the program has done.
-class Hold {
-  public:
-    Hold() {
-        if (pipe2(go_, O_CLOEXEC) != 0 || pipe2(stop_, O_CLOEXEC) != 0)
-            throw std::runtime_error("pipe2");
-    }
-    ~Hold() {
-        for (const int fd : {go_[0], go_[1], stop_[0], stop_[1]}) {
-            if (fd >= 0) close(fd);
-        }
-    }
-    Hold(const Hold&) = delete;
-    Hold& operator=(const Hold&) = delete;
-    // In the child, before its exec: the machine's ends stay open in the program.
-    void give_to_child() const {
-        fcntl(go_[0], F_SETFD, 0);
-        fcntl(stop_[1], F_SETFD, 0);
-        setenv("VORPELT_SIM_HOLD",
-               (std::to_string(go_[0]) + "," + std::to_string(stop_[1])).c_str(), 1);
-    }
-    // In the parent, after the fork: the machine's end of its stops is the child's alone, so
-    // that its end shows here. (The test keeps a reader of its answers: one to a machine
-    // that has ended raises no SIGPIPE.)
-    void keep_own_ends() {
-        close(stop_[1]);
-        stop_[1] = -1;
-    }
-    // Waits until the machine is at a stop (true) or has ended (false); whenever other has
-    // something to read first, calls on_other.
-    bool stopped(int other = -1, const std::function<void()>& on_other = nullptr) const {
-        pollfd ready[2] = {{stop_[0], POLLIN, 0}, {other, POLLIN, 0}};
-        for (;;) {
-            if (poll(ready, other >= 0 ? 2 : 1, -1) < 0) continue;
-            if ((ready[1].revents & (POLLIN | POLLHUP)) != 0) on_other();
-            if (ready[0].revents != 0) {
-                char stopped = 0;
-                return read(stop_[0], &stopped, 1) == 1;
-            }
-        }
-    }
-    // From a stop: the machine runs steps more accesses to the next one (0: to its end).
-    void run_on(uint64_t steps) const {
-        const std::string line = std::to_string(steps) + "\n";
-        if (write(go_[1], line.data(), line.size()) != ssize_t(line.size()))
-            throw std::runtime_error("cannot answer the machine");
-    }
-
-  private:
-    int go_[2] = {-1, -1};
-    int stop_[2] = {-1, -1};
-};
-
-// The machine's stops, this many port accesses apart: a few hundred in a run.
-constexpr uint64_t STEP = 1 << 16;
 
 // A save of a 256 KB cartridge over keep.gb, with its port trace, started as a child
 // whose caller ignores the signals named.
@@ -142,16 +85,17 @@ class SaveInProgress {
     // True once the temporary image holds bytes: the save is under way, and the machine
     // stays held until stop_with.
     bool wait_until_writing() {
-        while (hold_.stopped()) {
-            for (const std::string& name : temporaries(dir.path())) {
+        const bool writing = hold_.run_until([this] {
+            return std::ranges::any_of(temporaries(dir.path()), [this](const std::string& name) {
                 struct stat info {};
-                if (stat(dir.file(name).c_str(), &info) == 0 && info.st_size > 0) return true;
-            }
-            hold_.run_on(STEP);
+                return stat(dir.file(name).c_str(), &info) == 0 && info.st_size > 0;
+            });
+        });
+        if (!writing) {
+            waitpid(pid_, nullptr, 0);
+            ended_ = true;
         }
-        waitpid(pid_, nullptr, 0);
-        ended_ = true;
-        return false;
+        return writing;
     }
     // The raw wait status.
     int stop_with(int signal) {
@@ -166,7 +110,7 @@ class SaveInProgress {
     TempDir dir;
 
   private:
-    Hold hold_;
+    SimHold hold_;
     pid_t pid_ = -1;
     bool ended_ = false;
 };
@@ -354,7 +298,7 @@ TerminalRun run_on_terminal(const std::vector<std::string>& args, const std::str
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return seen;
     const std::string slave_name = ptsname(master);
-    std::optional<Hold> hold;
+    std::optional<SimHold> hold;
     if (at_stop) hold.emplace();
     const pid_t child = fork();
     if (child == 0) {
@@ -409,7 +353,7 @@ TEST(RunEnd, ProgressShowsOnATerminalAsItIsPrinted) {
     write_bytes(dir.file("game.gb"), flash_test_rom(4, 24));
     const TerminalRun shown =
         run_on_terminal({"--flash", "AM29F040", "--", "-p", "game.gb"}, dir.path(),
-                        [](const std::string&, pid_t) { return STEP; });
+                        [](const std::string&, pid_t) { return SimHold::STEP; });
     ASSERT_TRUE(WIFEXITED(shown.status) && WEXITSTATUS(shown.status) == 0) << shown.text;
     ASSERT_NE(shown.text.find("524288 bytes programmed"), std::string::npos) << shown.text;
     EXPECT_TRUE(
@@ -440,7 +384,7 @@ TEST(RunEnd, AnEraseStoppedHalfWayIsFinishedAndTheUserTold) {
                              "flash.bin", "--", "-e", "0"},
                             dir.path(), [signal](const std::string& text, pid_t child) {
                                 if (text.find("Erasing GameBoy cartridge...") == std::string::npos)
-                                    return STEP;
+                                    return SimHold::STEP;
                                 kill(child, signal);
                                 return uint64_t{0};
                             });
