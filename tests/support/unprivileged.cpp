@@ -77,12 +77,12 @@ void open_to_unprivileged(const std::string& folder, bool writable) {
 }
 
 std::string unprivileged_program(const std::string& name) {
-    const std::string built = binary_dir() + "/" + name;
+    std::string built = binary_dir() + "/" + name;
     if (!root()) return built;
     // One folder for the test process's copies, gone when it ends.
     static const TempDir copies;
     open_to_unprivileged(copies.path(), false);
-    const std::string copy = copies.file(name);
+    std::string copy = copies.file(name);
     namespace fs = std::filesystem;
     if (!fs::exists(copy)) {
         fs::copy_file(built, copy);
