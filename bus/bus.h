@@ -49,15 +49,20 @@ class Bus {
     // Leaves the interface's lines released; each backend has its own.
     virtual void idle_sequence() = 0;
 
-    // A port write always pays the run's wait.
-    void out(uint16_t port, uint8_t value) {
-        check_stop();
-        platform_.port_out(port, value);
-        io_delay(static_cast<uint16_t>(wait_count_));
-    }
-    uint8_t in(uint16_t port) {
-        check_stop();
-        return platform_.port_in(port);
+    // Where a run that must stop early stops: a signal has come, or the program's text
+    // can no longer be written. Each byte's read or write (and the opening) looks first,
+    // before its first access, so that a run stops within one byte and never in the
+    // middle of one; an address latch needs no look of its own, as the read or write it
+    // prepares follows. The idle sequence
+    // runs as for any other end, and the stack unwinds, so no temporary file is left
+    // behind.
+    void check_stop() {
+        // One test on the common path, where nothing has happened.
+        if ((stop_signal() | static_cast<int>(console_.failed())) == 0) [[likely]]
+            return;
+        if (ending_) return;
+        const int signal = stop_signal();
+        end_run(signal != 0 ? signal_status(signal) : 1);
     }
 
     Platform& platform_;
@@ -67,25 +72,38 @@ class Bus {
     bool opened_ = false;
 
   private:
-    // Every port access is where a run that must stop early stops: a signal has come, or
-    // the program's text can no longer be written. The idle sequence runs as for any
-    // other end, and the stack unwinds, so no temporary file is left behind.
-    void check_stop() {
-        // One test on the common path, where nothing has happened.
-        if ((stop_signal() | static_cast<int>(console_.failed())) == 0) [[likely]]
-            return;
-        if (ending_) return;
-        const int signal = stop_signal();
-        end_run(signal != 0 ? signal_status(signal) : 1);
-    }
     [[noreturn]] void end_run(int status) {
         ending_ = true;
         if (opened_) idle_sequence();
         throw ProgramEnd{status};
     }
 
-    // The idle sequence of the end is under way: its own port accesses go through.
+    // The idle sequence of the end is under way: its own operations go through.
     bool ending_ = false;
+};
+
+// A backend's port accesses on the platform class P. Built for the one final class of a
+// program (the native platform, the simulated PC), each access and each delay is known
+// when compiling and costs no call; built for Platform itself, as the tests' recording
+// platforms need, they are virtual calls.
+template <class P>
+class BusOn : public Bus {
+  public:
+    BusOn(P& platform, Console& console, const int16_t& wait_count)
+        : Bus(platform, console, wait_count), ports_(platform) {}
+
+    void io_delay(uint16_t count) { ports_.delay(uint32_t{count} + 1u); }
+
+  protected:
+    // A port write always pays the run's wait.
+    void out(uint16_t port, uint8_t value) {
+        ports_.port_out(port, value);
+        io_delay(static_cast<uint16_t>(wait_count_));
+    }
+    uint8_t in(uint16_t port) { return ports_.port_in(port); }
+
+  private:
+    P& ports_;
 };
 
 }  // namespace vorpelt

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 
 #include "console/console.h"
@@ -20,6 +21,10 @@ struct PortWrite {
     uint8_t offset;
     uint8_t value;
 };
+
+// A backend's own port write at an offset from its base, for the line tests, which the
+// backends run from their own files (the tables stay there; the backends are templates).
+using PortWriter = std::function<void(uint8_t offset, uint8_t value)>;
 
 // A short, fixed list of port writes (the longest state takes eight).
 class PortWrites {

@@ -18,7 +18,7 @@ struct CartType {
     SaveKind save;
 };
 
-// Rows 0x00-0x1F; the kinds of 0x1F are those of an unassigned code.
+// Rows 0x00-0x1F; 0x1F is an unassigned code.
 inline constexpr std::array<CartType, 32> cart_types{{
     {"ROM ONLY", MBC_NONE, SAVE_NONE},                     // 0x00
     {"ROM+MBC1", MBC_1, SAVE_NONE},                        // 0x01
@@ -66,9 +66,11 @@ static_assert([] {
 inline constexpr std::array<int16_t, 6> ram_kb_table{0, 2, 8, 32, 128, 64};
 
 // Codes beyond a table's end are never looked up in it: an unknown type is "UNKNOWN" with
-// no bank controller and no battery RAM, an unknown size is 0 kB.
+// no bank controller and no battery RAM (not the last row's, which a new type may take),
+// an unknown size is 0 kB.
+inline constexpr CartType UNKNOWN_CART_TYPE{"UNKNOWN", MBC_NONE, SAVE_NONE};
 inline const CartType& cart_type_of(uint8_t code) {
-    return code < cart_types.size() ? cart_types[code] : cart_types.back();
+    return code < cart_types.size() ? cart_types[code] : UNKNOWN_CART_TYPE;
 }
 inline MbcKind mbc_kind_of(uint8_t code) {
     return cart_type_of(code).mbc;

@@ -16,6 +16,13 @@ class Clock {
   public:
     virtual ~Clock() = default;
     virtual uint32_t millis() = 0;
+    // Busy-waits until a look reads target or later (a target past the clock's end never
+    // comes). A clock that knows nothing else happens meanwhile may go straight to the
+    // look that ends the wait.
+    virtual void wait_until(int64_t target) {
+        while (int64_t{millis()} < target) {
+        }
+    }
 };
 
 class Platform : public Clock {

@@ -18,12 +18,15 @@
 
 namespace vorpelt {
 
-using BusFactory = std::unique_ptr<Bus> (*)(Platform& platform, Console& console,
-                                            const int16_t& wait_count);
+template <class P>
+using BusFactoryOn = std::unique_ptr<Bus> (*)(P& platform, Console& console,
+                                              const int16_t& wait_count);
 
-struct Deliverable {
+// A row, with its backend built for the platform class P.
+template <class P>
+struct DeliverableOn {
     std::string_view name;  // the program is vorpelt-<name>; vorpelt-sim's --interface
-    BusFactory make_bus;
+    BusFactoryOn<P> make_bus;
     PortKind port;
     // The bases a card can sit at, its default (-l 1) first; none (0) on a parallel port.
     std::array<uint16_t, 2> card_bases;
@@ -31,31 +34,46 @@ struct Deliverable {
 
 namespace deliverable_factories {
 
-template <class Backend>
-std::unique_ptr<Bus> make(Platform& platform, Console& console, const int16_t& wait_count) {
-    return std::make_unique<Backend>(platform, console, wait_count);
+template <template <class> class Backend, class P>
+std::unique_ptr<Bus> make(P& platform, Console& console, const int16_t& wait_count) {
+    return std::make_unique<Backend<P>>(platform, console, wait_count);
 }
 
-template <const Io8255Model& card>
-std::unique_ptr<Bus> make_card(Platform& platform, Console& console, const int16_t& wait_count) {
-    return std::make_unique<Io8255Backend>(card, platform, console, wait_count);
+template <const Io8255Model& card, class P>
+std::unique_ptr<Bus> make_card(P& platform, Console& console, const int16_t& wait_count) {
+    return std::make_unique<Io8255BackendOn<P>>(card, platform, console, wait_count);
 }
 
 }  // namespace deliverable_factories
 
-inline constexpr std::array<Deliverable, 5> DELIVERABLES{{
-    {"lpt", deliverable_factories::make<LptBackend>, PortKind::PARALLEL_PORT, {}},
-    {"lptb", deliverable_factories::make<LptbBackend>, PortKind::PARALLEL_PORT, {}},
+// The table, for any platform class: a program builds its backend for its own platform's
+// final class (make_bus_on), so that each port access is known when compiling.
+template <class P>
+inline constexpr std::array<DeliverableOn<P>, 5> DELIVERABLES_ON{{
+    {"lpt", deliverable_factories::make<LptBackendOn, P>, PortKind::PARALLEL_PORT, {}},
+    {"lptb", deliverable_factories::make<LptbBackendOn, P>, PortKind::PARALLEL_PORT, {}},
     {"io48",
-     deliverable_factories::make_card<IO48_CARD>,
+     deliverable_factories::make_card<IO48_CARD, P>,
      PortKind::IO_CARD,
-     {IO48_CARD.default_base, Io8255Backend::OTHER_BASE}},
+     {IO48_CARD.default_base, Io8255Values::OTHER_BASE}},
     {"io56",
-     deliverable_factories::make_card<IO56_CARD>,
+     deliverable_factories::make_card<IO56_CARD, P>,
      PortKind::IO_CARD,
-     {IO56_CARD.default_base, Io8255Backend::OTHER_BASE}},
-    {"xc", deliverable_factories::make<XchangerBackend>, PortKind::PARALLEL_PORT, {}},
+     {IO56_CARD.default_base, Io8255Values::OTHER_BASE}},
+    {"xc", deliverable_factories::make<XchangerBackendOn, P>, PortKind::PARALLEL_PORT, {}},
 }};
+
+using Deliverable = DeliverableOn<Platform>;
+using BusFactory = BusFactoryOn<Platform>;
+inline constexpr const std::array<Deliverable, 5>& DELIVERABLES = DELIVERABLES_ON<Platform>;
+
+// The backend of row (one of DELIVERABLES) built for platform's own class.
+template <class P>
+std::unique_ptr<Bus> make_bus_on(const Deliverable& row, P& platform, Console& console,
+                                 const int16_t& wait_count) {
+    const auto index = static_cast<std::size_t>(&row - DELIVERABLES.data());
+    return DELIVERABLES_ON<P>.at(index).make_bus(platform, console, wait_count);
+}
 
 // The row of that name, nullptr when there is none.
 constexpr const Deliverable* find_deliverable(std::string_view name) {

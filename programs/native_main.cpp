@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     Console console(stdout);
     console.attach_progress(progress.get());
     RunState run;
-    std::unique_ptr<Bus> bus = THIS_PROGRAM.make_bus(platform, console, run.wait_count);
+    std::unique_ptr<Bus> bus = make_bus_on(THIS_PROGRAM, platform, console, run.wait_count);
     Context ctx{*bus, console, run, platform};
     const int status = run_to_status(ctx, argc, argv);
     if (progress) progress->end(status);

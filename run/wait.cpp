@@ -5,9 +5,7 @@ namespace vorpelt {
 
 void wait_ms(Clock& clock, int32_t milliseconds) {
     // Wide arithmetic: a target past the 32-bit clock's end must not wrap into the past.
-    const int64_t target = int64_t{clock.millis()} + milliseconds;
-    while (int64_t{clock.millis()} < target) {
-    }
+    clock.wait_until(int64_t{clock.millis()} + milliseconds);
 }
 
 }  // namespace vorpelt

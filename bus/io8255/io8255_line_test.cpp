@@ -7,7 +7,7 @@
 namespace vorpelt {
 namespace {
 
-using B = Io8255Backend;
+using B = Io8255Values;
 
 constexpr PortWrite at(uint16_t offset, uint8_t value) {
     return {static_cast<uint8_t>(offset), value};
@@ -33,9 +33,8 @@ constexpr PortWrites IO8255_LINE_TEST_END = {at(B::PORT_LINES, B::LINES_RELEASED
 
 }  // namespace
 
-void Io8255Backend::bus_line_test() {
-    run_line_test(console_, platform_, IO8255_LINE_TEST, IO8255_LINE_TEST_END,
-                  [this](uint8_t offset, uint8_t value) { port(offset, value); });
+void run_io8255_line_test(Console& console, Platform& platform, const PortWriter& write) {
+    run_line_test(console, platform, IO8255_LINE_TEST, IO8255_LINE_TEST_END, write);
 }
 
 }  // namespace vorpelt

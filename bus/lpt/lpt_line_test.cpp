@@ -29,11 +29,8 @@ constexpr PortWrites LPT_LINE_TEST_END = {data(0), control(1), control(0)};
 
 }  // namespace
 
-void LptBackend::bus_line_test() {
-    run_line_test(console_, platform_, LPT_LINE_TEST, LPT_LINE_TEST_END,
-                  [this](uint8_t offset, uint8_t value) {
-                      out(static_cast<uint16_t>(data_port_ + offset), value);
-                  });
+void run_lpt_line_test(Console& console, Platform& platform, const PortWriter& write) {
+    run_line_test(console, platform, LPT_LINE_TEST, LPT_LINE_TEST_END, write);
 }
 
 }  // namespace vorpelt

@@ -30,11 +30,8 @@ constexpr PortWrites LPTB_LINE_TEST_END = {data(0), control(3)};
 
 }  // namespace
 
-void LptbBackend::bus_line_test() {
-    run_line_test(console_, platform_, LPTB_LINE_TEST, LPTB_LINE_TEST_END,
-                  [this](uint8_t offset, uint8_t value) {
-                      out(static_cast<uint16_t>(data_port_ + offset), value);
-                  });
+void run_lptb_line_test(Console& console, Platform& platform, const PortWriter& write) {
+    run_line_test(console, platform, LPTB_LINE_TEST, LPTB_LINE_TEST_END, write);
 }
 
 }  // namespace vorpelt

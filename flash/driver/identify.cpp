@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "flash/driver/identify.h"
 
-#include <algorithm>
-#include <array>
-
 #include "flash/flash_address.h"
 #include "flash/jedec.h"
 #include "flash/nintendo/nintendo.h"
@@ -20,25 +17,9 @@ struct IdAnswer {
     uint8_t device;
 };
 
-// Winbond's chips only take the audio-in command set.
-constexpr std::array<uint8_t, 6> audio_in_makers{0x01, 0x04, 0xDA, 0x1F, 0x52, 0x20};
-constexpr std::array<uint8_t, 5> wr_makers{0x01, 0x04, 0x1F, 0x52, 0x20};
-constexpr std::array<uint8_t, 2> nintendo_makers{0xB0, NINTENDO_INTEL};
-constexpr uint8_t MACRONIX = 0xC2;
-
-template <std::size_t N>
-constexpr bool holds(const std::array<uint8_t, N>& codes, uint8_t code) {
-    return std::find(codes.begin(), codes.end(), code) != codes.end();
-}
-
-// Every manufacturer that a probe accepts has a name to print.
-template <std::size_t N>
-constexpr bool all_named(const std::array<uint8_t, N>& codes) {
-    return std::all_of(codes.begin(), codes.end(),
-                       [](uint8_t code) { return find_flash_maker(code) != nullptr; });
-}
-static_assert(all_named(audio_in_makers) && all_named(wr_makers) && all_named(nintendo_makers) &&
-              find_flash_maker(MACRONIX) != nullptr);
+// The Nintendo probe reads an Intel chip's device code at its own offset: Intel is one of
+// that probe's makers.
+static_assert(probe_accepts(PROBE_NINTENDO, NINTENDO_INTEL));
 
 IdAnswer probe_audio_in(Context& ctx) {
     Bus& bus = ctx.bus;
@@ -109,13 +90,13 @@ IdAnswer probe_macronix(Context& ctx) {
 // Runs the probes in order until one is accepted; no answer at all ends the run.
 IdPath find_chip(Context& ctx, IdAnswer& answer) {
     answer = probe_audio_in(ctx);
-    if (holds(audio_in_makers, answer.maker)) return ID_AUDIO_IN;
+    if (probe_accepts(PROBE_AUDIO_IN, answer.maker)) return ID_AUDIO_IN;
     answer = probe_wr(ctx);
-    if (holds(wr_makers, answer.maker)) return ID_WR;
+    if (probe_accepts(PROBE_WR, answer.maker)) return ID_WR;
     answer = probe_nintendo(ctx);
-    if (holds(nintendo_makers, answer.maker)) return ID_OTHER;
+    if (probe_accepts(PROBE_NINTENDO, answer.maker)) return ID_OTHER;
     answer = probe_macronix(ctx);
-    if (answer.maker != MACRONIX) {
+    if (!probe_accepts(PROBE_MACRONIX, answer.maker)) {
         ctx.console.print("\nManufacturer (%hX) not supported !\n",
                           static_cast<unsigned short>(answer.maker));
         ctx.bus.bus_abort();
@@ -136,7 +117,7 @@ FlashChipCode identify_flash(Context& ctx) {
     // A chip that answered only on WR never sees an audio-in command: from here on it is
     // driven on WR, whether or not its name has a second text to say so.
     if (path == ID_WR) ctx.run.new_programming_mode = 1;
-    const FlashDevice* device = find_flash_device(answer.device);
+    const FlashChip* device = find_flash_device(answer.device);
     const bool wr_name = device != nullptr && path == ID_WR && device->name_wr != nullptr;
     const char* device_name = device == nullptr ? "unknown\n\n"
                               : wr_name         ? device->name_wr

@@ -159,15 +159,6 @@ uint16_t NativePlatform::bios_word(uint16_t offset) {
     return ports_[slot].base;
 }
 
-void NativePlatform::delay(uint32_t passes) {
-    // volatile keeps the compiler from removing a loop whose only effect is time.
-    volatile uint32_t remaining = passes;
-    while (remaining != 0) {
-        const uint32_t next = remaining - 1;
-        remaining = next;
-    }
-}
-
 uint32_t NativePlatform::millis() {
     return static_cast<uint32_t>((monotonic_ns() - start_ns_) / 1000000u);
 }

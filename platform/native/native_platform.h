@@ -16,7 +16,9 @@
 
 namespace vorpelt {
 
-class NativePlatform : public Platform {
+// Final, so that the backend built for it calls its port accesses directly and has its
+// delay loop inline.
+class NativePlatform final : public Platform {
   public:
     // What the deliverable hangs on decides which ports it may take and how. Only the
     // parallel-port deliverables use the kernel's devices: the 8255 cards are plain
@@ -39,7 +41,14 @@ class NativePlatform : public Platform {
     // so reading it selects the port: its kernel device is claimed and the one claimed
     // before is released (a printer job waiting on it goes on).
     uint16_t bios_word(uint16_t offset) override;
-    void delay(uint32_t passes) override;
+    void delay(uint32_t passes) override {
+        // volatile keeps the compiler from removing a loop whose only effect is time.
+        volatile uint32_t remaining = passes;
+        while (remaining != 0) {
+            const uint32_t next = remaining - 1;
+            remaining = next;
+        }
+    }
     uint32_t millis() override;
     int read_key() override;
 

@@ -11,4 +11,9 @@ std::unique_ptr<Bus> build_bus(const SimOptions& options, Platform& platform, Co
     return options.deliverable->make_bus(platform, console, wait_count);
 }
 
+std::unique_ptr<Bus> build_bus(const SimOptions& options, sim::SimPc& pc, Console& console,
+                               const int16_t& wait_count) {
+    return make_bus_on(*options.deliverable, pc, console, wait_count);
+}
+
 }  // namespace vorpelt::simhost

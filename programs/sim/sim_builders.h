@@ -32,8 +32,12 @@ std::unique_ptr<sim::Cartridge> build_rom_cartridge(const SimOptions& options,
 std::unique_ptr<sim::Cartridge> build_flash_cartridge(const SimOptions& options,
                                                       const sim::SimClock& clock);
 
-// The backend of the deliverable that --interface names (sim_backends.cpp).
+// The backend of the deliverable that --interface names (sim_backends.cpp): for any
+// platform (one that records the accesses on their way), or built for the simulated PC
+// itself, whose accesses then cost no call.
 std::unique_ptr<Bus> build_bus(const SimOptions& options, Platform& platform, Console& console,
+                               const int16_t& wait_count);
+std::unique_ptr<Bus> build_bus(const SimOptions& options, sim::SimPc& pc, Console& console,
                                const int16_t& wait_count);
 
 // The largest file each option can use: the largest ROM a simulated mapper reaches, the

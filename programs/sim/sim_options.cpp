@@ -22,16 +22,16 @@ struct Word {
 
 constexpr Word<XcMode> XC_MODES[] = {
     {"epp", XcMode::EPP}, {"spp", XcMode::SPP}, {"none", XcMode::NONE}};
-constexpr Word<sim::Mapper> MAPPERS[] = {
-    {"none", sim::Mapper::NONE}, {"mbc1", sim::Mapper::MBC1}, {"mbc2", sim::Mapper::MBC2},
-    {"mbc3", sim::Mapper::MBC3}, {"mbc5", sim::Mapper::MBC5}, {"mmm01", sim::Mapper::MMM01},
-};
 constexpr Word<OtherReading> OTHER_READINGS[] = {
     {"sharp-bit2", OtherReading::SHARP_BIT2},
     {"intel-count", OtherReading::INTEL_COUNT},
     {"amd-a14", OtherReading::AMD_A14},
     {"autoselect-commands", OtherReading::AUTOSELECT_COMMANDS},
+    {"a10-unlock", OtherReading::A10_UNLOCK},
 };
+constexpr Word<ListKind> LISTS[] = {{"chips", ListKind::CHIPS},
+                                    {"mappers", ListKind::MAPPERS},
+                                    {"interfaces", ListKind::INTERFACES}};
 constexpr Word<sim::Strobe> WRITE_ENABLES[] = {{"vin", sim::Strobe::VIN}, {"wr", sim::Strobe::WR}};
 
 struct FaultWord {
@@ -42,7 +42,7 @@ struct FaultWord {
 constexpr FaultWord FAULTS[] = {
     {"stuck-byte", FaultKind::STUCK_BYTE, true},  {"erase-fail", FaultKind::ERASE_FAIL, false},
     {"slow-erase", FaultKind::SLOW_ERASE, false}, {"never-ready", FaultKind::NEVER_READY, false},
-    {"pull-after", FaultKind::PULL_AFTER, true},
+    {"pull-after", FaultKind::PULL_AFTER, true},  {"protected", FaultKind::PROTECTED, true},
 };
 
 template <class Kind, std::size_t N>
@@ -90,10 +90,10 @@ bool parse_fault(std::string_view text, Fault& fault) {
 }
 
 // The words an option takes, as --help shows them: "a|b|c".
-template <class Row, std::size_t N>
-std::string alternatives(const Row (&rows)[N]) {
+template <class Rows>
+std::string alternatives(const Rows& rows) {
     std::string text;
-    for (const Row& row : rows)
+    for (const auto& row : rows)
         text += (text.empty() ? "" : "|") + std::string(row.word);
     return text;
 }
@@ -110,11 +110,15 @@ std::string xc_mode_words() {
 }
 
 std::string mapper_words() {
-    return alternatives(MAPPERS);
+    return alternatives(sim::MAPPER_NAMES);
 }
 
 std::string write_enable_words() {
     return alternatives(WRITE_ENABLES);
+}
+
+std::string list_words() {
+    return alternatives(LISTS);
 }
 
 std::string chip_list() {
@@ -151,176 +155,209 @@ enum class Id {
     VCD_COUNT,
     VCD_LINES_ONLY,
     HW_TIME,
+    LIST,
     HELP,
     VERSION,
 };
+
+// Takes one option's value into options; false when the value is not one it accepts.
+using Taker = bool (*)(std::string_view value, SimOptions& options);
+
+// The takers that many options share: a file name, a flag, a word of a table.
+template <auto member>
+bool take_file(std::string_view v, SimOptions& options) {
+    options.*member = v;
+    return !v.empty();
+}
+
+template <auto member>
+bool take_flag(std::string_view /*v*/, SimOptions& options) {
+    options.*member = true;
+    return true;
+}
+
+template <auto& words, auto member>
+bool take_word(std::string_view v, SimOptions& options) {
+    return parse_word(words, v, options.*member);
+}
+
+// The machine and its interface.
+bool take_interface(std::string_view v, SimOptions& options) {
+    const Deliverable* row = find_deliverable(v);
+    if (row == nullptr) return false;
+    options.deliverable = row;
+    return true;
+}
+
+bool take_lpt(std::string_view v, SimOptions& options) {
+    const auto eq = v.find('=');
+    uint64_t n = 0;
+    uint64_t base = 0;
+    if (eq == std::string_view::npos || !parse_number(v.substr(0, eq), 4, n) || n < 1 ||
+        !parse_number(v.substr(eq + 1), 0xFFFF, base)) {
+        return false;
+    }
+    options.lpt[n - 1] = static_cast<uint16_t>(base);
+    return true;
+}
+
+bool take_attach(std::string_view v, SimOptions& options) {
+    uint64_t n = 0;
+    if (!parse_number(v, 4, n) || n < 1) return false;
+    options.attach = static_cast<int>(n);
+    return true;
+}
+
+bool take_card_base(std::string_view v, SimOptions& options) {
+    uint64_t n = 0;
+    if (!parse_number(v, 0xFFF8, n)) return false;
+    options.card_base = static_cast<uint16_t>(n);
+    return true;
+}
+
+bool take_io_cycle(std::string_view v, SimOptions& options) {
+    uint64_t n = 0;
+    // Up to a second: a bus slower than that is no PC's.
+    if (!parse_number(v, 1000000000, n) || n == 0) return false;
+    options.timing.io_cycle_ns = n;
+    return true;
+}
+
+// The cartridge.
+bool take_mapper(std::string_view v, SimOptions& options) {
+    const sim::MapperName* row = sim::find_mapper(v);
+    if (row == nullptr) return false;
+    options.mapper = row->mapper;
+    return true;
+}
+
+bool take_rtc(std::string_view v, SimOptions& options) {
+    std::array<unsigned, 4> rtc{};
+    if (!parse_rtc(v, rtc)) return false;
+    options.rtc = rtc;
+    return true;
+}
+
+bool take_flash(std::string_view v, SimOptions& options) {
+    options.flash_chip = v;
+    return sim::find_jedec_chip(v) != nullptr;
+}
+
+bool take_nintendo_flash(std::string_view v, SimOptions& options) {
+    if (v != "1" && v != "2") return false;
+    options.nintendo_flash = v[0] - '0';
+    return true;
+}
+
+bool take_erase_time(std::string_view v, SimOptions& options) {
+    uint64_t n = 0;
+    if (!parse_number(v, UINT32_MAX, n)) return false;
+    options.erase_ms = static_cast<uint32_t>(n);
+    return true;
+}
+
+// Faults and readings, each option adding one.
+bool take_fault(std::string_view v, SimOptions& options) {
+    Fault fault;
+    if (!parse_fault(v, fault)) return false;
+    options.faults.push_back(fault);
+    return true;
+}
+
+bool take_other_reading(std::string_view v, SimOptions& options) {
+    OtherReading reading{};
+    if (!parse_word(OTHER_READINGS, v, reading)) return false;
+    options.other_readings.push_back(reading);
+    return true;
+}
+
+// What the run leaves behind, and the keys it is given.
+bool take_keys(std::string_view v, SimOptions& options) {
+    options.keys = v;
+    return true;
+}
+
+bool take_vcd_from(std::string_view v, SimOptions& options) {
+    return parse_number(v, UINT64_MAX, options.vcd_from);
+}
+
+bool take_vcd_count(std::string_view v, SimOptions& options) {
+    return parse_number(v, UINT64_MAX, options.vcd_count) && options.vcd_count != 0;
+}
+
+bool take_list(std::string_view v, SimOptions& options) {
+    ListKind kind{};
+    if (!parse_word(LISTS, v, kind)) return false;
+    options.list = kind;
+    return true;
+}
 
 struct OptionRow {
     Id id;
     const char* name;
     const char* value;  // nullptr: the option takes no value
+    Taker take;
     const char* help;
     // The words the value is one of, for --help, where they come from a table.
     std::string (*words)() = nullptr;
 };
 
-// Every option once: getopt_long's table and the --help lines are made from it.
+// Every option once: getopt_long's table, the --help lines and what each value sets are
+// made from it.
 constexpr OptionRow OPTIONS[] = {
-    {Id::INTERFACE, "interface", "", "which program runs, with its interface", interface_words},
-    {Id::LPT, "lpt", "N=ADDR", "BIOS table entry N (1-4) holds ADDR; 0 removes it"},
-    {Id::ATTACH, "attach", "N", "parallel port that the reader or GB-Xchanger hangs on"},
-    {Id::CARD_BASE, "card-base", "ADDR", "port base of the 8255 card"},
-    {Id::XC_MODE, "xc-mode", "", "GB-Xchanger on an EPP or SPP-only port, or absent",
-     xc_mode_words},
-    {Id::ROM, "rom", "FILE", "a ROM cartridge holding FILE"},
-    {Id::MAPPER, "mapper", "", "the cartridge's bank controller", mapper_words},
-    {Id::SRAM, "sram", "FILE", "battery RAM: loaded from FILE, written back at the end"},
-    {Id::RTC, "rtc", "H:M:S:DAY", "MBC3 clock registers at start"},
-    {Id::MODULE64, "module64", "FILE", "a 64in1 module holding FILE (2 MB)"},
-    {Id::FLASH, "flash", "CHIP", "an own flash cartridge with that chip"},
-    {Id::WE, "we", "", "the flash chip's write enable: audio-in or /WR", write_enable_words},
-    {Id::NINTENDO_FLASH, "nintendo-flash", "1|2",
+    {Id::INTERFACE, "interface", "", take_interface, "which program runs, with its interface",
+     interface_words},
+    {Id::LPT, "lpt", "N=ADDR", take_lpt, "BIOS table entry N (1-4) holds ADDR; 0 removes it"},
+    {Id::ATTACH, "attach", "N", take_attach,
+     "parallel port that the reader or GB-Xchanger hangs on"},
+    {Id::CARD_BASE, "card-base", "ADDR", take_card_base, "port base of the 8255 card"},
+    {Id::XC_MODE, "xc-mode", "", take_word<XC_MODES, &SimOptions::xc_mode>,
+     "GB-Xchanger on an EPP or SPP-only port, or absent", xc_mode_words},
+    {Id::ROM, "rom", "FILE", take_file<&SimOptions::rom>, "a ROM cartridge holding FILE"},
+    {Id::MAPPER, "mapper", "", take_mapper, "the cartridge's bank controller", mapper_words},
+    {Id::SRAM, "sram", "FILE", take_file<&SimOptions::sram>,
+     "battery RAM: loaded from FILE, written back at the end"},
+    {Id::RTC, "rtc", "H:M:S:DAY", take_rtc, "MBC3 clock registers at start"},
+    {Id::MODULE64, "module64", "FILE", take_file<&SimOptions::module64>,
+     "a 64in1 module holding FILE (2 MB)"},
+    {Id::FLASH, "flash", "CHIP", take_flash, "an own flash cartridge with that chip"},
+    {Id::WE, "we", "", take_word<WRITE_ENABLES, &SimOptions::we>,
+     "the flash chip's write enable: audio-in or /WR", write_enable_words},
+    {Id::NINTENDO_FLASH, "nintendo-flash", "1|2", take_nintendo_flash,
      "a Nintendo flash cartridge, Sharp or Intel chip"},
-    {Id::FLASH_IMAGE, "flash-image", "FILE", "flash contents: loaded, written back at the end"},
-    {Id::ERASE_TIME, "erase-time", "MS", "the --flash chip's chip erase takes MS milliseconds"},
-    {Id::IO_CYCLE, "io-cycle", "NS", "one port access takes NS nanoseconds (default 1000)"},
-    {Id::NO_CART, "no-cart", nullptr, "an empty slot"},
-    {Id::FAULT, "fault", "KIND[:ARG]",
-     "stuck-byte:OFFSET, erase-fail, slow-erase, never-ready, pull-after:N"},
-    {Id::OTHER_READING, "other-reading", "NAME",
-     "sharp-bit2, intel-count, amd-a14, autoselect-commands: an open point read the other way"},
-    {Id::KEYS, "keys", "TEXT", "keys for the line test (default: the terminal)"},
-    {Id::TRACE, "trace", "FILE", "write every port access to FILE"},
-    {Id::VCD, "vcd", "FILE", "write the lines over simulated time to FILE (VCD)"},
-    {Id::VCD_FROM, "vcd-from", "N", "the waveform leaves out the first N port accesses"},
-    {Id::VCD_COUNT, "vcd-count", "N", "the waveform holds N port accesses (default: all)"},
-    {Id::VCD_LINES_ONLY, "vcd-lines-only", nullptr, "the waveform without vectors (PulseView 0.4)"},
-    {Id::HW_TIME, "hw-time", nullptr, "print the simulated time the run took"},
-    {Id::HELP, "help", nullptr, "print this summary and end"},
-    {Id::VERSION, "version", nullptr, "print the version and end"},
+    {Id::FLASH_IMAGE, "flash-image", "FILE", take_file<&SimOptions::flash_image>,
+     "flash contents: loaded, written back at the end"},
+    {Id::ERASE_TIME, "erase-time", "MS", take_erase_time,
+     "the --flash chip's chip erase takes MS milliseconds"},
+    {Id::IO_CYCLE, "io-cycle", "NS", take_io_cycle,
+     "one port access takes NS nanoseconds (default 1000)"},
+    {Id::NO_CART, "no-cart", nullptr, take_flag<&SimOptions::no_cart>, "an empty slot"},
+    {Id::FAULT, "fault", "KIND[:ARG]", take_fault,
+     "stuck-byte:OFFSET, erase-fail, slow-erase, never-ready, pull-after:N, protected:SECTOR"},
+    {Id::OTHER_READING, "other-reading", "NAME", take_other_reading,
+     "sharp-bit2, intel-count, amd-a14, autoselect-commands, a10-unlock: an open point read the "
+     "other way"},
+    {Id::KEYS, "keys", "TEXT", take_keys, "keys for the line test (default: the terminal)"},
+    {Id::TRACE, "trace", "FILE", take_file<&SimOptions::trace>, "write every port access to FILE"},
+    {Id::VCD, "vcd", "FILE", take_file<&SimOptions::vcd>,
+     "write the lines over simulated time to FILE (VCD)"},
+    {Id::VCD_FROM, "vcd-from", "N", take_vcd_from,
+     "the waveform leaves out the first N port accesses"},
+    {Id::VCD_COUNT, "vcd-count", "N", take_vcd_count,
+     "the waveform holds N port accesses (default: all)"},
+    {Id::VCD_LINES_ONLY, "vcd-lines-only", nullptr, take_flag<&SimOptions::vcd_lines_only>,
+     "the waveform without vectors (PulseView 0.4)"},
+    {Id::HW_TIME, "hw-time", nullptr, take_flag<&SimOptions::hw_time>,
+     "print the simulated time the run took"},
+    {Id::LIST, "list", "", take_list, "print the chips, mappers or interfaces, one a line, and end",
+     list_words},
+    {Id::HELP, "help", nullptr, take_flag<&SimOptions::help>, "print this summary and end"},
+    {Id::VERSION, "version", nullptr, take_flag<&SimOptions::version>, "print the version and end"},
 };
 
 const OptionRow& row_of(Id id) {
     return *std::find_if(std::begin(OPTIONS), std::end(OPTIONS),
                          [id](const OptionRow& row) { return row.id == id; });
-}
-
-// Takes one option's value into options; false when the value is not one it accepts.
-// One short case per option: their branches add up, none of them is complex.
-// NOLINTNEXTLINE(readability-function-cognitive-complexity)
-bool take(Id id, std::string_view v, SimOptions& options) {
-    uint64_t n = 0;
-    switch (id) {
-        case Id::INTERFACE: {
-            const Deliverable* row = find_deliverable(v);
-            if (row == nullptr) return false;
-            options.deliverable = row;
-            return true;
-        }
-        case Id::LPT: {
-            const auto eq = v.find('=');
-            uint64_t base = 0;
-            if (eq == std::string_view::npos || !parse_number(v.substr(0, eq), 4, n) || n < 1 ||
-                !parse_number(v.substr(eq + 1), 0xFFFF, base)) {
-                return false;
-            }
-            options.lpt[n - 1] = static_cast<uint16_t>(base);
-            return true;
-        }
-        case Id::ATTACH:
-            if (!parse_number(v, 4, n) || n < 1) return false;
-            options.attach = static_cast<int>(n);
-            return true;
-        case Id::CARD_BASE:
-            if (!parse_number(v, 0xFFF8, n)) return false;
-            options.card_base = static_cast<uint16_t>(n);
-            return true;
-        case Id::XC_MODE:
-            return parse_word(XC_MODES, v, options.xc_mode);
-        case Id::MAPPER: {
-            sim::Mapper mapper{};
-            if (!parse_word(MAPPERS, v, mapper)) return false;
-            options.mapper = mapper;
-            return true;
-        }
-        case Id::RTC: {
-            std::array<unsigned, 4> rtc{};
-            if (!parse_rtc(v, rtc)) return false;
-            options.rtc = rtc;
-            return true;
-        }
-        case Id::FLASH:
-            options.flash_chip = v;
-            return sim::find_jedec_chip(v) != nullptr;
-        case Id::WE:
-            return parse_word(WRITE_ENABLES, v, options.we);
-        case Id::NINTENDO_FLASH:
-            if (v != "1" && v != "2") return false;
-            options.nintendo_flash = v[0] - '0';
-            return true;
-        case Id::FAULT: {
-            Fault fault;
-            if (!parse_fault(v, fault)) return false;
-            options.faults.push_back(fault);
-            return true;
-        }
-        case Id::OTHER_READING: {
-            OtherReading reading{};
-            if (!parse_word(OTHER_READINGS, v, reading)) return false;
-            options.other_readings.push_back(reading);
-            return true;
-        }
-        case Id::KEYS:
-            options.keys = v;
-            return true;
-        case Id::ROM:
-            options.rom = v;
-            return !v.empty();
-        case Id::SRAM:
-            options.sram = v;
-            return !v.empty();
-        case Id::MODULE64:
-            options.module64 = v;
-            return !v.empty();
-        case Id::FLASH_IMAGE:
-            options.flash_image = v;
-            return !v.empty();
-        case Id::ERASE_TIME:
-            if (!parse_number(v, UINT32_MAX, n)) return false;
-            options.erase_ms = static_cast<uint32_t>(n);
-            return true;
-        case Id::IO_CYCLE:
-            // Up to a second: a bus slower than that is no PC's.
-            if (!parse_number(v, 1000000000, n) || n == 0) return false;
-            options.timing.io_cycle_ns = n;
-            return true;
-        case Id::TRACE:
-            options.trace = v;
-            return !v.empty();
-        case Id::VCD:
-            options.vcd = v;
-            return !v.empty();
-        case Id::VCD_FROM:
-            return parse_number(v, UINT64_MAX, options.vcd_from);
-        case Id::VCD_COUNT:
-            return parse_number(v, UINT64_MAX, options.vcd_count) && options.vcd_count != 0;
-        case Id::VCD_LINES_ONLY:
-            options.vcd_lines_only = true;
-            return true;
-        case Id::NO_CART:
-            options.no_cart = true;
-            return true;
-        case Id::HW_TIME:
-            options.hw_time = true;
-            return true;
-        case Id::HELP:
-            options.help = true;
-            return true;
-        case Id::VERSION:
-            options.version = true;
-            return true;
-    }
-    return false;
 }
 
 std::string bad_value(Id id, std::string_view value) {
@@ -345,6 +382,25 @@ std::string sim_usage() {
         }
         left.resize(std::max<std::size_t>(left.size() + 2, 38), ' ');
         text += left + row.help + "\n";
+    }
+    return text;
+}
+
+std::string sim_list(ListKind kind) {
+    std::string text;
+    switch (kind) {
+        case ListKind::CHIPS:
+            for (const sim::JedecChip& chip : sim::JEDEC_CHIPS)
+                text += std::string(chip.name) + "\n";
+            break;
+        case ListKind::MAPPERS:
+            for (const sim::MapperName& row : sim::MAPPER_NAMES)
+                text += std::string(row.word) + "\n";
+            break;
+        case ListKind::INTERFACES:
+            for (const Deliverable& row : DELIVERABLES)
+                text += std::string(row.name) + "\n";
+            break;
     }
     return text;
 }
@@ -389,7 +445,7 @@ int parse_options_part(int argc, const char* const* argv, SimOptions& options, s
         consumed = optind - 1;
         const Id id = c == 'h' ? Id::HELP : static_cast<Id>(c);
         const std::string_view value = optarg != nullptr ? optarg : "";
-        if (!take(id, value, options)) {
+        if (!row_of(id).take(value, options)) {
             error = bad_value(id, value);
             return -1;
         }

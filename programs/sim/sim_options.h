@@ -17,9 +17,11 @@
 namespace vorpelt::simhost {
 
 enum class XcMode { EPP, SPP, NONE };
-enum class FaultKind { STUCK_BYTE, ERASE_FAIL, SLOW_ERASE, NEVER_READY, PULL_AFTER };
+enum class FaultKind { STUCK_BYTE, ERASE_FAIL, SLOW_ERASE, NEVER_READY, PULL_AFTER, PROTECTED };
 // The other readings of the points the references leave open (the chip models' settings).
-enum class OtherReading { SHARP_BIT2, INTEL_COUNT, AMD_A14, AUTOSELECT_COMMANDS };
+enum class OtherReading { SHARP_BIT2, INTEL_COUNT, AMD_A14, AUTOSELECT_COMMANDS, A10_UNLOCK };
+// The tables --list prints, for the window and for scripts.
+enum class ListKind { CHIPS, MAPPERS, INTERFACES };
 
 struct Fault {
     FaultKind kind = FaultKind::ERASE_FAIL;
@@ -66,6 +68,7 @@ struct SimOptions {
     uint32_t flash_bytes_cap = 0;
     bool help = false;
     bool version = false;
+    std::optional<ListKind> list;  // print that table's names and end
     // argv[0] of the deliverable followed by its options.
     std::vector<std::string> program_args;
 };
@@ -76,5 +79,9 @@ bool parse_sim_options(int argc, const char* const* argv, SimOptions& options, s
 
 // The summary that --help prints: the synopsis, then one line for each option.
 std::string sim_usage();
+
+// What --list prints: the words --flash, --mapper or --interface take, one a line, in
+// their tables' order.
+std::string sim_list(ListKind kind);
 
 }  // namespace vorpelt::simhost

@@ -23,6 +23,10 @@ int main(int argc, char** argv) {
             std::fputs(vorpelt::simhost::sim_usage().c_str(), stdout);
             return 0;
         }
+        if (options.list) {
+            std::fputs(vorpelt::simhost::sim_list(*options.list).c_str(), stdout);
+            return 0;
+        }
         if (options.version) {
             std::puts("vorpelt-sim " VORPELT_VERSION);
             return 0;

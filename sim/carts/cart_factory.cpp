@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "sim/carts/cart_factory.h"
 
+#include "sim/carts/camera_cart.h"
+#include "sim/carts/huc1_cart.h"
+#include "sim/carts/huc3_cart.h"
 #include "sim/carts/mbc1_cart.h"
 #include "sim/carts/mbc2_cart.h"
 #include "sim/carts/mbc3_cart.h"
@@ -11,40 +14,6 @@
 namespace vorpelt::sim {
 
 namespace {
-
-struct Board {
-    uint8_t type;
-    Mapper mapper;
-    bool battery;
-    bool crystal;  // MBC3 clock
-    bool rumble;
-};
-
-// The boards of the header type codes; codes not listed carry plain ROM.
-constexpr Board BOARDS[] = {
-    {0x00, Mapper::NONE, false, false, false},   // ROM
-    {0x01, Mapper::MBC1, false, false, false},   // MBC1
-    {0x02, Mapper::MBC1, false, false, false},   // MBC1+RAM
-    {0x03, Mapper::MBC1, true, false, false},    // MBC1+RAM+BATTERY
-    {0x05, Mapper::MBC2, false, false, false},   // MBC2
-    {0x06, Mapper::MBC2, true, false, false},    // MBC2+BATTERY
-    {0x08, Mapper::NONE, false, false, false},   // ROM+RAM
-    {0x09, Mapper::NONE, true, false, false},    // ROM+RAM+BATTERY
-    {0x0B, Mapper::MMM01, false, false, false},  // MMM01
-    {0x0C, Mapper::MMM01, false, false, false},  // MMM01+RAM
-    {0x0D, Mapper::MMM01, true, false, false},   // MMM01+RAM+BATTERY
-    {0x0F, Mapper::MBC3, true, true, false},     // MBC3+TIMER+BATTERY
-    {0x10, Mapper::MBC3, true, true, false},     // MBC3+TIMER+RAM+BATTERY
-    {0x11, Mapper::MBC3, false, false, false},   // MBC3
-    {0x12, Mapper::MBC3, false, false, false},   // MBC3+RAM
-    {0x13, Mapper::MBC3, true, false, false},    // MBC3+RAM+BATTERY
-    {0x19, Mapper::MBC5, false, false, false},   // MBC5
-    {0x1A, Mapper::MBC5, false, false, false},   // MBC5+RAM
-    {0x1B, Mapper::MBC5, true, false, false},    // MBC5+RAM+BATTERY
-    {0x1C, Mapper::MBC5, false, false, true},    // MBC5+RUMBLE
-    {0x1D, Mapper::MBC5, false, false, true},    // MBC5+RUMBLE+RAM
-    {0x1E, Mapper::MBC5, true, false, true},     // MBC5+RUMBLE+RAM+BATTERY
-};
 
 constexpr Board PLAIN_ROM{0x00, Mapper::NONE, false, false, false};
 
@@ -98,6 +67,12 @@ std::unique_ptr<Cartridge> make_rom_cartridge(std::vector<uint8_t> rom,
             return std::make_unique<Mbc5Cart>(std::move(rom), ram, board.battery, board.rumble);
         case Mapper::MMM01:
             return std::make_unique<Mmm01Cart>(std::move(rom), ram, board.battery);
+        case Mapper::HUC1:
+            return std::make_unique<Huc1Cart>(std::move(rom), ram, board.battery);
+        case Mapper::CAMERA:
+            return std::make_unique<CameraCart>(std::move(rom), ram, board.battery);
+        case Mapper::HUC3:
+            return std::make_unique<Huc3Cart>(std::move(rom), ram, board.battery);
     }
     return nullptr;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "sim/interfaces/gb_xchanger.h"
 
+#include <array>
+
 namespace vorpelt::sim {
 namespace {
 
@@ -9,13 +11,27 @@ constexpr uint8_t REG_ADDR_HIGH = 1;
 constexpr uint8_t REG_CONTROL = 2;
 constexpr uint8_t REG_DATA = 3;
 
-// Register 2: bit 7 switches the device onto the cartridge, bit 1 makes register-3
-// writes VIN strobes instead of /WR strobes.
-constexpr uint8_t MODE_ON = 0x80;
+// Register 2: bit 1 makes register-3 writes VIN strobes instead of /WR strobes.
 constexpr uint8_t MODE_VIN = 0x02;
 
-bool ram_area(uint16_t address) {
-    return address >= 0xA000 && address <= 0xBFFF;
+constexpr uint8_t STROBES = CONTROL_AUTOFD | CONTROL_SELECTIN;
+
+// The control values (bit n for control bits 0-3 = n) whose strobes stand as in control,
+// for each of the four ways the two strobes can stand.
+constexpr std::array<uint16_t, 4> SAME_STROBES = [] {
+    std::array<uint16_t, 4> table{};
+    for (unsigned control = 0; control < 16; ++control) {
+        for (unsigned other = 0; other < 16; ++other) {
+            if ((other & STROBES) == (control & STROBES))
+                table[(control >> 1 & 1) | (control >> 2 & 2)] |=
+                    static_cast<uint16_t>(1u << other);
+        }
+    }
+    return table;
+}();
+
+uint16_t same_strobes(uint8_t control) {
+    return SAME_STROBES[(control >> 1 & 1) | (control >> 2 & 2)];
 }
 
 }  // namespace
@@ -24,26 +40,46 @@ bool ram_area(uint16_t address) {
 // set selects a register, a data strobe ending with it set writes one. A data strobe
 // starting without it reads the selected register, and the byte stands while it lasts.
 void GbXchanger::port_lines(uint8_t data, uint8_t control) {
-    const uint8_t before = control_lines_;
+    const auto moved = static_cast<uint8_t>(control_lines_ ^ control);
     control_lines_ = control;
+    // Only a strobe that rises or falls moves the device: the data lines count only
+    // then, and the write line and INIT are looked at only then or on a status read.
+    set_unmoving_controls(same_strobes(control));
     const bool write_line = (control & CONTROL_STROBE) != 0;
-    const auto released = [&](uint8_t strobe) {
-        return (before & strobe) != 0 && (control & strobe) == 0;
-    };
-    const auto asserted = [&](uint8_t strobe) {
-        return (before & strobe) == 0 && (control & strobe) != 0;
-    };
-
-    if (released(CONTROL_SELECTIN) && write_line) {
+    if ((moved & CONTROL_SELECTIN) != 0 && (control & CONTROL_SELECTIN) == 0 && write_line) {
         selected_ = data & 0x03;
         if (wave_ != nullptr) [[unlikely]]
             wave_->set(wave_selected_, selected_);
     }
-    if (released(CONTROL_AUTOFD)) {
+    if ((moved & CONTROL_AUTOFD) == 0) return;
+    if ((control & CONTROL_AUTOFD) == 0) {
         presented_.reset();
         if (write_line) write_register(data);
+    } else if (!write_line) {
+        presented_ = read_register();
     }
-    if (asserted(CONTROL_AUTOFD) && !write_line) presented_ = read_register();
+}
+
+// The port's four phases as port_lines takes them, from control lines without a strobe:
+// the write line alone moves nothing, the strobe's rise reads a data register (without
+// the write line), its fall selects or writes one (with it), the write line's end
+// moves nothing again. The wait line is low before the strobe and high while it stands:
+// every cycle is answered.
+int GbXchanger::take_epp_cycle(uint8_t control, uint8_t strobe, std::optional<uint8_t> written) {
+    if (((control | control_lines_) & STROBES) != 0) return NO_CYCLE;
+    uint8_t value = 0xFF;
+    if (strobe == CONTROL_AUTOFD) {
+        if (written) {
+            write_register(*written);
+        } else {
+            value = read_register();
+        }
+    } else if (written) {
+        selected_ = *written & 0x03;
+    }
+    // As the last phase that moved the device left it.
+    control_lines_ = static_cast<uint8_t>(control | (written ? CONTROL_STROBE : 0));
+    return value;
 }
 
 // While a read strobe stands, INIT low shows D0-D3 on pins 15, 13, 12, 10 (status bits
@@ -58,23 +94,6 @@ uint8_t GbXchanger::status_pins(uint8_t control) {
     }
     if ((control & (CONTROL_AUTOFD | CONTROL_SELECTIN)) != 0) pins |= STATUS_BUSY;
     return pins;
-}
-
-bool GbXchanger::on() const {
-    return (mode_ & MODE_ON) != 0;
-}
-
-CartLines GbXchanger::idle_lines() const {
-    CartLines lines;
-    if (on()) lines.address = address();
-    return lines;
-}
-
-// The device asserts /CS itself for the RAM area; no register carries it.
-CartLines GbXchanger::cycle_lines() const {
-    CartLines lines = idle_lines();
-    lines.cs = ram_area(lines.address);
-    return lines;
 }
 
 // The register a data cycle reaches, and register 2 (which switches the device on and

@@ -20,6 +20,7 @@ class GbXchanger : public ParallelPeripheral {
     void port_lines(uint8_t data, uint8_t control) override;
     uint8_t status_pins(uint8_t control) override;
     std::optional<uint8_t> data_out() override { return presented_; }
+    int take_epp_cycle(uint8_t control, uint8_t strobe, std::optional<uint8_t> written) override;
     void attach_waveform(Waveform& wave) override;
 
   private:
@@ -28,11 +29,21 @@ class GbXchanger : public ParallelPeripheral {
     // One cartridge cycle at the address in registers 0 and 1.
     void write_cartridge(uint8_t value);
     uint8_t read_cartridge();
-    bool on() const;
+    // Register 2's bit 7 switches the device onto the cartridge.
+    bool on() const { return (mode_ & 0x80) != 0; }
     uint16_t address() const { return static_cast<uint16_t>(address_high_ << 8 | address_low_); }
     // The lines between cartridge cycles: the address while on, nothing while off.
-    CartLines idle_lines() const;
-    CartLines cycle_lines() const;
+    CartLines idle_lines() const {
+        CartLines lines;
+        if (on()) lines.address = address();
+        return lines;
+    }
+    // The device asserts /CS itself for the RAM area; no register carries it.
+    CartLines cycle_lines() const {
+        CartLines lines = idle_lines();
+        lines.cs = lines.address >= 0xA000 && lines.address <= 0xBFFF;
+        return lines;
+    }
 
     Connector& connector_;
     uint8_t control_lines_ = 0;

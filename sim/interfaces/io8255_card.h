@@ -15,7 +15,7 @@ namespace vorpelt::sim {
 
 class Io8255Card : public PortDevice {
   public:
-    Io8255Card(uint16_t base, Connector& connector) : base_(base), connector_(connector) {}
+    Io8255Card(uint16_t base, Connector& connector);
 
     uint8_t port_read(uint16_t port) override;
     void port_write(uint16_t port, uint8_t value) override;
@@ -25,12 +25,19 @@ class Io8255Card : public PortDevice {
     uint16_t last_port() const { return static_cast<uint16_t>(base_ + 7); }
 
   private:
-    void settle();
+    // The lines a chip drives, from its pins: the first 8255's address and data, the
+    // second's control lines.
+    [[gnu::always_inline]] inline bool settle_address();
+    [[gnu::always_inline]] inline bool settle_data();
+    [[gnu::always_inline]] inline bool settle_control();
 
     uint16_t base_;
     Connector& connector_;
-    Ppi8255 bus_;      // address and data
-    Ppi8255 control_;  // the control lines
+    Ppi8255 bus_;                      // address and data
+    Ppi8255 control_;                  // the control lines
+    CartLines lines_;                  // as the pins stand
+    uint16_t control_levels_ = 0x100;  // the second 8255's port C pins behind them; none yet
+    bool driven_ = false;              // the connector has had lines_ since they last changed
     Waveform* wave_ = nullptr;
     std::array<SignalId, 8> wave_ports_{};
 };

@@ -165,51 +165,67 @@ void ParallelPort::recorded_drive(uint8_t control) {
     tell(control);
 }
 
-bool ParallelPort::wait_line_high(uint8_t cycle_lines) const {
-    const auto control = static_cast<uint8_t>(control_ | cycle_lines);
-    const uint8_t pins = device_ ? device_->status_pins(control) : STATUS_PINS;
-    return (pins & STATUS_BUSY) != 0;
-}
-
-bool ParallelPort::sample_wait_line(uint8_t cycle_lines) {
-    const bool high = wait_line_high(cycle_lines);
-    if (wave_ != nullptr) [[unlikely]]
-        wave_->set(signals_.busy, high ? 1u : 0u);
-    return high;
-}
-
 // The port waits for the wait line to be low, asserts the strobe (with the write line
 // for a write), waits for the device to raise the wait line, takes the data on a read
 // and releases the strobe. A wait line that never moves ends the cycle in a time-out;
-// a read then sees the data lines floating.
+// a read then sees the data lines floating. Made twice, with a waveform and without, so
+// that a cycle with none tests for one once.
+// Where nothing records the phases, a device that answers at once takes the whole cycle.
 uint8_t ParallelPort::epp_cycle(uint8_t strobe, std::optional<uint8_t> written) {
+    if (wave_ != nullptr) [[unlikely]]
+        return epp_cycle_as<true>(strobe, written);
+    if (device_) {
+        const int value = device_->take_epp_cycle(control_, strobe, written);
+        if (value != ParallelPeripheral::NO_CYCLE) {
+            if (written) data_ = *written;
+            return static_cast<uint8_t>(value);
+        }
+    }
+    return epp_cycle_as<false>(strobe, written);
+}
+
+template <bool RECORDING>
+uint8_t ParallelPort::epp_cycle_as(uint8_t strobe, std::optional<uint8_t> written) {
+    ParallelPeripheral* const device = device_.get();
     const bool write = written.has_value();
     const uint8_t write_line = write ? CONTROL_STROBE : 0;
     if (write) {
         data_ = *written;
-        if (wave_ != nullptr) [[unlikely]]
-            wave_->set(signals_.data, data_);
+        if constexpr (RECORDING) wave_->set(signals_.data, data_);
     }
-    uint8_t value = 0xFF;
     // One port access makes the whole handshake: each phase is a step of its own, or a
     // dump would show the strobe rise and fall at one instant.
     const auto phase = [&](uint8_t lines) {
-        if (wave_ != nullptr) [[unlikely]]
+        const auto control = static_cast<uint8_t>(control_ | lines);
+        if constexpr (RECORDING) {
             wave_->next_step();
-        drive(lines);
+            report_pins(control);
+        }
+        if (device != nullptr && !device->unmoved_under(control))
+            device->port_lines(data_, control);
     };
+    // The wait line (BUSY, pin 11) as the cycle samples it; with nothing attached it
+    // floats high.
+    const auto wait_line = [&](uint8_t lines) {
+        const uint8_t pins = device != nullptr
+                                 ? device->status_pins(static_cast<uint8_t>(control_ | lines))
+                                 : STATUS_PINS;
+        const bool high = (pins & STATUS_BUSY) != 0;
+        if constexpr (RECORDING) wave_->set(signals_.busy, high ? 1u : 0u);
+        return high;
+    };
+    uint8_t value = 0xFF;
     phase(write_line);
-    bool answered = !sample_wait_line(write_line);
+    bool answered = !wait_line(write_line);
     if (answered) {
         phase(write_line | strobe);
-        answered = sample_wait_line(write_line | strobe);
-        if (answered && !write && device_) value = device_->data_out().value_or(0xFF);
+        answered = wait_line(write_line | strobe);
+        if (answered && !write && device != nullptr) value = device->data_out().value_or(0xFF);
         phase(write_line);
     }
     phase(0);
     // Only for the waveform: the device withdrawing its answer once the strobe is gone.
-    if (wave_ != nullptr) [[unlikely]]
-        sample_wait_line(0);
+    if constexpr (RECORDING) wait_line(0);
     if (!answered) {
         status_low_ |= STATUS_EPP_TIMEOUT;
         if (clock_ != nullptr) clock_->now_ns += EPP_TIMEOUT_NS;

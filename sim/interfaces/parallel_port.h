@@ -40,6 +40,17 @@ class ParallelPeripheral {
     // The byte the device drives onto the data lines, if any, when the port lets go of
     // them (an EPP read cycle).
     virtual std::optional<uint8_t> data_out() { return std::nullopt; }
+    // A device that answers every EPP cycle at once may take a whole cycle in one call,
+    // where nothing records its phases: the cycle on strobe (CONTROL_SELECTIN or
+    // CONTROL_AUTOFD) that the port makes with its control register at control, a write
+    // of written or else a read. It leaves the device as the port's phases one by one
+    // would have (ParallelPort::epp_cycle) and returns the byte read (0xFF for a write),
+    // or NO_CYCLE where it does not, and the port makes the phases.
+    static constexpr int NO_CYCLE = -1;
+    virtual int take_epp_cycle(uint8_t /*control*/, uint8_t /*strobe*/,
+                               std::optional<uint8_t> /*written*/) {
+        return NO_CYCLE;
+    }
     // Declares the device's own signals in wave and reports them from now on.
     virtual void attach_waveform(Waveform& /*wave*/) {}
 
@@ -104,8 +115,6 @@ class ParallelPort : public PortDevice {
         SignalId selectin;
         SignalId busy;  // EPP only
     };
-    // The wait line (BUSY, pin 11) as an EPP cycle samples it while it drives its lines.
-    bool sample_wait_line(uint8_t cycle_lines);
     [[gnu::always_inline]] inline void write_register(uint16_t port, uint8_t value);
     [[gnu::always_inline]] inline uint8_t read_register(uint16_t port);
     uint8_t recorded_read(uint16_t port);
@@ -116,10 +125,11 @@ class ParallelPort : public PortDevice {
     [[gnu::always_inline]] inline uint8_t status() const;
     [[gnu::always_inline]] inline void drive(uint8_t cycle_lines);
     [[gnu::always_inline]] inline void tell(uint8_t control);
-    bool wait_line_high(uint8_t cycle_lines) const;
     // One EPP cycle on strobe: a write of written, or else a read. Returns the byte read
     // (0xFF for a write).
     uint8_t epp_cycle(uint8_t strobe, std::optional<uint8_t> written);
+    template <bool RECORDING>
+    [[gnu::noinline]] uint8_t epp_cycle_as(uint8_t strobe, std::optional<uint8_t> written);
 
     uint16_t base_;
     PortMode mode_;

@@ -13,14 +13,36 @@ enum class PpiPort { A = 0, B = 1, C = 2 };
 class Ppi8255 {
   public:
     // reg is A1A0: 0-2 the ports, 3 the control word.
-    void write(uint8_t reg, uint8_t value);
+    // Here in the header, as the card makes one of these for every access.
+    void write(uint8_t reg, uint8_t value) {
+        if (reg < 3) {
+            latches_[reg] = value;
+            return;
+        }
+        if ((value & MODE_WORD) != 0) {
+            mode_ = value;
+            outputs_ = outputs_of(value);
+            latches_ = {};
+            return;
+        }
+        // Bit set/reset: D3-D1 pick the port C bit, D0 is its new level.
+        const auto bit = static_cast<uint8_t>(1u << ((value >> 1) & 0x07));
+        uint8_t& c = latches_[static_cast<std::size_t>(PpiPort::C)];
+        c = (value & 1) != 0 ? static_cast<uint8_t>(c | bit) : static_cast<uint8_t>(c & ~bit);
+    }
     // pins: the levels outside the port; its input bits read them, its output bits read
-    // back the latch.
-    uint8_t read(uint8_t reg, uint8_t pins) const;
+    // back the latch. The control word cannot be read back: the chip drives nothing and
+    // the bus floats.
+    uint8_t read(uint8_t reg, uint8_t pins) const {
+        if (reg >= 3) return 0xFF;
+        const auto port = static_cast<PpiPort>(reg);
+        const uint8_t out = outputs(port);
+        return static_cast<uint8_t>((latch(port) & out) | (pins & ~out));
+    }
 
     uint8_t latch(PpiPort port) const { return latches_[static_cast<std::size_t>(port)]; }
     // The bits of port the chip drives (1 = output).
-    uint8_t outputs(PpiPort port) const;
+    uint8_t outputs(PpiPort port) const { return outputs_[static_cast<std::size_t>(port)]; }
     // The port's pins as the chip leaves them: its latch where it drives, high elsewhere
     // (nothing else drives the lines the card leaves alone).
     uint8_t levels(PpiPort port) const {
@@ -28,8 +50,14 @@ class Ppi8255 {
     }
 
   private:
-    // After reset every port is an input.
+    static constexpr uint8_t MODE_WORD = 0x80;
+
+    static std::array<uint8_t, 3> outputs_of(uint8_t mode);
+
+    // After reset every port is an input. The directions are kept as the mode word sets
+    // them, as every access asks for them.
     uint8_t mode_ = 0x9B;
+    std::array<uint8_t, 3> outputs_ = outputs_of(0x9B);
     std::array<uint8_t, 3> latches_{};
 };
 

@@ -40,11 +40,6 @@ void SimPc::run_hooks() {
     }
 }
 
-void SimPc::count_plain_access() {
-    ++accesses_;
-    clock_.now_ns += timing_.io_cycle_ns;
-}
-
 void SimPc::count_access() {
     if (accesses_ == next_hook_) [[unlikely]]
         run_hooks();
@@ -77,25 +72,6 @@ void SimPc::wave_end(SignalId strobe) {
     wave_->settle();
     wave_->set(strobe, 1);
     wave_->end_access();
-}
-
-// Without a hook due, a trace or a waveform each access takes the short way, which needs
-// no stack frame; the others go apart, where a hook may also start a recording.
-void SimPc::port_out(uint16_t port, uint8_t value) {
-    if (accesses_ >= slow_from_) [[unlikely]] {
-        slow_out(port, value);
-        return;
-    }
-    count_plain_access();
-    if (PortDevice* device = device_at(port)) device->port_write(port, value);
-}
-
-uint8_t SimPc::port_in(uint16_t port) {
-    if (accesses_ >= slow_from_) [[unlikely]]
-        return slow_in(port);
-    count_plain_access();
-    PortDevice* device = device_at(port);
-    return device != nullptr ? device->port_read(port) : 0xFF;
 }
 
 void SimPc::slow_out(uint16_t port, uint8_t value) {
@@ -138,13 +114,26 @@ uint16_t SimPc::bios_word(uint16_t offset) {
     return lpt_table_word(lpt_, offset);
 }
 
-void SimPc::delay(uint32_t passes) {
-    clock_.now_ns += uint64_t{passes} * timing_.delay_pass_ns;
-}
-
 uint32_t SimPc::millis() {
     clock_.now_ns += timing_.clock_read_ns;
     return static_cast<uint32_t>(clock_.now_ns / 1000000u);
+}
+
+// The first look reads the clock clock_read_ns on, each further one as much later. Where
+// the count would not fit (a clock that does not move, a target past its end), the looks
+// are made one by one, as the program makes them.
+void SimPc::wait_until(int64_t target) {
+    constexpr uint64_t NS_PER_MS = 1000000;
+    const uint64_t look = timing_.clock_read_ns;
+    if (look == 0 || target > int64_t{UINT32_MAX} ||
+        clock_.now_ns + look >= (uint64_t{UINT32_MAX} + 1) * NS_PER_MS) {
+        Platform::wait_until(target);
+        return;
+    }
+    const uint64_t end = target > 0 ? static_cast<uint64_t>(target) * NS_PER_MS : 0;
+    uint64_t looks = 1;
+    if (clock_.now_ns + look < end) looks = (end - clock_.now_ns + look - 1) / look;
+    clock_.now_ns += looks * look;
 }
 
 int SimPc::read_key() {

@@ -34,7 +34,8 @@ struct SimTiming {
     uint64_t clock_read_ns = 1000;  // one look at the millisecond clock
 };
 
-class SimPc : public Platform {
+// Final, so that a backend built for it reaches its ports and delays without a call.
+class SimPc final : public Platform {
   public:
     explicit SimPc(SimTiming timing = {}) : timing_(timing) {}
 
@@ -60,11 +61,32 @@ class SimPc : public Platform {
     SimClock& clock() { return clock_; }
     const SimTiming& timing() const { return timing_; }
 
-    void port_out(uint16_t port, uint8_t value) override;
-    uint8_t port_in(uint16_t port) override;
+    // Without a hook due, a trace or a waveform each access takes the short way, here in
+    // the header so that it costs a backend no call; the others go apart, where a hook may
+    // also start a recording.
+    void port_out(uint16_t port, uint8_t value) override {
+        if (accesses_ >= slow_from_) [[unlikely]] {
+            slow_out(port, value);
+            return;
+        }
+        count_plain_access();
+        if (PortDevice* device = device_at(port)) device->port_write(port, value);
+    }
+    uint8_t port_in(uint16_t port) override {
+        if (accesses_ >= slow_from_) [[unlikely]]
+            return slow_in(port);
+        count_plain_access();
+        PortDevice* device = device_at(port);
+        return device != nullptr ? device->port_read(port) : 0xFF;
+    }
     uint16_t bios_word(uint16_t offset) override;
-    void delay(uint32_t passes) override;
+    void delay(uint32_t passes) override {
+        clock_.now_ns += uint64_t{passes} * timing_.delay_pass_ns;
+    }
     uint32_t millis() override;
+    // Nothing but looks happen until the wait ends: the clock moves at once to the look
+    // that ends it, as late as the looks one after another would have found it.
+    void wait_until(int64_t target) override;
     int read_key() override;
 
   private:
@@ -75,7 +97,10 @@ class SimPc : public Platform {
     };
     PortDevice* device_at(uint16_t port) const { return devices_[device_of_port_[port]]; }
     [[gnu::always_inline]] inline void count_access();
-    [[gnu::always_inline]] inline void count_plain_access();
+    void count_plain_access() {
+        ++accesses_;
+        clock_.now_ns += timing_.io_cycle_ns;
+    }
     void run_hooks();
     void update_slow_from() { slow_from_ = recording_ ? 0 : next_hook_; }
     void slow_out(uint16_t port, uint8_t value);

@@ -137,6 +137,7 @@ class RecordingPlatform : public Platform {
     uint16_t bios_word(uint16_t offset) override { return inner_.bios_word(offset); }
     void delay(uint32_t passes) override { inner_.delay(passes); }
     uint32_t millis() override { return inner_.millis(); }
+    void wait_until(int64_t target) override { inner_.wait_until(target); }
     int read_key() override { return inner_.read_key(); }
 
   private:

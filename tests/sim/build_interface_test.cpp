@@ -115,5 +115,31 @@ TEST(BuildInterface, XchangerModesDecideWhatAnswersWhere) {
     }
 }
 
+// Every program has its simulated hardware; a row the simulator does not know is
+// refused, never handed another interface's hardware.
+TEST(BuildInterface, EveryDeliverableHasItsHardwareAndAnUnknownOneIsRefused) {
+    for (const Deliverable& row : DELIVERABLES) {
+        SimOptions options;
+        options.deliverable = &row;
+        EXPECT_NO_THROW(Built{options}) << "vorpelt-" << row.name << " has no simulated interface";
+    }
+    for (const PortKind port : {PortKind::PARALLEL_PORT, PortKind::IO_CARD}) {
+        const Deliverable unknown{"usb", DELIVERABLES[0].make_bus, port, {}};
+        SimOptions options;
+        options.deliverable = &unknown;
+        try {
+            Built built(options);
+            ADD_FAILURE() << "an unknown interface was built";
+        } catch (const SimError& e) {
+            EXPECT_STREQ(e.what(), "vorpelt-sim has no simulated interface for vorpelt-usb");
+        }
+    }
+    // A known name on the other kind of port is not that interface either.
+    const Deliverable lpt_as_card{"lpt", DELIVERABLES[0].make_bus, PortKind::IO_CARD, {0x300, 0}};
+    SimOptions options;
+    options.deliverable = &lpt_as_card;
+    EXPECT_THROW(Built{options}, SimError);
+}
+
 }  // namespace
 }  // namespace vorpelt::simhost

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -60,6 +61,27 @@ TEST(CartFactory, TypeCodesGiveTheseBoards) {
         EXPECT_EQ(mapper_seen(*cart), c.mapper);
         const std::vector<uint8_t>* memory = cart->persistent_memory();
         EXPECT_EQ(memory == nullptr ? 0 : memory->size(), c.persistent);
+    }
+}
+
+// The two tables name the same controllers: each word's controller is on a board of some
+// type code (else no header builds it and the whole-table tests never see it), and each
+// board's controller has its word (else --mapper cannot name it). Each type code has one
+// board.
+TEST(CartFactory, EveryMapperHasItsWordAndABoard) {
+    for (const MapperName& name : MAPPER_NAMES) {
+        EXPECT_TRUE(std::any_of(BOARDS.begin(), BOARDS.end(),
+                                [&](const Board& board) { return board.mapper == name.mapper; }))
+            << name.word << ": no board of the table carries it";
+    }
+    for (std::size_t i = 0; i < BOARDS.size(); ++i) {
+        const Board& board = BOARDS[i];
+        EXPECT_TRUE(
+            std::any_of(MAPPER_NAMES.begin(), MAPPER_NAMES.end(),
+                        [&](const MapperName& name) { return name.mapper == board.mapper; }))
+            << "type " << int{board.type} << ": its controller has no --mapper word";
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_NE(BOARDS[j].type, board.type) << "type " << int{board.type} << " twice";
     }
 }
 

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The GB-Xchanger from the hardware's side, reached the three ways a PC can: EPP cycles,
-// and the hand-made handshake on an EPP port and on an SPP-only port.
+// and the hand-made handshake on an EPP port and on an SPP-only port. EPP cycles go
+// twice: unrecorded, the device takes each whole, and with a waveform, which takes
+// each phase; both must leave the device and the cartridge alike.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -17,15 +20,22 @@ namespace {
 using testing::CartAccess;
 using testing::RecordingCart;
 
-enum class Access { EPP_CYCLES, HANDSHAKE_ON_EPP, HANDSHAKE_ON_SPP };
+enum class Access { EPP_CYCLES, EPP_CYCLES_RECORDED, HANDSHAKE_ON_EPP, HANDSHAKE_ON_SPP };
 
 class XchangerTest : public ::testing::TestWithParam<Access> {
   protected:
     XchangerTest() {
         connector_.insert(&cart_);
         port_.plug(std::make_unique<GbXchanger>(connector_));
+        if (GetParam() == Access::EPP_CYCLES_RECORDED) {
+            port_.attach_waveform(wave_);
+            wave_.start();
+        }
     }
-    static bool epp() { return GetParam() == Access::EPP_CYCLES; }
+    ~XchangerTest() override { std::fclose(dump_); }
+    static bool epp() {
+        return GetParam() == Access::EPP_CYCLES || GetParam() == Access::EPP_CYCLES_RECORDED;
+    }
     void out(unsigned offset, uint8_t v) {
         port_.port_write(static_cast<uint16_t>(0x378 + offset), v);
     }
@@ -74,12 +84,16 @@ class XchangerTest : public ::testing::TestWithParam<Access> {
 
     RecordingCart cart_;
     Connector connector_;
+    SimClock clock_;
+    std::FILE* dump_ = std::tmpfile();
+    Waveform wave_{dump_, clock_, {}, 1000};
     ParallelPort port_{0x378,
                        GetParam() == Access::HANDSHAKE_ON_SPP ? PortMode::SPP : PortMode::EPP};
 };
 
 const char* access_word(Access access) {
-    const char* const names[] = {"EppCycles", "HandshakeOnEpp", "HandshakeOnSpp"};
+    const char* const names[] = {"EppCycles", "EppCyclesRecorded", "HandshakeOnEpp",
+                                 "HandshakeOnSpp"};
     return names[static_cast<int>(access)];
 }
 
@@ -92,8 +106,8 @@ std::string access_name(const ::testing::TestParamInfo<Access>& param) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ports, XchangerTest,
-                         ::testing::Values(Access::EPP_CYCLES, Access::HANDSHAKE_ON_EPP,
-                                           Access::HANDSHAKE_ON_SPP),
+                         ::testing::Values(Access::EPP_CYCLES, Access::EPP_CYCLES_RECORDED,
+                                           Access::HANDSHAKE_ON_EPP, Access::HANDSHAKE_ON_SPP),
                          access_name);
 
 TEST_P(XchangerTest, AddressRegistersReadBackWithoutTouchingTheCartridge) {

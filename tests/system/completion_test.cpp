@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "programs/deliverables.h"
 #include "sim/chips/jedec_chips.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_dir.h"
@@ -143,18 +144,22 @@ TEST_F(Completion, SimulatorCompletesItsValuesAndTheProgramAfterTheSeparator) {
     Words chips;
     for (const auto& chip : sim::JEDEC_CHIPS)
         chips.emplace_back(chip.name);
+    Words readers;  // the interfaces whose names begin with an l
+    for (const Deliverable& row : DELIVERABLES) {
+        if (row.name.starts_with("l")) readers.emplace_back(row.name);
+    }
     struct Case {
         Words line;
         Words offered;
     };
     const std::vector<Case> cases{
-        {{"vorpelt-sim", "--interface=l"}, {"lpt", "lptb"}},
+        {{"vorpelt-sim", "--interface=l"}, readers},
         {{"vorpelt-sim", "--flash", ""}, chips},
         {{"vorpelt-sim", "--flash=AM29F01"}, {"AM29F010", "AM29F016B"}},
         {{"vorpelt-sim", "--fault", ""},
-         {"erase-fail", "never-ready", "pull-after:", "slow-erase", "stuck-byte:"}},
+         {"erase-fail", "never-ready", "protected:", "pull-after:", "slow-erase", "stuck-byte:"}},
         {{"vorpelt-sim", "--other-reading", ""},
-         {"amd-a14", "autoselect-commands", "intel-count", "sharp-bit2"}},
+         {"a10-unlock", "amd-a14", "autoselect-commands", "intel-count", "sharp-bit2"}},
         {{"vorpelt-sim", "--rom", ""}, {"GAME2.GB", "game.gb", "games"}},
         {{"vorpelt-sim", "--sram", ""}, {"games", "save.sav"}},
         {{"vorpelt-sim", "--trace", "n"}, {"notes.txt"}},
@@ -211,6 +216,24 @@ TEST_F(Completion, SimulatorOffersEveryOptionAndValueItsHelpLists) {
     }
 }
 
+// The checker's options are completed exactly as its --help lists them: each help line
+// begins with its short option, its long one, or both ("  -r, --recursive  ...").
+TEST_F(Completion, CheckerOffersEveryOptionItsHelpLists) {
+    const std::string help = run_installed("vorpelt-check", "--help");
+    std::set<std::string> listed;
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        for (std::string word; fields >> word && word.starts_with("-");) {
+            if (word.ends_with(",")) word.pop_back();
+            listed.insert(word);
+        }
+    }
+    ASSERT_GT(listed.size(), 6U) << help;
+    const Words offered = complete({"vorpelt-check", "-"});
+    EXPECT_EQ(std::set<std::string>(offered.begin(), offered.end()), listed);
+}
+
 TEST_F(Completion, CheckerCompletesItsOptionsDatafilesAndRomImages) {
     touch("gb.dat");
     touch("NEW.XML");
@@ -222,8 +245,8 @@ TEST_F(Completion, CheckerCompletesItsOptionsDatafilesAndRomImages) {
         Words offered;
     };
     const std::vector<Case> cases{
-        {{"vorpelt-check", "-"}, {"--dat", "--help", "--json", "-h", "--version"}},
         {{"vorpelt-check", "--d"}, {"--dat"}},
+        {{"vorpelt-check", "--photos", ""}, {"games"}},
         {{"vorpelt-check", ""}, {"GAME2.GB", "colour.gbc", "game.gb", "games", "set.zip"}},
         {{"vorpelt-check", "--json", "g"}, {"game.gb", "games"}},
         {{"vorpelt-check", "--dat", ""}, {"NEW.XML", "gb.dat", "games", "set.zip"}},

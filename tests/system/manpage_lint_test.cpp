@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "programs/deliverables.h"
 #include "programs/sim/sim_options.h"
+#include "sim/carts/cart_factory.h"
 #include "sim/chips/jedec_chips.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/deliverable_programs.h"
@@ -161,6 +163,30 @@ TEST(ManPage, SimulatorPageListsEveryChipOfTheTable) {
         table += (table.empty() ? "" : ", ") + std::string(chip.name);
     }
     EXPECT_EQ(listed, table);
+}
+
+// The options whose words come from a table name them on the page in the table's order,
+// as --help does: "--mapper none|mbc1|...".
+TEST(ManPage, SimulatorPageListsTheWordsOfEachTable) {
+    const std::string text = page("vorpelt-sim.1");
+    struct Case {
+        const char* option;
+        std::string words;
+    };
+    std::string mappers;
+    for (const sim::MapperName& row : sim::MAPPER_NAMES)
+        mappers += (mappers.empty() ? "" : "|") + std::string(row.word);
+    std::string interfaces;
+    for (const Deliverable& row : DELIVERABLES)
+        interfaces += (interfaces.empty() ? "" : "|") + std::string(row.name);
+    const Case cases[] = {{"mapper", mappers}, {"interface", interfaces}};
+    for (const Case& c : cases) {
+        const std::string entry = ".TP\n.BR \\-\\-" + std::string(c.option) + " \" ";
+        const std::size_t at = text.find(entry);
+        ASSERT_NE(at, std::string::npos) << "no entry for --" << c.option;
+        const std::size_t from = at + entry.size();
+        EXPECT_EQ(text.substr(from, text.find('"', from) - from), c.words) << "--" << c.option;
+    }
 }
 
 TEST(ManPage, CheckerPageHasEveryOptionAndItsVerdicts) {

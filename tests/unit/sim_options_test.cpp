@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "programs/deliverables.h"
+#include "sim/carts/cart_factory.h"
+#include "sim/chips/jedec_chips.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/sim_run.h"
@@ -226,6 +228,38 @@ TEST(SimOptions, HelpAndVersionEndAtOnce) {
     const testing::CommandResult version = testing::run_command(sim + " --version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("vorpelt-sim ", 0), 0u);
+}
+
+// What --list prints is what the options take: each line one word its option accepts,
+// and as many as the table has rows (the window builds its choices from these lines).
+TEST(SimOptions, ListPrintsTheWordsEachOptionTakes) {
+    const std::string sim = testing::binary_dir() + "/vorpelt-sim";
+    struct Case {
+        const char* list;
+        const char* option;
+        std::size_t rows;
+    };
+    const Case cases[] = {
+        {"chips", "--flash", sim::JEDEC_CHIPS.size()},
+        {"mappers", "--mapper", sim::MAPPER_NAMES.size()},
+        {"interfaces", "--interface", DELIVERABLES.size()},
+    };
+    for (const Case& c : cases) {
+        const testing::CommandResult run = testing::run_command(sim + " --list " + c.list);
+        EXPECT_EQ(run.status, 0) << c.list;
+        std::istringstream lines(run.out);
+        std::set<std::string> words;
+        for (std::string word; std::getline(lines, word);) {
+            SimOptions options;
+            std::string error;
+            EXPECT_TRUE(parse({c.option, word}, options, error)) << c.option << ' ' << word;
+            EXPECT_TRUE(words.insert(word).second) << word;
+        }
+        EXPECT_EQ(words.size(), c.rows) << c.list << ":\n" << run.out;
+    }
+    SimOptions options;
+    std::string error;
+    EXPECT_FALSE(parse({"--list", "boards"}, options, error));
 }
 
 TEST(SimOptions, BadOptionEndsWithStatusTwoBeforeAnythingRuns) {
