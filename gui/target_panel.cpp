@@ -32,7 +32,7 @@ void fill_words(QComboBox* box, const QStringList& words, int first_row) {
     while (box->count() > first_row)
         box->removeItem(box->count() - 1);
     for (const QString& word : words)
-        box->addItem(word == "none" ? TargetPanel::tr("none") : word, word);
+        box->addItem(word, word);
     if (box->findData(current) < 0 && !current.isEmpty()) box->addItem(current, current);
     box->setCurrentIndex(qMax(0, box->findData(current)));
 }

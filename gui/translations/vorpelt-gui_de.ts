@@ -1210,10 +1210,6 @@ Das löscht und überschreibt seinen ganzen Flash-Speicher.</translation>
         <translation>wie der Header sagt</translation>
     </message>
     <message>
-        <source>none</source>
-        <translation>keiner</translation>
-    </message>
-    <message>
         <source>Type 1 (Sharp LH28F032SU)</source>
         <translation>Typ 1 (Sharp LH28F032SU)</translation>
     </message>
