@@ -26,13 +26,25 @@ bool on_parallel_port(const QString& interface_name) {
     return interface_name != "io48" && interface_name != "io56";
 }
 
+// The simulator's words that are words of a language; the others are names and codes.
+QString word_label(const QString& word) {
+    static const char* const WORDS[] = {
+        QT_TRANSLATE_NOOP("vorpelt::gui::TargetPanel", "none"),
+        QT_TRANSLATE_NOOP("vorpelt::gui::TargetPanel", "camera"),
+    };
+    for (const char* known : WORDS) {
+        if (word == QLatin1String(known)) return TargetPanel::tr(known);
+    }
+    return word;
+}
+
 // Keeps the chosen word where the new list still has it.
 void fill_words(QComboBox* box, const QStringList& words, int first_row) {
     const QString current = box->currentData().toString();
     while (box->count() > first_row)
         box->removeItem(box->count() - 1);
     for (const QString& word : words)
-        box->addItem(word, word);
+        box->addItem(word_label(word), word);
     if (box->findData(current) < 0 && !current.isEmpty()) box->addItem(current, current);
     box->setCurrentIndex(qMax(0, box->findData(current)));
 }

@@ -1210,6 +1210,14 @@ Das löscht und überschreibt seinen ganzen Flash-Speicher.</translation>
         <translation>wie der Header sagt</translation>
     </message>
     <message>
+        <source>none</source>
+        <translation>keiner</translation>
+    </message>
+    <message>
+        <source>camera</source>
+        <translation>Kamera</translation>
+    </message>
+    <message>
         <source>Type 1 (Sharp LH28F032SU)</source>
         <translation>Typ 1 (Sharp LH28F032SU)</translation>
     </message>
