@@ -297,7 +297,10 @@ QList<Shown> TranslationTest::window_texts(QString& program_text) {
     }
     window.cancel_button()->click();
     if (!idle.wait(20000)) return {};
-    program_text = window.log_text();
+    // The simulator's own words for its chips and bank controllers are listed as it
+    // prints them.
+    program_text = window.log_text() + '\n' + window.target_panel()->chips().join('\n') + '\n' +
+                   window.target_panel()->mappers().join('\n');
     return texts;
 }
 
