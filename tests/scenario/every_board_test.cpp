@@ -29,7 +29,7 @@ const std::map<uint8_t, const char*> ROM_NOT_WALKED{
     {0x0B, "an MMM01 is read as plain ROM"},
     {0x0C, "an MMM01 is read as plain ROM"},
     {0x0D, "an MMM01 is read as plain ROM"},
-    {0xFD, "a TAMA5's ROM bank is in its registers at A000/A001: an MBC3 walk's reach nothing"},
+    {0xFD, "a TAMA5's ROM bank is in its registers: an MBC3 walk's bank writes reach nothing"},
 };
 const std::map<uint8_t, const char*> RAM_NOT_WALKED{
     {0x0B, "an MMM01's RAM banks are its own"},
