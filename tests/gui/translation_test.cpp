@@ -29,6 +29,7 @@
 
 #include "gui/language.h"
 #include "gui/main_window.h"
+#include "tests/gui/patience.h"
 #include "tests/gui/scripted_questions.h"
 #include "tests/gui/suites.h"
 #include "tests/support/build_paths.h"
@@ -227,7 +228,7 @@ void TranslationTest::holds_every_text_of_the_sources_finished() {
     QProcess run;
     run.start(lupdate, {"-silent", "-locations", "none", "-no-obsolete", "-I", source.path(),
                         source.filePath("gui"), "-ts", fresh});
-    QVERIFY(run.waitForFinished(120000));
+    QVERIFY(run.waitForFinished(PATIENCE_MS));
     QCOMPARE(run.exitCode(), 0);
     QFile a(committed);
     QFile b(fresh);
@@ -265,12 +266,13 @@ QList<Shown> TranslationTest::window_texts(QString& program_text) {
     questions.files = {file("demo.gb")};
     QSignalSpy idle(&window, &MainWindow::idle);
     window.button(Operation::SAVE_ROM)->click();
-    if (!idle.wait(60000)) return {};
+    if (!idle.wait(PATIENCE_MS)) return {};
     texts += shown_texts(&window, "after a save");
     LineTestPage* page = window.line_test_page();
     window.show_page(page);
     page->start_button()->click();
-    if (!QTest::qWaitFor([page] { return page->next_button()->isEnabled(); }, 20000)) return {};
+    if (!QTest::qWaitFor([page] { return page->next_button()->isEnabled(); }, PATIENCE_MS))
+        return {};
     texts += shown_texts(&window, "line test");
     const QStringList caption = page->drawing()->caption();
     for (qsizetype i = 0; i < caption.size(); ++i)
@@ -296,7 +298,7 @@ QList<Shown> TranslationTest::window_texts(QString& program_text) {
         texts += dialog;
     }
     window.cancel_button()->click();
-    if (!idle.wait(20000)) return {};
+    if (!idle.wait(PATIENCE_MS)) return {};
     // The simulator's own words for its chips and bank controllers are listed as it
     // prints them.
     program_text = window.log_text() + '\n' + window.target_panel()->chips().join('\n') + '\n' +

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "gui/main_window.h"
+#include "tests/gui/patience.h"
 #include "tests/gui/scripted_questions.h"
 #include "tests/support/build_paths.h"
 
@@ -114,7 +115,7 @@ inline void WindowFixture::make_window(const Target& target) {
 inline void WindowFixture::click(Operation operation) {
     QSignalSpy idle(window_.get(), &MainWindow::idle);
     QTest::mouseClick(window_->button(operation), Qt::LeftButton);
-    QVERIFY2(idle.wait(60000), qPrintable(window_->log_text()));
+    QVERIFY2(idle.wait(PATIENCE_MS), qPrintable(window_->log_text()));
 }
 
 inline Target simulated(SimCartKind kind = SimCartKind::DEMO) {

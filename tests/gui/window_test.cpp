@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "gui/main_window.h"
+#include "tests/gui/patience.h"
 #include "tests/gui/suites.h"
 #include "tests/gui/window_fixture.h"
 #include "tests/support/build_paths.h"
@@ -201,7 +202,7 @@ void WindowTest::shows_a_page_and_the_line_test() {
     window_->show_page(page);
     const QPoint next_at = page->next_button()->mapTo(page, QPoint(0, 0));
     QTest::mouseClick(page->start_button(), Qt::LeftButton);
-    QTRY_VERIFY(page->next_button()->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(page->next_button()->isEnabled(), PATIENCE_MS);
     QVERIFY(page->instruction().contains(
         "D0 - D7 data lines check !\nCheck pins <22 up to 29> of GB connector\n"
         "They should all be low. Press <RETURN>"));
@@ -222,9 +223,9 @@ void WindowTest::shows_a_page_and_the_line_test() {
         QVERIFY(page->heading().startsWith(QString("Step %1 of 14").arg(step)));
         QCOMPARE(page->next_button()->mapTo(page, QPoint(0, 0)), next_at);
         QTest::mouseClick(page->next_button(), Qt::LeftButton);
-        if (step < 14) QTRY_VERIFY(page->next_button()->isEnabled());
+        if (step < 14) QTRY_VERIFY_WITH_TIMEOUT(page->next_button()->isEnabled(), PATIENCE_MS);
     }
-    QVERIFY(idle.wait(20000));
+    QVERIFY(idle.wait(PATIENCE_MS));
     QVERIFY(page->instruction().contains("Test complete !"));
     QVERIFY(page->drawing()->lit_cartridge_pins().isEmpty());
     QVERIFY(window_->outcome().startsWith("Done"));
@@ -382,13 +383,13 @@ void WindowTest::renders_the_main_views() {
     QSignalSpy idle(window_.get(), &MainWindow::idle);
     window_->show_page(window_->line_test_page());
     QTest::mouseClick(window_->line_test_page()->start_button(), Qt::LeftButton);
-    QTRY_VERIFY2(window_->line_test_page()->next_button()->isEnabled(),
-                 qPrintable(window_->log_text()));
+    QTRY_VERIFY2_WITH_TIMEOUT(window_->line_test_page()->next_button()->isEnabled(),
+                              qPrintable(window_->log_text()), PATIENCE_MS);
     QTest::mouseClick(window_->line_test_page()->next_button(), Qt::LeftButton);
-    QTRY_VERIFY(window_->line_test_page()->next_button()->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(window_->line_test_page()->next_button()->isEnabled(), PATIENCE_MS);
     QVERIFY(window_->grab().save(out.filePath("line-test.png")));
     window_->cancel_button()->click();
-    QVERIFY(idle.wait(20000));
+    QVERIFY(idle.wait(PATIENCE_MS));
 
     std::vector<uint8_t> save = blank_camera_save();
     for (int slot = 0; slot < 6; ++slot)

@@ -14,6 +14,7 @@
 
 #include "gui/tone_colour.h"
 #include "sim/chips/jedec_chips.h"
+#include "tests/gui/patience.h"
 #include "tests/gui/suites.h"
 #include "tests/gui/window_fixture.h"
 
@@ -99,7 +100,7 @@ void WindowUseTest::quits_during_a_run_and_leaves_nothing() {
     });
     questions_.files = {file("out.gb")};
     QTest::mouseClick(window_->button(Operation::SAVE_ROM), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!window_->isVisible(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->isVisible(), PATIENCE_MS);
     QCOMPARE(ended.size(), 2);  // the header, then the save
     QVERIFY(ended.last().first().toInt() != 0);
     QVERIFY(questions_.confirmations.last().startsWith("&Quit\n"));
@@ -277,7 +278,7 @@ void WindowUseTest::works_from_the_keyboard() {
     questions_.files = {file("keys.gb")};
     QSignalSpy idle(window_.get(), &MainWindow::idle);
     QTest::keyClick(window_.get(), Qt::Key_S, Qt::ControlModifier);
-    QVERIFY2(idle.wait(60000), qPrintable(window_->log_text()));
+    QVERIFY2(idle.wait(PATIENCE_MS), qPrintable(window_->log_text()));
     QVERIFY2(window_->outcome().startsWith("Cancelled."), qPrintable(window_->outcome()));
     QCOMPARE(QApplication::focusWidget(), window_->button(Operation::SAVE_ROM));
     // Every operation has its own key, and no two mnemonics of the window are alike.
@@ -450,7 +451,7 @@ void WindowUseTest::prints_its_version_and_help() {
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         process.setProcessEnvironment(environment);
         process.start(gui, {option});
-        QVERIFY2(process.waitForFinished(30000), option);
+        QVERIFY2(process.waitForFinished(PATIENCE_MS), option);
         QCOMPARE(process.exitCode(), 0);
         const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
         QVERIFY2(
@@ -482,20 +483,21 @@ void WindowUseTest::offers_the_simulators_chips_and_mappers() {
     QStringList table;
     for (const sim::JedecChip& chip : sim::JEDEC_CHIPS)
         table << QString::fromLatin1(chip.name.data(), static_cast<qsizetype>(chip.name.size()));
-    QTRY_COMPARE_WITH_TIMEOUT(window_->target_panel()->chips(), table, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(window_->target_panel()->mappers().size() > 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window_->target_panel()->chips(), table, PATIENCE_MS);
+    QTRY_VERIFY_WITH_TIMEOUT(window_->target_panel()->mappers().size() > 1, PATIENCE_MS);
     const QStringList deliverables{
 #define VORPELT_DELIVERABLE_NAME(name) #name,
 #include "programs/deliverable_names.def"
 #undef VORPELT_DELIVERABLE_NAME
     };
-    QTRY_COMPARE_WITH_TIMEOUT(window_->target_panel()->interface_names(), deliverables, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window_->target_panel()->interface_names(), deliverables,
+                              PATIENCE_MS);
     write_file(file("rom.gb"), mbc5_rom(64 * 1024, 1));
     const QString sim = QString::fromStdString(vorpelt::testing::binary_dir()) + "/vorpelt-sim";
     for (const QString& mapper : window_->target_panel()->mappers()) {
         QProcess run;
         run.start(sim, {"--rom", file("rom.gb"), "--mapper", mapper, "--", "-d", "1"});
-        QVERIFY(run.waitForFinished(30000));
+        QVERIFY(run.waitForFinished(PATIENCE_MS));
         QVERIFY2(run.exitCode() == 0, qPrintable(mapper + run.readAllStandardError()));
     }
 }
