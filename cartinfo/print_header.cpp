@@ -12,7 +12,10 @@ namespace {
 // Type codes above the tables that the analysis names itself and maps onto a known type.
 // A HuC1 and a HuC-3 take their whole ROM bank number at 2000-3FFF (6 and 7 bits) and
 // their RAM bank at 4000: the MBC3 walks reach all of both, where the MBC1 walk's upper
-// bank bits at 4000 would select a RAM bank and read the first 512 KB twice.
+// bank bits at 4000 would select a RAM bank and read the first 512 KB twice. A TAMA5
+// keeps its ROM bank and its 32 bytes of battery RAM behind registers at A000-A001, where
+// an MBC3's RAM walk would read register values as a save and write a file's bytes as
+// register commands: it is an MBC3 without RAM, so that no save operation touches them.
 struct SpecialType {
     uint8_t code;
     const char* name;
@@ -21,7 +24,7 @@ struct SpecialType {
 
 constexpr std::array<SpecialType, 4> special_types{{
     {0xFC, "Pocket Camera", 0x13},
-    {0xFD, "Bandai TAMA5", 0x13},
+    {0xFD, "Bandai TAMA5", 0x11},
     {0xFE, "ROM+HuC3", 0x13},
     {0xFF, "ROM+HuC1+SRAM(Battery)", 0x13},
 }};

@@ -3,6 +3,7 @@
 // type the program does not walk fails here by its type code, whoever added the row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <ostream>
@@ -36,7 +37,7 @@ const std::map<uint8_t, const char*> RAM_NOT_WALKED{
     {0x0C, "an MMM01's RAM banks are its own"},
     {0x0D, "an MMM01's RAM banks are its own"},
     {0x0F, "the battery keeps the clock; the type has no RAM"},
-    {0xFD, "a TAMA5's 32 bytes are reached through its registers: an MBC3 walk reads F0h FFh"},
+    {0xFD, "a TAMA5's 32 bytes are reached through its registers, which no save operation uses"},
 };
 
 // A cartridge each controller's reach shows in, as boards were made: past 512 KB of ROM
@@ -143,6 +144,37 @@ TEST_P(EveryBoard, SavesItsRomWholeAndBacksUpAndRestoresItsRam) {
     EXPECT_TRUE(read_bytes(dir.file("cart.sav")) == other)
         << name << ": the restore did not reach the board's RAM\n"
         << restore.out;
+}
+
+// A TAMA5's save sits behind the registers at A000-A001, which take a register number at an
+// odd address and a value at an even one: a restore walked as an MBC3's would write a file's
+// bytes there as commands (these eleven unlock the chip and write 05h into cell 3), and a
+// backup would read register values as a save. The save operations say there is no RAM
+// they can reach, and the board's cells are left as they were.
+TEST(Tama5Board, NoSaveOperationTouchesItsRegisters) {
+    TempDir dir;
+    write_bytes(
+        dir.file("cart.gb"),
+        sim::make_rom(
+            {.title = "TAMA5 BOARD", .cart_type = 0xFD, .rom_code = 4, .ram_code = 3, .seed = 5}));
+    const std::vector<uint8_t> cells = pattern(32, 7);
+    write_bytes(dir.file("cart.sav"), cells);
+    std::vector<uint8_t> commands(0x8000, 0x00);
+    const std::vector<uint8_t> write_cell_3{0x00, 0x0A, 0x00, 0x04, 0x05, 0x05,
+                                            0x00, 0x06, 0x00, 0x07, 0x03};
+    std::copy(write_cell_3.begin(), write_cell_3.end(), commands.begin());
+    write_bytes(dir.file("commands.sav"), commands);
+    for (const std::vector<std::string>& options : {std::vector<std::string>{"-r", "commands"},
+                                                    {"-o", "5"},
+                                                    {"-b", "backup"},
+                                                    {"-f", "commands"}}) {
+        std::vector<std::string> args{"--rom", "cart.gb", "--sram", "cart.sav", "--"};
+        args.insert(args.end(), options.begin(), options.end());
+        const SimRunResult result = run_sim(args, false, dir.path());
+        EXPECT_NE(result.out.find("No RAM with battery\n"), std::string::npos) << options[0] << '\n'
+                                                                               << result.out;
+        EXPECT_EQ(read_bytes(dir.file("cart.sav")), cells) << options[0] << '\n' << result.out;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(OfTheSimulatorsTable, EveryBoard, ::testing::ValuesIn(sim::BOARDS),

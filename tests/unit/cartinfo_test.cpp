@@ -140,7 +140,7 @@ struct TypeCase {
 TEST(AnalyzeHeader, SpecialTypesArePrintedByNameAndRewrittenWithoutAClock) {
     const TypeCase cases[] = {
         {0xFC, "Cartridge type: 252(Pocket Camera)\n", 0x13, MBC_3, SAVE_MBC3},
-        {0xFD, "Cartridge type: 253(Bandai TAMA5)\n", 0x13, MBC_3, SAVE_MBC3},
+        {0xFD, "Cartridge type: 253(Bandai TAMA5)\n", 0x11, MBC_3, SAVE_NONE},
         {0xFE, "Cartridge type: 254(ROM+HuC3)\n", 0x13, MBC_3, SAVE_MBC3},
         {0xFF, "Cartridge type: 255(ROM+HuC1+SRAM(Battery))\n", 0x13, MBC_3, SAVE_MBC3},
         // Unassigned codes, inside and beyond the table: no controller, no battery.
