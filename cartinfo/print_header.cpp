@@ -11,6 +11,9 @@ namespace vorpelt {
 namespace {
 
 // Type codes above the tables that the analysis names itself and maps onto a known type.
+// A HuC1 and a HuC-3 take their whole ROM bank number at 2000-3FFF (6 and 7 bits) and
+// their RAM bank at 4000: the MBC3 walks reach all of both, where the MBC1 walk's upper
+// bank bits at 4000 would select a RAM bank and read the first 512 KB twice.
 struct SpecialType {
     uint8_t code;
     const char* name;
@@ -20,8 +23,8 @@ struct SpecialType {
 constexpr std::array<SpecialType, 4> special_types{{
     {0xFC, "Pocket Camera", 0x13},
     {0xFD, "Bandai TAMA5", 0x13},
-    {0xFE, "ROM+HuC3", 0x03},
-    {0xFF, "ROM+HuC1+SRAM(Battery)", 0x03},
+    {0xFE, "ROM+HuC3", 0x13},
+    {0xFF, "ROM+HuC1+SRAM(Battery)", 0x13},
 }};
 
 const SpecialType* special_type(uint8_t code) {

@@ -23,7 +23,8 @@ constexpr std::array<const char*, 19> CHIPS{
     "AM29F200B", "AM29F400T", "AM29F400B", "AT49F010",  "AT49F040",  "AT49F040T", "M29F040",
     "MBM29F040", "AS29F040",  "W29C040",   "MX29F1610", "UNKNOWN-ID"};
 
-constexpr std::array<const char*, 6> MAPPERS{"none", "mbc1", "mbc2", "mbc3", "mbc5", "mmm01"};
+constexpr std::array<const char*, 9> MAPPERS{"none",  "mbc1", "mbc2",   "mbc3", "mbc5",
+                                             "mmm01", "huc1", "camera", "huc3"};
 
 const QString ROM_FILTER = "ROM images (*.gb *.gbc);;All files (*)";
 const QString BIN_FILTER = "Images (*.bin *.gb);;All files (*)";

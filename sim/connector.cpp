@@ -15,6 +15,7 @@ void Connector::recorded_drive(CartLines lines) {
     lines_ = lines;
     report();
     deliver_writes(before);
+    if ((!before.rd && lines.rd) || (!before.cs && lines.cs)) start_read_cycle();
 }
 
 void Connector::deliver_writes(CartLines before) {

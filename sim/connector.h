@@ -36,6 +36,9 @@ class Cartridge {
     virtual void write(uint16_t address, uint8_t data, Strobe strobe, bool cs) = 0;
     // The memory that outlives a run (battery RAM, flash), for loading and saving it.
     virtual std::vector<uint8_t>* persistent_memory() { return nullptr; }
+    // /RD or /CS has just been asserted: a new read cycle begins, on whose edge a flash
+    // chip's toggle bits move; samples of the bus within one cycle see them stand.
+    virtual void start_read_cycle() {}
     // The run is over, the cartridge still powered: what it would finish by itself (a
     // flash chip's erase) is finished before its memory is saved.
     virtual void power_down() {}
@@ -56,6 +59,7 @@ class Connector {
         const CartLines before = lines_;
         lines_ = lines;
         if ((before.wr && !lines.wr) || (before.vin && !lines.vin)) deliver_writes(before);
+        if ((!before.rd && lines.rd) || (!before.cs && lines.cs)) start_read_cycle();
     }
     // D0-D7 as they read now.
     uint8_t sample_data() const {
@@ -84,6 +88,9 @@ class Connector {
     };
     void recorded_drive(CartLines lines);
     void deliver_writes(CartLines before);
+    void start_read_cycle() {
+        if (cartridge_ != nullptr) cartridge_->start_read_cycle();
+    }
     uint8_t recorded_sample() const;
     bool cartridge_drives() const;
     void report();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <algorithm>
+#include <string>
 
 #include "programs/sim/sim_builders.h"
 #include "sim/carts/flash_nintendo_cart.h"
@@ -27,6 +28,9 @@ sim::FlashFaults flash_faults(const std::vector<Fault>& faults) {
             case FaultKind::SLOW_ERASE:
                 flash.slow_erase = true;
                 break;
+            case FaultKind::PROTECTED:
+                flash.protected_sectors.push_back(uint32_t(fault.arg));
+                break;
             case FaultKind::PULL_AFTER:  // the slot's, not the chip's (sim_machine.cpp)
                 break;
         }
@@ -50,6 +54,9 @@ sim::OpenReadings open_readings(const std::vector<OtherReading>& others) {
             case OtherReading::AUTOSELECT_COMMANDS:
                 readings.autoselect_commands = true;
                 break;
+            case OtherReading::A10_UNLOCK:
+                readings.a10_unlock = true;
+                break;
         }
     }
     return readings;
@@ -65,10 +72,28 @@ std::unique_ptr<Chip> make_chip(const SimOptions& options, uint32_t size, Args&&
     return chip;
 }
 
+// Sector protection is modelled on the AMD-family chips, whose sheets give its timing,
+// and only on a sector the chip has.
+void check_protected(const SimOptions& options, const sim::JedecChip* chip) {
+    for (const Fault& fault : options.faults) {
+        if (fault.kind != FaultKind::PROTECTED) continue;
+        if (chip == nullptr || chip->family != sim::Family::AMD)
+            throw SimError("--fault protected:SECTOR needs a --flash chip of the AMD family");
+        const uint32_t size = options.flash_bytes_cap != 0
+                                  ? std::min(chip->size, options.flash_bytes_cap)
+                                  : chip->size;
+        if (fault.arg > sim::sector_of(*chip, size, size - 1)) {
+            throw SimError("the " + std::string(chip->name) + " has no sector " +
+                           std::to_string(fault.arg));
+        }
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<sim::Cartridge> build_flash_cartridge(const SimOptions& options,
                                                       const sim::SimClock& clock) {
+    if (options.nintendo_flash != 0) check_protected(options, nullptr);
     if (options.nintendo_flash == 1) {
         return std::make_unique<sim::NintendoFlashCart>(
             make_chip<sim::SharpSuFlash>(options, sim::SharpSuFlash::SIZE, clock));
@@ -80,6 +105,7 @@ std::unique_ptr<sim::Cartridge> build_flash_cartridge(const SimOptions& options,
     if (options.flash_chip.empty()) return nullptr;
     const sim::JedecChip* chip = sim::find_jedec_chip(options.flash_chip);
     if (chip == nullptr) throw SimError("flash chip '" + options.flash_chip + "' is unknown");
+    check_protected(options, chip);
     const sim::Mapper mapper = options.mapper.value_or(sim::Mapper::MBC1);
     if (mapper != sim::Mapper::MBC1 && mapper != sim::Mapper::MBC5) {
         throw SimError("an own flash cartridge has an mbc1 or an mbc5 mapper");

@@ -15,6 +15,7 @@
 #include "programs/sim/run_output.h"
 #include "run/image_file.h"
 #include "run/run_state.h"
+#include "sim/chips/flash_chip.h"
 
 namespace vorpelt::simhost {
 
@@ -191,7 +192,15 @@ int simulate(const SimOptions& options, std::FILE* out, std::FILE* err, Progress
         std::vector<const char*> argv;
         for (const std::string& arg : options.program_args)
             argv.push_back(arg.c_str());
-        int status = run_to_status(ctx, static_cast<int>(argv.size()), argv.data());
+        int status = 2;
+        try {
+            status = run_to_status(ctx, static_cast<int>(argv.size()), argv.data());
+        } catch (const sim::UnmodelledCommand& e) {
+            // What the program printed so far stands before the reason the run ended.
+            console.flush();
+            std::fprintf(err, "vorpelt-sim: %s\n", e.what());
+            if (progress != nullptr) progress->result(false, e.what(), true);
+        }
 
         std::string error;
         bool ok = machine.write_back(error);

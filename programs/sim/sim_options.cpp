@@ -27,6 +27,7 @@ constexpr Word<OtherReading> OTHER_READINGS[] = {
     {"intel-count", OtherReading::INTEL_COUNT},
     {"amd-a14", OtherReading::AMD_A14},
     {"autoselect-commands", OtherReading::AUTOSELECT_COMMANDS},
+    {"a10-unlock", OtherReading::A10_UNLOCK},
 };
 constexpr Word<ListKind> LISTS[] = {{"chips", ListKind::CHIPS},
                                     {"mappers", ListKind::MAPPERS},
@@ -41,7 +42,7 @@ struct FaultWord {
 constexpr FaultWord FAULTS[] = {
     {"stuck-byte", FaultKind::STUCK_BYTE, true},  {"erase-fail", FaultKind::ERASE_FAIL, false},
     {"slow-erase", FaultKind::SLOW_ERASE, false}, {"never-ready", FaultKind::NEVER_READY, false},
-    {"pull-after", FaultKind::PULL_AFTER, true},
+    {"pull-after", FaultKind::PULL_AFTER, true},  {"protected", FaultKind::PROTECTED, true},
 };
 
 template <class Kind, std::size_t N>
@@ -332,9 +333,10 @@ constexpr OptionRow OPTIONS[] = {
      "one port access takes NS nanoseconds (default 1000)"},
     {Id::NO_CART, "no-cart", nullptr, take_flag<&SimOptions::no_cart>, "an empty slot"},
     {Id::FAULT, "fault", "KIND[:ARG]", take_fault,
-     "stuck-byte:OFFSET, erase-fail, slow-erase, never-ready, pull-after:N"},
+     "stuck-byte:OFFSET, erase-fail, slow-erase, never-ready, pull-after:N, protected:SECTOR"},
     {Id::OTHER_READING, "other-reading", "NAME", take_other_reading,
-     "sharp-bit2, intel-count, amd-a14, autoselect-commands: an open point read the other way"},
+     "sharp-bit2, intel-count, amd-a14, autoselect-commands, a10-unlock: an open point read the "
+     "other way"},
     {Id::KEYS, "keys", "TEXT", take_keys, "keys for the line test (default: the terminal)"},
     {Id::TRACE, "trace", "FILE", take_file<&SimOptions::trace>, "write every port access to FILE"},
     {Id::VCD, "vcd", "FILE", take_file<&SimOptions::vcd>,

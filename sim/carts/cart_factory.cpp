@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "sim/carts/cart_factory.h"
 
+#include "sim/carts/camera_cart.h"
+#include "sim/carts/huc1_cart.h"
+#include "sim/carts/huc3_cart.h"
 #include "sim/carts/mbc1_cart.h"
 #include "sim/carts/mbc2_cart.h"
 #include "sim/carts/mbc3_cart.h"
@@ -64,6 +67,12 @@ std::unique_ptr<Cartridge> make_rom_cartridge(std::vector<uint8_t> rom,
             return std::make_unique<Mbc5Cart>(std::move(rom), ram, board.battery, board.rumble);
         case Mapper::MMM01:
             return std::make_unique<Mmm01Cart>(std::move(rom), ram, board.battery);
+        case Mapper::HUC1:
+            return std::make_unique<Huc1Cart>(std::move(rom), ram, board.battery);
+        case Mapper::CAMERA:
+            return std::make_unique<CameraCart>(std::move(rom), ram, board.battery);
+        case Mapper::HUC3:
+            return std::make_unique<Huc3Cart>(std::move(rom), ram, board.battery);
     }
     return nullptr;
 }

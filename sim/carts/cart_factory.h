@@ -18,20 +18,23 @@
 namespace vorpelt::sim {
 
 // The bank controllers a ROM cartridge can be built with.
-enum class Mapper { NONE, MBC1, MBC2, MBC3, MBC5, MMM01 };
+enum class Mapper { NONE, MBC1, MBC2, MBC3, MBC5, MMM01, HUC1, CAMERA, HUC3 };
 
 // Each controller's word, as --mapper takes it and the manual lists it, in this order.
 struct MapperName {
     std::string_view word;
     Mapper mapper;
 };
-inline constexpr std::array<MapperName, 6> MAPPER_NAMES{{
+inline constexpr std::array<MapperName, 9> MAPPER_NAMES{{
     {"none", Mapper::NONE},
     {"mbc1", Mapper::MBC1},
     {"mbc2", Mapper::MBC2},
     {"mbc3", Mapper::MBC3},
     {"mbc5", Mapper::MBC5},
     {"mmm01", Mapper::MMM01},
+    {"huc1", Mapper::HUC1},
+    {"camera", Mapper::CAMERA},
+    {"huc3", Mapper::HUC3},
 }};
 
 // The row of that word, or nullptr.
@@ -53,7 +56,7 @@ struct Board {
 
 // The boards of the header type codes, one row each; codes not listed carry plain ROM.
 // clang-format off
-inline constexpr std::array<Board, 22> BOARDS{{
+inline constexpr std::array<Board, 25> BOARDS{{
     {0x00, Mapper::NONE,  false, false, false},  // ROM
     {0x01, Mapper::MBC1,  false, false, false},  // MBC1
     {0x02, Mapper::MBC1,  false, false, false},  // MBC1+RAM
@@ -76,6 +79,9 @@ inline constexpr std::array<Board, 22> BOARDS{{
     {0x1C, Mapper::MBC5,  false, false, true},   // MBC5+RUMBLE
     {0x1D, Mapper::MBC5,  false, false, true},   // MBC5+RUMBLE+RAM
     {0x1E, Mapper::MBC5,  true,  false, true},   // MBC5+RUMBLE+RAM+BATTERY
+    {0xFC, Mapper::CAMERA, true, false, false},  // POCKET CAMERA
+    {0xFE, Mapper::HUC3,  true,  false, false},  // HuC3 (its clock not modelled)
+    {0xFF, Mapper::HUC1,  true,  false, false},  // HuC1+RAM+BATTERY
 }};
 // clang-format on
 

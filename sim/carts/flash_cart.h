@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "sim/chips/flash_chip.h"
@@ -15,8 +16,10 @@ namespace vorpelt::sim {
 class FlashCart : public Cartridge {
   public:
     uint8_t read(uint16_t address, bool) final {
-        return address < 0x8000 ? chip_->read(chip_offset(address)) : 0xFF;
+        if (address >= 0x8000) return 0xFF;
+        return chip_->sample(chip_offset(address), std::exchange(new_cycle_, false));
     }
+    void start_read_cycle() final { new_cycle_ = true; }
     std::vector<uint8_t>* persistent_memory() final { return &chip_->array(); }
     void power_down() final { chip_->complete_erase(); }
 
@@ -28,6 +31,7 @@ class FlashCart : public Cartridge {
     explicit FlashCart(std::unique_ptr<FlashChip> chip) : chip_(std::move(chip)) {}
 
     std::unique_ptr<FlashChip> chip_;
+    bool new_cycle_ = true;
 };
 
 }  // namespace vorpelt::sim

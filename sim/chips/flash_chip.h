@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "sim/pc/sim_clock.h"
@@ -13,13 +16,18 @@
 namespace vorpelt::sim {
 
 struct FlashFaults {
-    std::vector<uint32_t> stuck_offsets;  // bytes that will not program
-    bool erase_fail = false;              // every erase ends in its failure flag
-    bool never_ready = false;             // a started algorithm never ends
-    bool slow_erase = false;              // an erase takes the data sheet's maximum time
+    std::vector<uint32_t> stuck_offsets;      // bytes that will not program
+    bool erase_fail = false;                  // every erase ends in its failure flag
+    bool never_ready = false;                 // a started algorithm never ends
+    bool slow_erase = false;                  // an erase takes the data sheet's maximum time
+    std::vector<uint32_t> protected_sectors;  // sectors no program or erase changes
 
     bool stuck(uint32_t offset) const {
         return std::find(stuck_offsets.begin(), stuck_offsets.end(), offset) != stuck_offsets.end();
+    }
+    bool is_protected(uint32_t sector) const {
+        return std::find(protected_sectors.begin(), protected_sectors.end(), sector) !=
+               protected_sectors.end();
     }
 };
 
@@ -38,6 +46,19 @@ struct OpenReadings {
     // A 5 V AMD-set chip in autoselect takes the program and erase commands as it does
     // in read mode, rather than only the reset and autoselect commands.
     bool autoselect_commands = false;
+    // The chips whose sheets write their commands at 5555/2AAA without saying which lines
+    // are compared compare only A0-A10 (so 555/2AA reach them too), rather than A0-A14.
+    bool a10_unlock = false;
+};
+
+// A command the chip's data sheet defines and its model does not carry out. It ends the
+// simulated run, naming the command, so that no use of it passes as if the chip had done
+// it (or had ignored it, as it ignores a command it does not define).
+struct UnmodelledCommand : std::runtime_error {
+    UnmodelledCommand(std::string_view chip, std::string_view command)
+        : std::runtime_error("the " + std::string(chip) + " was given the " + std::string(command) +
+                             " command, which the simulated chip does not carry out: the run "
+                             "ends here") {}
 };
 
 // The time at which an algorithm that never ends would end.
@@ -49,6 +70,14 @@ class FlashChip {
 
     // A read cycle at offset (taken modulo the chip's size).
     virtual uint8_t read(uint32_t offset) = 0;
+    // A sample of the bus at offset, in a read cycle of its own or in the one before:
+    // toggle bits move on the edge that starts a cycle, not on every look at the data.
+    uint8_t sample(uint32_t offset, bool new_cycle) {
+        same_cycle_ = !new_cycle;
+        const uint8_t value = read(offset);
+        same_cycle_ = false;
+        return value;
+    }
     // A write cycle at offset, taken on the rising edge of the chip's write enable.
     virtual void write(uint32_t offset, uint8_t data) = 0;
 
@@ -78,6 +107,7 @@ class FlashChip {
     FlashFaults faults_;
     OpenReadings readings_;
     std::vector<uint8_t> array_;
+    bool same_cycle_ = false;  // the read under way continues the last read cycle
 };
 
 }  // namespace vorpelt::sim

@@ -27,6 +27,10 @@ enum class Family {
     MACRONIX,  // 128-byte page program (1s to 0s only); x8 commands on byte addresses
 };
 
+// How a chip's sectors lie: equal ones, or boot sectors at the bottom or the top (in
+// words: 8K, 4K, 4K and 16K, beside main sectors of 32K).
+enum class Sectors { UNIFORM, BOTTOM_BOOT, TOP_BOOT };
+
 struct JedecChip {
     std::string_view name;  // as vorpelt-sim's --flash names it
     uint8_t manufacturer;
@@ -48,9 +52,17 @@ struct JedecChip {
     // erase of that earlier part (0 where the row has none). It has no DQ2.
     uint64_t early_erase_typ_ns;
     uint64_t early_erase_max_ns;
+    // The sheet writes its commands at 5555/2AAA and does not say which lines it
+    // compares: the model compares those it writes (A0-A14), the a10-unlock reading A0-A10.
+    bool lines_open;
+    // Where its sectors lie, and the size of the equal (or main) ones in cartridge bytes.
+    Sectors sectors;
+    uint32_t sector_size;
 
     constexpr bool early_amd() const { return early_erase_max_ns != 0; }
 };
+
+constexpr uint64_t CHIP_PROGRAM_MAX_FACTOR = 3;
 
 constexpr bool time_limit_flag(Polling polling) {
     return polling == Polling::DQ7_DQ6_DQ5 || polling == Polling::DQ7_DQ6_DQ5_DQ2;
@@ -66,11 +78,17 @@ constexpr uint64_t S = 1000 * MS;
 // maker's table could not be found the row says so and takes the most demanding figure a
 // public source gives: for a maximum, the longest. The AMD-style tables give their erase
 // times without the preprogramming that the chip does first ("excludes 00h programming
-// prior to erasure": every byte goes to 00h before the erase); the model leaves it out
-// too, so that a chip erase lasts the table's figure.
+// prior to erasure": every byte goes to 00h before the erase); on the rows of the AMD
+// family (AMD, ST, Fujitsu, Alliance) the model adds it, a whole-chip program at the
+// typical byte time, and CHIP_PROGRAM_MAX_FACTOR times that under slow-erase: the whole-
+// chip programming maximum AMD's tables give is three times its typical (Am29LV040B,
+// 3.6 s / 10.8 s). The Atmel's one "erase cycle time", the Winbond's and the Macronix's
+// erase times are taken as whole.
 //   AM29F040: Am29F040B (AMD 21445): byte 7 us / 300 us, sector erase 1 s / 8 s, chip
-//     erase 8 s / 64 s; DQ2 is its second toggle bit, which the Am29F040 lacks (the
-//     other AMD rows show none: their sheets' status tables were not found). Read as
+//     erase 8 s / 64 s; DQ2 is its second toggle bit, which the Am29F040 lacks. The
+//     AM29F010, 080, 016B, 032B, 200T/B and 400T/B sheets list erase suspend (B0h/30h)
+//     in their command tables, whose status DQ2 is: those rows show it too (the AM29F100's
+//     sheet was not found: none). Read as
 //     the early Am29F040 (amd-a14): chip erase 14 s / 120 s from public notes, the
 //     Am29F040 sheet itself not found.
 //   AM29F010: Am29F010B (AMD 22336, revision C, November 2000): eight 16 KB sectors; its
@@ -100,35 +118,48 @@ constexpr uint64_t S = 1000 * MS;
 //     50 ms; the page write maximum of its table not found: 10 ms, the maximum page
 //     program cycle Winbond's sheets give its smaller page-mode parts (W29EE011, July
 //     1999, revision A12; W29EE512).
+//     Its ID mode ("Command Codes for Product Identification and Boot Block Lockout
+//     Detection"): entered by AA/55/90 or by the six cycles AA/55/80/AA/55/60 at
+//     5555/2AAA, left by AA/55/F0, each taking effect after the table's 10 us pause;
+//     offsets 2 and 7FFF2 give the boot block lockout, FE (not locked out) here, FF once
+//     locked.
 //   MX29F1610 (Macronix): sixteen 128 KB sectors, page program 3 ms and sector erase
 //     150 ms typical; the MX29F1610A (PM0506, revision 1.7, June 2001) 0.9 ms and 1.3 s.
-//     No maximum found: the page 3 ms either way, the chip erase its sectors summed,
-//     2.4 s typical and 20.8 s (the A part's) maximum. The program refuses the chip
-//     before it writes to it.
+//     Neither sheet's maximum was found (their feature lists give typicals only, and
+//     their performance tables were not found): the row has none. Its typicals are the
+//     chip's own sectors summed, page 3 ms and chip erase 2.4 s; what slow-erase and the
+//     time limit take in place of a maximum is the longest sourced figure, not a
+//     maximum: the A part's typical sector erase over sixteen sectors, 20.8 s, and for a
+//     page the 3 ms typical. The program refuses the chip before it writes to it.
 //   UNKNOWN-ID: an AMD-set chip no table knows: the Am29F040B's figures.
+// Command addresses: the AMD B-revision sheets (29F040B, 080B, 016B, 032B and the
+// word-mode parts) write 555/2AA and leave A11 and up "don't care": A0-A10 compared. The
+// AM29F010, Atmel, ST, Fujitsu and Alliance sheets write 5555/2AAA and do not say which
+// lines are compared: the lines written, A0-A14, and A0-A10 under the a10-unlock reading.
+// The W29C040 sheet gives its command addresses as "A14-A0".
 // The word-mode chips (29F100, 29F200, 29F400) have only D0-D7 connected: one cartridge
 // byte per word, so half the chip is reachable.
 // clang-format off
 constexpr std::array<JedecChip, 19> JEDEC_CHIPS{{
-    {"AM29F010",   0x01, 0x20,  128 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,      1 * S,  15 * S,  1 * S,  15 * S},
-    {"AM29F040",   0x01, 0xA4,  512 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,       7 * US, 300 * US,      8 * S,  64 * S, 14 * S, 120 * S},
-    {"AM29F080",   0x01, 0xD5, 1024 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,     16 * S, 128 * S,  0,       0},
-    {"AM29F016B",  0x01, 0xAD, 2048 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,     32 * S, 256 * S,  0,       0},
-    {"AM29F032B",  0x01, 0x41, 4096 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,     64 * S, 512 * S,  0,       0},
-    {"AM29F100",   0x01, 0x00,   64 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,      12 * US, 500 * US,      5 * S,  40 * S,  0,       0},
-    {"AM29F200T",  0x01, 0x51,  128 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,      12 * US, 500 * US,      7 * S,  56 * S,  0,       0},
-    {"AM29F200B",  0x01, 0x57,  128 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,      12 * US, 500 * US,      7 * S,  56 * S,  0,       0},
-    {"AM29F400T",  0x01, 0x23,  256 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,      12 * US, 500 * US,     11 * S,  88 * S,  0,       0},
-    {"AM29F400B",  0x01, 0xAB,  256 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,      12 * US, 500 * US,     11 * S,  88 * S,  0,       0},
-    {"AT49F010",   0x1F, 0x17,  128 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7,             Family::ATMEL,    50 * US,  50 * US,     10 * S,  10 * S,  0,       0},
-    {"AT49F040",   0x1F, 0x13,  512 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7,             Family::ATMEL,    50 * US,  50 * US,     10 * S,  10 * S,  0,       0},
-    {"AT49F040T",  0x1F, 0x12,  512 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7,             Family::ATMEL,    50 * US,  50 * US,     10 * S,  10 * S,  0,       0},
-    {"M29F040",    0x20, 0xE2,  512 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,      10 * US, 300 * US,   2500 * MS, 64 * S,  0,       0},
-    {"MBM29F040",  0x04, 0xA4,  512 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,       7 * US, 300 * US,      8 * S,  64 * S,  0,       0},
-    {"AS29F040",   0x52, 0xA4,  512 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,      8 * S,  64 * S,  0,       0},
-    {"W29C040",    0xDA, 0x46,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7_DQ6,         Family::WINBOND,   5 * MS,  10 * MS,    50 * MS, 50 * MS,  0,       0},
-    {"MX29F1610",  0xC2, 0xF1, 2048 * KB, 0xAAAA, 0x5554, 0xFFFF, Polling::DQ7_DQ6_DQ5,     Family::MACRONIX,  3 * MS,   3 * MS,   2400 * MS, 20800 * MS, 0,    0},
-    {"UNKNOWN-ID", 0x01, 0x5A,  512 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,      8 * S,  64 * S,  0,       0},
+    {"AM29F010",   0x01, 0x20,  128 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,       7 * US, 300 * US,      1 * S,  15 * S,  1 * S,  15 * S, true, Sectors::UNIFORM, 16 * KB},
+    {"AM29F040",   0x01, 0xA4,  512 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,       7 * US, 300 * US,      8 * S,  64 * S, 14 * S, 120 * S, false, Sectors::UNIFORM, 64 * KB},
+    {"AM29F080",   0x01, 0xD5, 1024 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,       7 * US, 300 * US,     16 * S, 128 * S,  0,       0, false, Sectors::UNIFORM, 64 * KB},
+    {"AM29F016B",  0x01, 0xAD, 2048 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,       7 * US, 300 * US,     32 * S, 256 * S,  0,       0, false, Sectors::UNIFORM, 64 * KB},
+    {"AM29F032B",  0x01, 0x41, 4096 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,       7 * US, 300 * US,     64 * S, 512 * S,  0,       0, false, Sectors::UNIFORM, 64 * KB},
+    {"AM29F100",   0x01, 0x00,   64 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,      12 * US, 500 * US,      5 * S,  40 * S,  0,       0, false, Sectors::BOTTOM_BOOT, 32 * KB},
+    {"AM29F200T",  0x01, 0x51,  128 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,      12 * US, 500 * US,      7 * S,  56 * S,  0,       0, false, Sectors::TOP_BOOT, 32 * KB},
+    {"AM29F200B",  0x01, 0x57,  128 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,      12 * US, 500 * US,      7 * S,  56 * S,  0,       0, false, Sectors::BOTTOM_BOOT, 32 * KB},
+    {"AM29F400T",  0x01, 0x23,  256 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,      12 * US, 500 * US,     11 * S,  88 * S,  0,       0, false, Sectors::TOP_BOOT, 32 * KB},
+    {"AM29F400B",  0x01, 0xAB,  256 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,      12 * US, 500 * US,     11 * S,  88 * S,  0,       0, false, Sectors::BOTTOM_BOOT, 32 * KB},
+    {"AT49F010",   0x1F, 0x17,  128 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7,             Family::ATMEL,    50 * US,  50 * US,     10 * S,  10 * S,  0,       0, true, Sectors::UNIFORM, 128 * KB},
+    {"AT49F040",   0x1F, 0x13,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7,             Family::ATMEL,    50 * US,  50 * US,     10 * S,  10 * S,  0,       0, true, Sectors::UNIFORM, 512 * KB},
+    {"AT49F040T",  0x1F, 0x12,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7,             Family::ATMEL,    50 * US,  50 * US,     10 * S,  10 * S,  0,       0, true, Sectors::UNIFORM, 512 * KB},
+    {"M29F040",    0x20, 0xE2,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7_DQ6_DQ5,     Family::AMD,      10 * US, 300 * US,   2500 * MS, 64 * S,  0,       0, true, Sectors::UNIFORM, 64 * KB},
+    {"MBM29F040",  0x04, 0xA4,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,       7 * US, 300 * US,      8 * S,  64 * S,  0,       0, true, Sectors::UNIFORM, 64 * KB},
+    {"AS29F040",   0x52, 0xA4,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,      8 * S,  64 * S,  0,       0, true, Sectors::UNIFORM, 64 * KB},
+    {"W29C040",    0xDA, 0x46,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7_DQ6,         Family::WINBOND,   5 * MS,  10 * MS,    50 * MS, 50 * MS,  0,       0, false, Sectors::UNIFORM, 512 * KB},
+    {"MX29F1610",  0xC2, 0xF1, 2048 * KB, 0xAAAA, 0x5554, 0xFFFF, Polling::DQ7_DQ6_DQ5,     Family::MACRONIX,  3 * MS,   3 * MS,   2400 * MS, 20800 * MS, 0,    0, false, Sectors::UNIFORM, 128 * KB},
+    {"UNKNOWN-ID", 0x01, 0x5A,  512 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,      8 * S,  64 * S,  0,       0, false, Sectors::UNIFORM, 64 * KB},
 }};
 // clang-format on
 
@@ -139,6 +170,39 @@ constexpr uint64_t longest_chip_erase_ns() {
     for (const JedecChip& chip : JEDEC_CHIPS)
         longest = std::max({longest, chip.erase_max_ns, chip.early_erase_max_ns});
     return longest;
+}
+
+// The programming of every byte to 00h that an AMD-family chip erase does first, over
+// size bytes (words in word mode), at the typical byte time.
+constexpr uint64_t preprogram_ns(const JedecChip& chip, uint32_t size) {
+    return chip.family == Family::AMD ? uint64_t{size} * chip.program_typ_ns : 0;
+}
+
+// The longest a chip erase takes in the model, preprogramming included, read either way.
+constexpr uint64_t slowest_modelled_chip_erase_ns() {
+    uint64_t longest = 0;
+    for (const JedecChip& chip : JEDEC_CHIPS) {
+        longest = std::max(longest, std::max(chip.erase_max_ns, chip.early_erase_max_ns) +
+                                        CHIP_PROGRAM_MAX_FACTOR * preprogram_ns(chip, chip.size));
+    }
+    return longest;
+}
+
+// The sector that holds offset (a cartridge byte: a word on the word-mode chips).
+constexpr uint32_t sector_of(const JedecChip& chip, uint32_t size, uint32_t offset) {
+    const uint32_t main = chip.sector_size;
+    if (main == 0) return 0;  // a row without sectors: the chip is one
+    if (chip.sectors == Sectors::UNIFORM) return offset / main;
+    // The boot sectors split one main sector: 8K, 4K, 4K, 16K words from its start.
+    const auto boot = [&](uint32_t within) -> uint32_t {
+        return within < main / 4 ? 0 : within < main * 3 / 8 ? 1 : within < main / 2 ? 2 : 3;
+    };
+    if (chip.sectors == Sectors::BOTTOM_BOOT)
+        return offset < main ? boot(offset) : 3 + offset / main;
+    const uint32_t mains = size / main - 1;
+    if (offset < mains * main) return offset / main;
+    // At the top the same sectors lie the other way round: 16K, 4K, 4K, 8K.
+    return mains + 3 - boot(size - 1 - offset);
 }
 
 // The row of that name, or nullptr.

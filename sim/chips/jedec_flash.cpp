@@ -15,6 +15,24 @@ constexpr uint8_t PROGRAM = 0xA0;
 constexpr uint8_t ERASE_SETUP = 0x80;
 constexpr uint8_t CHIP_ERASE = 0x10;
 constexpr uint8_t READ_RESET = 0xF0;
+// After the erase prefix (AA 55 80 AA 55): the commands the sheets list beside chip erase
+// that the model does not carry out.
+constexpr uint8_t SECTOR_ERASE = 0x30;        // at an address in the sector
+constexpr uint8_t BOOT_BLOCK_LOCKOUT = 0x40;  // Atmel, at C1
+constexpr uint8_t ID_ENTRY_SIX = 0x60;        // Winbond's six-cycle ID entry, at C1
+
+// A program or erase that meets only protected sectors shows its status this long, then
+// the chip reads its array again, the data unchanged (Am29F040B: "approximately 2 us"
+// for a program, "approximately 100 us" for an erase whose sectors are all protected).
+constexpr uint64_t PROTECTED_PROGRAM_NS = 2 * US;
+constexpr uint64_t PROTECTED_ERASE_NS = 100 * US;
+
+// Winbond's ID mode is entered and left only after this pause; the reads before it ends
+// still see the mode the chip was in.
+constexpr uint64_t WINBOND_ID_PAUSE_NS = 10 * US;
+// Winbond's boot block lockout byte (offsets 2 and 7FFF2 in ID mode): FE while the boot
+// blocks can still be programmed, FF once locked out.
+constexpr uint8_t WINBOND_NOT_LOCKED_OUT = 0xFE;
 
 }  // namespace
 
@@ -49,14 +67,29 @@ bool JedecFlash::early_part() const {
 }
 
 // Slow-erase takes the maximum of the part the chip is read as; --erase-time stands in
-// for its typical time.
+// for the whole typical time. The AMD-style sheets' erase times leave out the programming
+// of every byte to 00h that the chip does first: it is added, so that no simulated erase
+// is shorter than a real one.
 uint64_t JedecFlash::chip_erase_duration() const {
     const bool early = early_part();
-    if (faults_.slow_erase) return early ? chip_.early_erase_max_ns : chip_.erase_max_ns;
-    return chip_erase_ns_.value_or(early ? chip_.early_erase_typ_ns : chip_.erase_typ_ns);
+    const uint64_t preprogram = preprogram_ns(chip_, size());
+    if (faults_.slow_erase) {
+        return (early ? chip_.early_erase_max_ns : chip_.erase_max_ns) +
+               CHIP_PROGRAM_MAX_FACTOR * preprogram;
+    }
+    return chip_erase_ns_.value_or((early ? chip_.early_erase_typ_ns : chip_.erase_typ_ns) +
+                                   preprogram);
+}
+
+bool JedecFlash::guarded(uint32_t offset) const {
+    return chip_.family == Family::AMD && faults_.is_protected(sector_of(chip_, size(), offset));
 }
 
 void JedecFlash::finish() {
+    if (untouched_) {
+        algorithm_ = Algorithm::NONE;
+        return;
+    }
     if (fails_) {
         // The bits that can go to 0 have done so; a 1 asked of a 0 stays 0. A stuck byte
         // takes nothing.
@@ -74,7 +107,9 @@ void JedecFlash::finish() {
             array_[target_] = polled_;
             break;
         case Algorithm::ERASE:
-            std::fill(array_.begin(), array_.end(), 0xFF);
+            for (uint32_t offset = 0; offset < size(); ++offset) {
+                if (!guarded(offset)) array_[offset] = 0xFF;
+            }
             break;
         case Algorithm::PAGE:
             for (uint32_t i = 0; i < page_size(); ++i) {
@@ -98,12 +133,19 @@ void JedecFlash::start(Algorithm algorithm, uint64_t at, uint64_t duration) {
     algorithm_ = algorithm;
     autoselect_ = false;
     timed_out_ = false;
+    untouched_ = false;
     busy_until_ = end_of(at, duration);
 }
 
 void JedecFlash::start_program(uint32_t offset, uint8_t data) {
     target_ = offset;
     polled_ = data;
+    if (guarded(offset)) {
+        fails_ = false;
+        start(Algorithm::PROGRAM, now(), PROTECTED_PROGRAM_NS);
+        untouched_ = true;
+        return;
+    }
     // Programming only turns 1s into 0s.
     fails_ = faults_.stuck(offset) || (data & ~array_[offset]) != 0;
     const bool flagged = time_limit_flag(chip_.polling);
@@ -141,20 +183,36 @@ void JedecFlash::start_page(uint64_t at) {
     start(Algorithm::PAGE, at, chip_.program_typ_ns);
 }
 
-uint8_t JedecFlash::status() {
+// Protected sectors are left out of a chip erase; with every one protected there is
+// nothing to erase.
+void JedecFlash::start_chip_erase() {
+    bool any = false;
+    for (uint32_t offset = 0; offset < size() && !any; offset += KB)
+        any = !guarded(offset);
+    if (any) {
+        start(Algorithm::ERASE, now(), chip_erase_duration());
+        return;
+    }
+    fails_ = false;
+    start(Algorithm::ERASE, now(), PROTECTED_ERASE_NS);
+    untouched_ = true;
+}
+
+uint8_t JedecFlash::status(uint32_t offset) {
     uint8_t value = algorithm_ == Algorithm::ERASE ? 0x00 : (~polled_ & 0x80);
     if (chip_.polling != Polling::DQ7) {
-        toggle_ = !toggle_;
+        if (!same_cycle_) toggle_ = !toggle_;
         if (toggle_) value |= 0x40;
     }
     if (time_limit_flag(chip_.polling)) {
         if (timed_out_) value |= 0x20;
         if (algorithm_ == Algorithm::ERASE) value |= 0x08;  // the erase timer has run out
     }
-    // The second toggle bit moves with DQ6, during an erase only (every sector of a chip
-    // erase is being erased); the parts made before the B revisions have none.
+    // The second toggle bit moves with DQ6, during an erase only and in a sector being
+    // erased (a chip erase erases every one not protected); the parts made before the B
+    // revisions have none.
     if (chip_.polling == Polling::DQ7_DQ6_DQ5_DQ2 && !early_part() &&
-        algorithm_ == Algorithm::ERASE && toggle_) {
+        algorithm_ == Algorithm::ERASE && !untouched_ && !guarded(offset) && toggle_) {
         value |= 0x04;
     }
     return static_cast<uint8_t>(value);
@@ -167,14 +225,28 @@ uint8_t JedecFlash::identifier(uint32_t offset) const {
     const uint32_t index = (chip_.family == Family::MACRONIX ? offset >> 1 : offset) & 3;
     if (index == 0) return chip_.manufacturer;
     if (index == 1) return chip_.device;
-    return 0x00;  // sector protection: none
+    if (index == 2 && chip_.family == Family::WINBOND) return WINBOND_NOT_LOCKED_OUT;
+    if (index == 2 && guarded(offset)) return 0x01;  // the sector's protection
+    return 0x00;
+}
+
+void JedecFlash::set_autoselect(bool on) {
+    if (chip_.family == Family::WINBOND) {
+        id_mode_before_ = in_autoselect();
+        id_pause_until_ = now() + WINBOND_ID_PAUSE_NS;
+    }
+    autoselect_ = on;
+}
+
+bool JedecFlash::in_autoselect() const {
+    return now() < id_pause_until_ ? id_mode_before_ : autoselect_;
 }
 
 uint8_t JedecFlash::read(uint32_t offset) {
     settle();
     offset = wrap(offset);
-    if (algorithm_ != Algorithm::NONE) return status();
-    if (autoselect_) return identifier(offset);
+    if (algorithm_ != Algorithm::NONE) return status(offset);
+    if (in_autoselect()) return identifier(offset);
     return array_[offset];
 }
 
@@ -209,12 +281,21 @@ void JedecFlash::write(uint32_t offset, uint8_t data) {
     command_cycle(offset, data);
 }
 
+void JedecFlash::refuse_unmodelled(uint8_t data, bool at_c1) const {
+    const bool sectors = chip_.family == Family::AMD || chip_.family == Family::MACRONIX;
+    if (sectors && data == SECTOR_ERASE) throw UnmodelledCommand(chip_.name, "sector erase (30h)");
+    if (chip_.family == Family::ATMEL && data == BOOT_BLOCK_LOCKOUT && at_c1)
+        throw UnmodelledCommand(chip_.name, "boot block lockout (40h)");
+}
+
 // The command state machine in one place, as the data sheets draw it: each state's
 // branches are simple, there are just many states.
 // NOLINTNEXTLINE(readability-function-cognitive-complexity)
 void JedecFlash::command_cycle(uint32_t offset, uint8_t data) {
     const bool a14 = early_part();
-    const uint32_t mask = a14 ? 0x7FFF : chip_.compare_mask;
+    const uint32_t mask = a14                                        ? 0x7FFF
+                          : chip_.lines_open && readings_.a10_unlock ? 0x7FF
+                                                                     : chip_.compare_mask;
     const uint32_t unlock1 = a14 ? 0x5555 : chip_.unlock1;
     const uint32_t unlock2 = a14 ? 0x2AAA : chip_.unlock2;
     const bool at_c1 = (offset & mask) == (unlock1 & mask);
@@ -236,11 +317,11 @@ void JedecFlash::command_cycle(uint32_t offset, uint8_t data) {
             if (!at_c1) break;
             step_ = Step::READY;
             if (data == AUTOSELECT) {
-                autoselect_ = true;
+                set_autoselect(true);
                 return;
             }
             if (data == READ_RESET) {  // the three-cycle reset (the Winbond ID exit)
-                autoselect_ = false;
+                set_autoselect(false);
                 return;
             }
             // In autoselect the chip takes the reset and autoselect commands only, unless
@@ -279,9 +360,15 @@ void JedecFlash::command_cycle(uint32_t offset, uint8_t data) {
             if (data == CHIP_ERASE && at_c1) {
                 step_ = Step::READY;
                 fails_ = faults_.erase_fail;
-                start(Algorithm::ERASE, now(), chip_erase_duration());
+                start_chip_erase();
                 return;
             }
+            if (data == ID_ENTRY_SIX && at_c1 && chip_.family == Family::WINBOND) {
+                step_ = Step::READY;
+                set_autoselect(true);
+                return;
+            }
+            refuse_unmodelled(data, at_c1);
             break;
         case Step::PAGE_LOAD:
             return;

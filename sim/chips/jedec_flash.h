@@ -49,12 +49,21 @@ class JedecFlash : public FlashChip {
     void finish();
     void invalid_cycle();
     void command_cycle(uint32_t offset, uint8_t data);
+    // Throws UnmodelledCommand for a last erase cycle the sheet defines but the model
+    // does not carry out.
+    void refuse_unmodelled(uint8_t data, bool at_c1) const;
     void start(Algorithm algorithm, uint64_t at, uint64_t duration);
     void start_program(uint32_t offset, uint8_t data);
     void load_page(uint32_t offset, uint8_t data);
     void start_page(uint64_t at);
-    uint8_t status();
+    uint8_t status(uint32_t offset);
     uint8_t identifier(uint32_t offset) const;
+    // In a sector the protected fault names.
+    bool guarded(uint32_t offset) const;
+    void start_chip_erase();
+    // Enters or leaves autoselect (Winbond's ID mode after its pause).
+    void set_autoselect(bool on);
+    bool in_autoselect() const;
     bool page_family() const;
     // Read as a part made before the B revisions (the amd-a14 reading).
     bool early_part() const;
@@ -64,10 +73,13 @@ class JedecFlash : public FlashChip {
     const JedecChip& chip_;
     Step step_ = Step::READY;
     bool autoselect_ = false;
+    bool id_mode_before_ = false;  // the mode shown until the Winbond's pause ends
+    uint64_t id_pause_until_ = 0;
     Algorithm algorithm_ = Algorithm::NONE;
     uint64_t busy_until_ = 0;
     bool fails_ = false;      // the running algorithm runs into its time limit
     bool timed_out_ = false;  // it did: status (DQ5 set) until F0
+    bool untouched_ = false;  // it met only protected sectors: it ends changing nothing
     bool toggle_ = false;
     uint8_t polled_ = 0;  // the data whose bit 7 reads complemented while busy
     uint32_t target_ = 0;

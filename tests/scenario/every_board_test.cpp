@@ -53,6 +53,8 @@ Fixture fixture_for(sim::Mapper mapper) {
             return {5, 2};
         case sim::Mapper::MBC2:
             return {3, 0};
+        case sim::Mapper::CAMERA:  // its 1 MB and sixteen RAM banks
+            return {5, 4};
         default:
             return {5, 3};
     }
@@ -61,7 +63,8 @@ Fixture fixture_for(sim::Mapper mapper) {
 // The bytes of battery RAM a fixture holds: the MBC2's 512 cells, else the header's size.
 std::size_t ram_bytes_of(const sim::Board& board) {
     if (board.mapper == sim::Mapper::MBC2) return 512;
-    return fixture_for(board.mapper).ram_code == 2 ? 0x2000 : 0x8000;
+    const uint8_t code = fixture_for(board.mapper).ram_code;
+    return code == 2 ? 0x2000 : code == 4 ? 0x20000 : 0x8000;
 }
 
 std::vector<uint8_t> pattern(std::size_t size, unsigned seed) {

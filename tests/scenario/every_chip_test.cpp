@@ -79,8 +79,11 @@ TEST_P(EveryChip, IsIdentifiedErasedProgrammedAndVerifiedAsTheProgramsRowSays) {
                  "-p", "game", "-v", "game"},
                 false, dir.path());
     const std::string shown = name + "\n" + run.out + run.err;
-    // The probes whose command cycles the chip hears: those strobed on its write enable.
-    const uint8_t heard = we == "wr" ? PROBE_WR | PROBE_NINTENDO : PROBE_AUDIO_IN | PROBE_MACRONIX;
+    // The probes whose command cycles the chip hears: those strobed on its write enable,
+    // the WR probe's 555/2AA only where the chip compares no line above A10.
+    const bool takes_555 = (0x555 & chip.compare_mask) == (chip.unlock1 & chip.compare_mask);
+    const uint8_t heard =
+        we == "wr" ? (takes_555 ? PROBE_WR : 0) | PROBE_NINTENDO : PROBE_AUDIO_IN | PROBE_MACRONIX;
 
     if (on_purpose) {
         EXPECT_EQ(run.status, 1) << shown;

@@ -80,6 +80,7 @@ const FaultRow ROWS[] = {
     {"never_ready_wr_program",  "--flash AM29F016B --we wr --fault never-ready --io-cycle 50000", "-e 1 -p game.gb", 1, "Cartridge erase failed!\n", "game.gb"},
     {"stuck_byte_program",      "--flash AM29F040 --fault stuck-byte:0x1234", "-p game.gb", 1, "failed !!!!\n", "game.gb"},
     {"stuck_byte_multicart",    "--flash AM29F080 --fault stuck-byte:0x1234", "-a game.gb -m game.gb", 1, "failed !!!!\n", "game.gb"},
+    {"protected_sector_program", "--flash AM29F040 --fault protected:0", "-p game.gb", 1, "failed !!!!\n", "game.gb"},
     {"empty_image_program",     "--flash AM29F040",            "-p empty.gb",        1, "File empty.gb is empty\n", "empty.gb"},
     {"empty_image_multicart",   "--flash AM29F080",            "-a empty.gb -m",     1, "File empty.gb is empty\n", "empty.gb"},
     {"pulled_during_program",   "--flash AM29F040 --fault pull-after:300000", "-p game.gb", 1, "failed !!!!\n", "game.gb"},

@@ -3,6 +3,7 @@
 // bytes that will not program, and chips that never finish or report a failure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "tests/scenario/flash_scenario.h"
@@ -28,12 +29,12 @@ TEST(FlashIdentify, EachChipOnItsProbe) {
          "Manufacturer  : AMD or TI\nDeviceType    : 29F040 with new programming mode\n"
          "Erasing GameBoy cartridge...ok\n"},
         {"MBM29F040", "vin", 0, 0, "Manufacturer  : Fujitsu\nDeviceType    : 29F040\n"},
-        {"M29F040", "wr", 0, 0,
-         "Manufacturer  : SGS-Thomson\nDeviceType    : 29F040 with new programming mode\n"},
+        // Their sheets write 5555/2AAA: the WR path's 555/2AA miss them (found under
+        // --other-reading a10-unlock: FlashFoundOnWr).
+        {"M29F040", "wr", 0, 1, "\nManufacturer (FF) not supported !\n"},
         {"AS29F040", "vin", 0, 0,
          "Manufacturer  : Alliance Semiconductor\nDeviceType    : 29F040\n"},
-        {"AT49F040T", "wr", 0, 0,
-         "Manufacturer  : Atmel\nDeviceType    : AT49F040T with new programming mode\n"},
+        {"AT49F040T", "wr", 0, 1, "\nManufacturer (FF) not supported !\n"},
         {"AM29F400B", "vin", 3, 0, "DeviceType    : 29F400B\nErasing GameBoy cartridge...ok\n"},
         {"W29C040", "vin", 0, 1,
          "Manufacturer  : Winbond\nDeviceType    : W29C040P\nNot supported by Vorpelt !\n"},
@@ -171,6 +172,31 @@ TEST(FlashFailingByte, ReportsWhereItHappened) {
         EXPECT_NE(read_line, "5a\n");
         EXPECT_EQ(read_line.find('\n'), read_line.size() - 1) << read_line;
     }
+}
+
+// A protected sector takes neither the erase nor the bytes: the program erases the rest,
+// then stops at the sector's first byte with its failure report, and the sector keeps
+// what it held.
+TEST(FlashProtectedSector, StopsTheProgramAtItsFirstByteAndKeepsItsData) {
+    TempDir dir;
+    const std::vector<uint8_t> rom = flash_test_rom(2, 48);  // 128 KB: sectors 0 and 1
+    write_bytes(dir.file("game.gb"), rom);
+    write_bytes(dir.file("flash.bin"), std::vector<uint8_t>(512 * KB, 0x00));
+    const SimRunResult run = run_sim({"--flash", "AM29F040", "--flash-image", "flash.bin",
+                                      "--fault", "protected:1", "--", "-p", "game"},
+                                     false, dir.path());
+    EXPECT_EQ(run.status, 1);
+    const std::string report =
+        "\b\b\bfailed !!!!\nMBC bank   : 0\nbank       : 4\naddress    : 4000\n";
+    EXPECT_NE(run.out.find("Erasing GameBoy cartridge...ok\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(report), std::string::npos) << run.out;
+    const std::vector<uint8_t> flash = read_bytes(dir.file("flash.bin"));
+    ASSERT_EQ(flash.size(), 512 * KB);
+    EXPECT_TRUE(std::equal(rom.begin(), rom.begin() + 64 * KB, flash.begin()));
+    EXPECT_TRUE(std::all_of(flash.begin() + 64 * KB, flash.begin() + 128 * KB,
+                            [](uint8_t b) { return b == 0x00; }));
+    EXPECT_TRUE(
+        std::all_of(flash.begin() + 128 * KB, flash.end(), [](uint8_t b) { return b == 0xFF; }));
 }
 
 struct StuckChipCase {

@@ -20,10 +20,12 @@ namespace {
 // run into the program's bound.)
 TEST(FlashFoundOnWr, OneNameChipsAreProgrammedOnWr) {
     const std::vector<std::vector<std::string>> command_lines{
-        {"--flash", "AM29F010", "--we", "wr", "--", "-p", "game"},
+        {"--flash", "AM29F100", "--we", "wr", "--", "-p", "game"},
         {"--flash", "AM29F080", "--we", "wr", "--", "-p", "game"},
         {"--flash", "AM29F200B", "--we", "wr", "--", "-p", "game"},
-        {"--flash", "AM29F010", "--we", "wr", "--", "-e", "1", "-p", "game"},
+        {"--flash", "AM29F100", "--we", "wr", "--", "-e", "1", "-p", "game"},
+        // Its sheet writes 5555/2AAA: it takes 555/2AA read the other way only.
+        {"--flash", "AM29F010", "--we", "wr", "--other-reading", "a10-unlock", "--", "-p", "game"},
     };
     const std::vector<uint8_t> image = flash_test_rom(0, 60);
     for (const std::vector<std::string>& args : command_lines) {
@@ -40,10 +42,32 @@ TEST(FlashFoundOnWr, OneNameChipsAreProgrammedOnWr) {
     }
 }
 
+// The chips whose sheets write their commands at 5555/2AAA: on WR the program's 555/2AA
+// do not reach them, and the last probe reads the array; read as comparing A0-A10 they
+// are found and programmed on WR.
+TEST(FlashFoundOnWr, ChipsComparingA0ToA14AreNotFoundUnlessReadTheOtherWay) {
+    for (const char* chip : {"AM29F010", "AT49F040", "M29F040", "MBM29F040", "AS29F040"}) {
+        for (const bool a10 : {false, true}) {
+            SCOPED_TRACE(std::string(chip) + (a10 ? " a10-unlock" : ""));
+            TempDir dir;
+            write_bytes(dir.file("game.gb"), flash_test_rom(0, 61));
+            std::vector<std::string> args{"--flash", chip, "--we", "wr"};
+            if (a10) args.insert(args.end(), {"--other-reading", "a10-unlock"});
+            args.insert(args.end(), {"--", "-p", "game"});
+            const SimRunResult run = run_sim(args, false, dir.path());
+            EXPECT_EQ(run.status, a10 ? 0 : 1) << run.out;
+            EXPECT_TRUE(ends_with(run.out, a10 ? "32768 bytes programmed !\n"
+                                               : "\nManufacturer (FF) not supported !\n"))
+                << run.out;
+        }
+    }
+}
+
 // The slowest chip erase the data sheets allow (512 s on the AM29F032B, 256 s on the
-// AM29F016B) still ends in "ok": the program's bound lies beyond both.
+// AM29F016B), after the whole chip is programmed to 00h at three times the typical 7 us
+// a byte (88 s and 44 s), still ends in "ok": the program's bound lies beyond both.
 TEST(FlashSlowErase, TheWorstCaseEraseIsStillOk) {
-    for (const auto& [chip, seconds] : {std::pair{"AM29F032B", 512.0}, {"AM29F016B", 256.0}}) {
+    for (const auto& [chip, seconds] : {std::pair{"AM29F032B", 600.08}, {"AM29F016B", 300.04}}) {
         TempDir dir;
         const SimRunResult run = run_sim({"--flash", chip, "--we", "wr", "--fault", "slow-erase",
                                           "--io-cycle", "50000", "--hw-time", "--", "-e", "1"},

@@ -111,7 +111,10 @@ TEST(FlashBuilder, EraseTimeOptionIsHowLongTheChipEraseRuns) {
         uint64_t busy_ns;
     };
     for (const Case& c :
-         {Case{3, false, 3'000'000}, Case{0, false, 0}, Case{3, true, 64'000'000'000}}) {
+         // slow-erase: the sheet's 64 s after the whole chip is programmed to 00h, at
+         // three times the typical 7 us a byte
+         {Case{3, false, 3'000'000}, Case{0, false, 0},
+          Case{3, true, 64'000'000'000 + 3 * 524'288 * uint64_t{7'000}}}) {
         SCOPED_TRACE(std::to_string(c.erase_ms) + (c.slow ? " slow-erase" : ""));
         SimOptions options = flash_options("AM29F040", sim::Strobe::WR);
         options.erase_ms = c.erase_ms;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include "sim/carts/flash_nintendo_cart.h"
 #include "sim/carts/flash_own_cart.h"
@@ -24,6 +25,47 @@ std::unique_ptr<sim::OwnFlashCart> own_cart(sim::SimClock& clock, const char* ch
         mapper, write_enable);
     fill_pattern(cart->chip());
     return cart;
+}
+
+// The toggle bits move on the edge that starts a read cycle (/RD or /CS asserted), as
+// on the chip; an interface that samples the data twice within one /RD low (two
+// nibbles) sees one status, not two halves of different ones.
+TEST(FlashCart, ToggleBitsMoveOnEachReadCycleNotOnEverySample) {
+    sim::SimClock clock;
+    sim::Connector connector;
+    auto cart = own_cart(clock, "AM29F016B", sim::FlashMapper::MBC1, Strobe::WR);
+    connector.insert(cart.get());
+    sim::CartLines lines;
+    const auto write = [&](uint16_t address, uint8_t data) {
+        lines.address = address;
+        lines.data = data;
+        lines.data_driven = true;
+        lines.wr = true;
+        connector.drive(lines);
+        lines.wr = false;
+        connector.drive(lines);
+        lines.data_driven = false;
+    };
+    for (const auto& [address, data] : {std::pair{0x555, 0xAA},
+                                        {0x2AA, 0x55},
+                                        {0x555, 0x80},
+                                        {0x555, 0xAA},
+                                        {0x2AA, 0x55},
+                                        {0x555, 0x10}})
+        write(uint16_t(address), uint8_t(data));
+    lines.address = 0x0000;
+    lines.rd = true;
+    connector.drive(lines);
+    const uint8_t first = connector.sample_data();
+    EXPECT_EQ(connector.sample_data(), first);  // the same cycle
+    lines.address = 0x0001;
+    connector.drive(lines);
+    EXPECT_EQ(connector.sample_data(), first);  // an address change is no new cycle
+    lines.rd = false;
+    connector.drive(lines);
+    lines.rd = true;
+    connector.drive(lines);
+    EXPECT_EQ(connector.sample_data() ^ first, 0x44);  // DQ6 and DQ2 moved, once
 }
 
 struct OffsetCase {

@@ -73,11 +73,13 @@ TEST(JedecFlash, EveryChipAnswersItsCodesAfterAutoselectUntilReset) {
         EXPECT_EQ(chip.flash.size(), c.bytes);
         unlock(chip.flash);
         write_cycles(chip.flash, {{0x5555, 0x90}});
+        chip.wait(10 * US);  // the Winbond's pause
         EXPECT_EQ(chip.flash.read(0), c.manufacturer);
         EXPECT_EQ(chip.flash.read(1), c.device);
         EXPECT_EQ(chip.flash.read(0), c.manufacturer);  // until told otherwise
         unlock(chip.flash);
         write_cycles(chip.flash, {{0x5555, 0xF0}});
+        chip.wait(10 * US);
         EXPECT_EQ(chip.flash.read(0), 0x3C);
         EXPECT_EQ(chip.flash.read(1), 0xC3);
     }
@@ -156,6 +158,14 @@ const SequenceCase SEQUENCE_CASES[] = {
      "AM29F040",
      {{0x555, 0xAA}, {0x2AA, 0x55}, {0x555, 0x90}, {0x555, 0xAA}, {0x2AA, 0x55}, {0x555, 0xF0}},
      false},
+    {"AT49F040 compares the A0-A14 its sheet writes",
+     "AT49F040",
+     {{0x555, 0xAA}, {0x2AA, 0x55}, {0x555, 0x90}},
+     false},
+    {"AT49F040 ignores A15 and up",
+     "AT49F040",
+     {{0x5555 | 0x70000, 0xAA}, {0x2AAA | 0x8000, 0x55}, {0x5555, 0x90}},
+     true},
     {"W29C040 compares A0-A14: 555/2AA miss",
      "W29C040",
      {{0x555, 0xAA}, {0x2AA, 0x55}, {0x555, 0x90}},
@@ -190,6 +200,7 @@ TEST(JedecFlash, CommandCyclesCompareTheirAddressLinesAndInvalidOnesReturnToArra
         chip.flash.array()[0] = 0x77;
         for (const Cycle& cycle : c.cycles)
             chip.flash.write(cycle.offset, cycle.data);
+        chip.wait(10 * US);  // the Winbond's pause
         EXPECT_EQ(chip.flash.read(0), c.identifies ? chip.flash.chip().manufacturer : 0x77);
     }
 }
@@ -211,6 +222,34 @@ TEST(JedecFlash, EarlyAmdReadingComparesA0ToA14) {
         EXPECT_EQ(chip.flash.read(0), short_addresses_unlock ? 0x01 : 0x77);
         write_cycles(chip.flash, {{0, 0xF0}, {0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x90}});
         EXPECT_EQ(chip.flash.read(0), 0x01);
+    }
+}
+
+// The chips whose sheets write 5555/2AAA without naming the lines compared: 555/2AA
+// miss them, unless read as comparing A0-A10; the chips whose sheets say A0-A14 (the
+// W29C040) or A0-A10 (the B revisions) are read one way only.
+TEST(JedecFlash, A10UnlockReadingLetsShortAddressesReachTheChipsThatLeaveItOpen) {
+    struct ShortCase {
+        const char* chip;
+        bool reached;      // by 555/2AA
+        bool reached_a10;  // by 555/2AA, read as A0-A10
+    };
+    for (const ShortCase& c :
+         {ShortCase{"AM29F010", false, true}, ShortCase{"AT49F010", false, true},
+          ShortCase{"AT49F040T", false, true}, ShortCase{"M29F040", false, true},
+          ShortCase{"MBM29F040", false, true}, ShortCase{"AS29F040", false, true},
+          ShortCase{"W29C040", false, false}, ShortCase{"AM29F040", true, true}}) {
+        for (const bool a10 : {false, true}) {
+            SCOPED_TRACE(std::string(c.chip) + (a10 ? " a10-unlock" : ""));
+            Chip chip(c.chip);
+            sim::OpenReadings readings;
+            readings.a10_unlock = a10;
+            chip.flash.set_readings(readings);
+            chip.flash.array()[0] = 0x77;
+            write_cycles(chip.flash, {{0x555, 0xAA}, {0x2AA, 0x55}, {0x555, 0x90}});
+            EXPECT_EQ(chip.flash.read(0),
+                      (a10 ? c.reached_a10 : c.reached) ? chip.flash.chip().manufacturer : 0x77);
+        }
     }
 }
 
@@ -289,13 +328,30 @@ struct EraseTimeCase {
     uint32_t c2 = 0x2AAA;
 };
 
-// The typical time by default, the maximum with slow-erase.
+// The AMD family's preprogramming: every byte to 00h at the typical byte time, three
+// times that at most.
+constexpr uint64_t preprogram(uint64_t bytes, uint64_t byte_ns) {
+    return bytes * byte_ns;
+}
+
+// The typical time by default, the maximum with slow-erase: the sheet's erase after the
+// preprogramming on the AMD family, the sheet's figure alone on the others.
 TEST(JedecFlash, ChipEraseReadsZeroOnDq7ThenEveryByteIsFF) {
+    constexpr uint64_t KB = 1024;
     for (const EraseTimeCase& c :
-         {EraseTimeCase{"AM29F040", 8 * S, 64 * S}, EraseTimeCase{"AM29F010", 1 * S, 15 * S},
-          EraseTimeCase{"M29F040", 2500 * MS, 64 * S}, EraseTimeCase{"AM29F016B", 32 * S, 256 * S},
-          EraseTimeCase{"AM29F032B", 64 * S, 512 * S}, EraseTimeCase{"AT49F010", 10 * S, 10 * S},
-          EraseTimeCase{"W29C040", 50 * MS, 50 * MS},
+         {EraseTimeCase{"AM29F040", 8 * S + preprogram(512 * KB, 7 * US),
+                        64 * S + preprogram(512 * KB, 21 * US)},
+          EraseTimeCase{"AM29F010", 1 * S + preprogram(128 * KB, 7 * US),
+                        15 * S + preprogram(128 * KB, 21 * US)},
+          EraseTimeCase{"M29F040", 2500 * MS + preprogram(512 * KB, 10 * US),
+                        64 * S + preprogram(512 * KB, 30 * US)},
+          EraseTimeCase{"AM29F016B", 32 * S + preprogram(2048 * KB, 7 * US),
+                        256 * S + preprogram(2048 * KB, 21 * US)},
+          EraseTimeCase{"AM29F032B", 64 * S + preprogram(4096 * KB, 7 * US),
+                        512 * S + preprogram(4096 * KB, 21 * US)},
+          EraseTimeCase{"AM29F400B", 11 * S + preprogram(256 * KB, 12 * US),
+                        88 * S + preprogram(256 * KB, 36 * US)},
+          EraseTimeCase{"AT49F010", 10 * S, 10 * S}, EraseTimeCase{"W29C040", 50 * MS, 50 * MS},
           EraseTimeCase{"MX29F1610", 2400 * MS, 20800 * MS, 0xAAAA, 0x5554}}) {
         for (const bool slow : {false, true}) {
             SCOPED_TRACE(std::string(c.chip) + (slow ? " slow-erase" : ""));
@@ -317,13 +373,45 @@ TEST(JedecFlash, ChipEraseReadsZeroOnDq7ThenEveryByteIsFF) {
     }
 }
 
-TEST(JedecFlash, IncompleteEraseSequenceErasesNothing) {
-    Chip chip("AM29F040");
-    chip.flash.array()[5] = 0x12;
-    unlock(chip.flash);
-    write_cycles(chip.flash, {{0x5555, 0x80}, {0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x30}});
-    chip.wait(10 * S);
-    EXPECT_EQ(chip.flash.read(5), 0x12);
+// The erase prefix ended by a byte the sheet does not define erases nothing; one the
+// sheet defines and the model does not carry out ends the run by its name rather than
+// pass as done or as ignored.
+TEST(JedecFlash, EraseCommandsTheModelLacksEndTheRunByName) {
+    struct LastCycleCase {
+        const char* chip;
+        Cycle last;
+        const char* unmodelled;  // nullptr: ignored as the sheet ignores it
+    };
+    for (const LastCycleCase& c :
+         {LastCycleCase{"AM29F040", {0x5555, 0x50}, nullptr},
+          LastCycleCase{"AM29F040", {0x10000, 0x30}, "sector erase (30h)"},
+          LastCycleCase{"AM29F400B", {0x0, 0x30}, "sector erase (30h)"},
+          LastCycleCase{"M29F040", {0x70000, 0x30}, "sector erase (30h)"},
+          LastCycleCase{"AT49F040", {0x5555, 0x40}, "boot block lockout (40h)"},
+          LastCycleCase{"AT49F040", {0x5555, 0x30}, nullptr},
+          LastCycleCase{"W29C040", {0x5555, 0x30}, nullptr}}) {
+        SCOPED_TRACE(std::string(c.chip) + " " + std::to_string(c.last.data));
+        Chip chip(c.chip);
+        chip.flash.array()[5] = 0x12;
+        unlock(chip.flash);
+        write_cycles(chip.flash, {{0x5555, 0x80}});
+        unlock(chip.flash);
+        if (c.unmodelled == nullptr) {
+            chip.flash.write(c.last.offset, c.last.data);
+            chip.wait(10 * S);
+            EXPECT_EQ(chip.flash.read(5), 0x12);
+            continue;
+        }
+        try {
+            chip.flash.write(c.last.offset, c.last.data);
+            ADD_FAILURE() << "taken without a word";
+        } catch (const sim::UnmodelledCommand& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("the ") + c.chip + " was given the " +
+                                                 c.unmodelled + " command"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
 }
 
 TEST(JedecFlash, FaultsShowInThePollingBits) {
@@ -344,7 +432,7 @@ TEST(JedecFlash, FaultsShowInThePollingBits) {
         Chip chip("AM29F040", erase_failing());
         chip.flash.array()[0] = 0x00;
         chip_erase(chip.flash);
-        chip.wait(8 * S);
+        chip.wait(8 * S + preprogram(512 * 1024, 7 * US));
         EXPECT_EQ(chip.flash.read(0) & 0xA0, 0x20);
         chip.flash.write(0, 0xF0);
         EXPECT_EQ(chip.flash.read(0), 0x00);
@@ -356,6 +444,101 @@ TEST(JedecFlash, FaultsShowInThePollingBits) {
         chip.wait(1000 * S);
         chip.flash.write(0, 0xF0);
         EXPECT_EQ(chip.flash.read(0x40) & 0xA0, 0x80);
+    }
+}
+
+// The W29C040's ID mode: entered by the three cycles or the six, each only after the
+// sheet's 10 us pause, left the same way; its boot block lockout bytes read FE.
+TEST(JedecFlash, WinbondIdModeFollowsItsPauseAndShowsItsLockoutBytes) {
+    const std::initializer_list<Cycle> three{{0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x90}};
+    const std::initializer_list<Cycle> six{{0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x80},
+                                           {0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0x60}};
+    for (const auto& entry : {three, six}) {
+        SCOPED_TRACE(entry.size());
+        Chip chip("W29C040");
+        chip.flash.array()[0] = 0x3C;
+        chip.flash.array()[2] = 0x00;
+        chip.flash.array()[0x7FFF2] = 0x00;
+        write_cycles(chip.flash, entry);
+        chip.wait(10 * US - 1);
+        EXPECT_EQ(chip.flash.read(0), 0x3C);  // not yet in ID mode
+        chip.wait(1);
+        EXPECT_EQ(chip.flash.read(0), 0xDA);
+        EXPECT_EQ(chip.flash.read(1), 0x46);
+        EXPECT_EQ(chip.flash.read(2), 0xFE);
+        EXPECT_EQ(chip.flash.read(0x7FFF2), 0xFE);
+        write_cycles(chip.flash, {{0x5555, 0xAA}, {0x2AAA, 0x55}, {0x5555, 0xF0}});
+        chip.wait(10 * US - 1);
+        EXPECT_EQ(chip.flash.read(0), 0xDA);  // still in ID mode
+        chip.wait(1);
+        EXPECT_EQ(chip.flash.read(0), 0x3C);
+        EXPECT_EQ(chip.flash.read(2), 0x00);
+    }
+}
+
+// A protected sector: a program there shows its status for 2 us and an erase that meets
+// only protected sectors for 100 us, then the array reads again, unchanged; a chip erase
+// leaves protected sectors out; autoselect shows the protection at offset 2 of a sector.
+TEST(JedecFlash, ProtectedSectorsTakeNeitherProgramNorErase) {
+    FlashFaults faults;
+    faults.protected_sectors = {1};
+    Chip chip("AM29F040", faults);
+    std::fill(chip.flash.array().begin(), chip.flash.array().end(), 0x00);
+    program(chip.flash, 0x10000, 0xFF);
+    chip.wait(2 * US - 1);
+    const uint8_t first = chip.flash.read(0x10000);
+    EXPECT_EQ(first & 0x80, 0x00);  // DQ7 the complement of FF's bit 7
+    EXPECT_NE((first ^ chip.flash.read(0x10000)) & 0x40, 0);
+    chip.wait(1);
+    EXPECT_EQ(chip.flash.read(0x10000), 0x00);
+
+    chip_erase(chip.flash);
+    // DQ2 moves in the sectors being erased only; DQ6 in every one.
+    EXPECT_EQ((chip.flash.read(0x10000) ^ chip.flash.read(0x10000)) & 0x44, 0x40);
+    EXPECT_EQ((chip.flash.read(0) ^ chip.flash.read(0)) & 0x44, 0x44);
+    chip.wait(8 * S + preprogram(512 * 1024, 7 * US));
+    EXPECT_EQ(chip.flash.read(0xFFFF), 0xFF);
+    EXPECT_EQ(chip.flash.read(0x10000), 0x00);
+    EXPECT_EQ(chip.flash.read(0x1FFFF), 0x00);
+    EXPECT_EQ(chip.flash.read(0x20000), 0xFF);
+
+    unlock(chip.flash);
+    write_cycles(chip.flash, {{0x5555, 0x90}});
+    EXPECT_EQ(chip.flash.read(0x00002), 0x00);
+    EXPECT_EQ(chip.flash.read(0x10002), 0x01);
+    chip.flash.write(0, 0xF0);
+
+    faults.protected_sectors = {0, 1, 2, 3, 4, 5, 6, 7};
+    Chip all("AM29F040", faults);
+    all.flash.array()[0] = 0x12;
+    chip_erase(all.flash);
+    all.wait(100 * US - 1);
+    EXPECT_EQ(all.flash.read(0) & 0x80, 0x00);
+    all.wait(1);
+    EXPECT_EQ(all.flash.read(0), 0x12);
+}
+
+// Boot-sector chips: 8K, 4K, 4K and 16K words at the bottom (B) or, the other way round,
+// at the top (T), main sectors of 32K words elsewhere.
+TEST(JedecFlash, SectorsLieWhereTheSheetsDrawThem) {
+    struct SectorCase {
+        const char* chip;
+        uint32_t offset;
+        uint32_t sector;
+    };
+    for (const SectorCase& c :
+         {SectorCase{"AM29F040", 0xFFFF, 0}, SectorCase{"AM29F040", 0x70000, 7},
+          SectorCase{"AM29F010", 0x4000, 1}, SectorCase{"AM29F400B", 0x1FFF, 0},
+          SectorCase{"AM29F400B", 0x2000, 1}, SectorCase{"AM29F400B", 0x3000, 2},
+          SectorCase{"AM29F400B", 0x4000, 3}, SectorCase{"AM29F400B", 0x8000, 4},
+          SectorCase{"AM29F400B", 0x3FFFF, 10}, SectorCase{"AM29F400T", 0x37FFF, 6},
+          SectorCase{"AM29F400T", 0x38000, 7}, SectorCase{"AM29F400T", 0x3C000, 8},
+          SectorCase{"AM29F400T", 0x3D000, 9}, SectorCase{"AM29F400T", 0x3E000, 10},
+          SectorCase{"AM29F400T", 0x3FFFF, 10}, SectorCase{"AM29F200B", 0x1FFFF, 6},
+          SectorCase{"AM29F100", 0xFFFF, 4}}) {
+        SCOPED_TRACE(std::string(c.chip) + " " + std::to_string(c.offset));
+        const sim::JedecChip& chip = *sim::find_jedec_chip(c.chip);
+        EXPECT_EQ(sim::sector_of(chip, chip.size, c.offset), c.sector);
     }
 }
 
@@ -378,9 +561,10 @@ TEST(JedecFlash, WinbondPageWriteReplacesTheWholePage) {
     EXPECT_EQ(chip.flash.read(0x2FF), 0x00);  // another page: not taken
 }
 
-// DQ2 toggles on every read during an erase on the parts that have it, as DQ6 does; the
-// parts before the B revisions (the amd-a14 reading) and the chips without it never move
-// it. That reading also gives the early Am29F040's erase times.
+// DQ2 toggles on every read cycle during an erase on the parts that have it (those whose
+// sheets list erase suspend), as DQ6 does; the parts before the B revisions (the amd-a14
+// reading) and the chips without it never move it. That reading also gives the early Am29F040's
+// erase times.
 TEST(JedecFlash, SecondToggleBitMovesDuringAnEraseOnly) {
     struct Dq2Case {
         const char* chip;
@@ -389,9 +573,15 @@ TEST(JedecFlash, SecondToggleBitMovesDuringAnEraseOnly) {
         uint64_t erase_ns;
     };
     for (const Dq2Case& c :
-         {Dq2Case{"AM29F040", false, true, 8 * S}, Dq2Case{"AM29F040", true, false, 14 * S},
-          Dq2Case{"MBM29F040", false, true, 8 * S}, Dq2Case{"AS29F040", false, false, 8 * S},
-          Dq2Case{"M29F040", false, false, 2500 * MS}}) {
+         {Dq2Case{"AM29F040", false, true, 8 * S + preprogram(512 * 1024, 7 * US)},
+          Dq2Case{"AM29F040", true, false, 14 * S + preprogram(512 * 1024, 7 * US)},
+          Dq2Case{"MBM29F040", false, true, 8 * S + preprogram(512 * 1024, 7 * US)},
+          Dq2Case{"AS29F040", false, false, 8 * S + preprogram(512 * 1024, 7 * US)},
+          Dq2Case{"M29F040", false, false, 2500 * MS + preprogram(512 * 1024, 10 * US)},
+          Dq2Case{"AM29F016B", false, true, 32 * S + preprogram(2048 * 1024, 7 * US)},
+          Dq2Case{"AM29F400B", false, true, 11 * S + preprogram(256 * 1024, 12 * US)},
+          Dq2Case{"AM29F010", false, true, 1 * S + preprogram(128 * 1024, 7 * US)},
+          Dq2Case{"AM29F100", false, false, 5 * S + preprogram(64 * 1024, 12 * US)}}) {
         SCOPED_TRACE(std::string(c.chip) + (c.early ? " early" : ""));
         Chip chip(c.chip);
         sim::OpenReadings readings;

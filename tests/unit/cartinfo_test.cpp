@@ -141,8 +141,8 @@ TEST(AnalyzeHeader, SpecialTypesArePrintedByNameAndRewrittenWithoutAClock) {
     const TypeCase cases[] = {
         {0xFC, "Cartridge type: 252(Pocket Camera)\n", 0x13, MBC_3, SAVE_MBC3},
         {0xFD, "Cartridge type: 253(Bandai TAMA5)\n", 0x13, MBC_3, SAVE_MBC3},
-        {0xFE, "Cartridge type: 254(ROM+HuC3)\n", 0x03, MBC_1, SAVE_MBC1},
-        {0xFF, "Cartridge type: 255(ROM+HuC1+SRAM(Battery))\n", 0x03, MBC_1, SAVE_MBC1},
+        {0xFE, "Cartridge type: 254(ROM+HuC3)\n", 0x13, MBC_3, SAVE_MBC3},
+        {0xFF, "Cartridge type: 255(ROM+HuC1+SRAM(Battery))\n", 0x13, MBC_3, SAVE_MBC3},
         // Unassigned codes, inside and beyond the table: no controller, no battery.
         {0x04, "Cartridge type: 4(UNKNOWN)\n", 0x04, MBC_NONE, SAVE_NONE},
         {0x1F, "Cartridge type: 31(UNKNOWN)\n", 0x1F, MBC_NONE, SAVE_NONE},

@@ -70,6 +70,9 @@ INSTANTIATE_TEST_SUITE_P(Status, ChipErase, ::testing::ValuesIn(erase_cases),
 // The bound is the slowest chip erase of the chip table, either reading, and a quarter
 // more: a row that changes its maximum changes the bound with it, or the build stops.
 static_assert(uint64_t{CHIP_ERASE_LIMIT_MS} * 1000000u == sim::longest_chip_erase_ns() / 4 * 5);
+// The simulated chips' slowest erase, with the programming to 00h that comes first,
+// still ends inside it.
+static_assert(uint64_t{CHIP_ERASE_LIMIT_MS} * 1000000u > sim::slowest_modelled_chip_erase_ns());
 // A byte or a page is waited for past the slowest chip's maximum too.
 static_assert(std::ranges::all_of(sim::JEDEC_CHIPS, [](const sim::JedecChip& chip) {
     return chip.program_max_ns < uint64_t{WRITE_LIMIT_MS} * 1000000u;
