@@ -28,6 +28,8 @@ BUILD_TARGET ?=
 CCACHE_FLAGS = $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 export CCACHE_BASEDIR = $(CURDIR)
 export CCACHE_NOHASHDIR = true
+# The compiler is known by its contents, not its time: the clean system's is the same one.
+export CCACHE_COMPILERCHECK = content
 
 .PHONY: all demo test test-fast build build-san build-fuzz build-i386 fuzz tidy bench clean format \
         format-check install package package-i386 packages-demo packages-test packages-i386 \
@@ -132,8 +134,11 @@ system-test: packages-test
 CHROOT_CACHE ?= /var/cache/vorpelt/chroot
 # debootstrap and chroot need root: a user who may use sudo is asked for it.
 AS_ROOT = $(if $(filter 0,$(shell id -u)),,sudo)
+# Root's own runs compile the clean system's plain tree through the machine's ccache, which
+# the test command's plain tree fills (a user's cache is not given to root's writes).
+MACHINE_CCACHE = $(if $(AS_ROOT),,$(shell ccache -k cache_dir 2>/dev/null))
 system-test-chroot:
-	$(AS_ROOT) env JOBS=$(JOBS) tests/system/chroot/run $(BUILD)/chroot $(CHROOT_CACHE)
+	$(AS_ROOT) env JOBS=$(JOBS) tests/system/chroot/run $(BUILD)/chroot $(CHROOT_CACHE) $(MACHINE_CCACHE)
 
 # The source package in debian/ in a clean Debian 12 (as root): built with its tests,
 # lintian, autopkgtest, the same package as `make package`, and built again the same.

@@ -8,6 +8,13 @@ if(VORPELT_GUI AND NOT VORPELT_STATIC AND NOT VORPELT_I386)
   if(NOT Qt6_FOUND AND VORPELT_TESTS AND VORPELT_WERROR)
     message(FATAL_ERROR "vorpelt-gui needs qt6-base-dev and qt6-svg-dev")
   endif()
+  # The window's translations are built with lrelease (qt6-l10n-tools); a tree that tests
+  # them checks them with lupdate too.
+  find_program(VORPELT_LRELEASE NAMES lrelease HINTS /usr/lib/qt6/bin)
+  find_program(VORPELT_LUPDATE NAMES lupdate HINTS /usr/lib/qt6/bin)
+  if(Qt6_FOUND AND VORPELT_TESTS AND VORPELT_WERROR AND NOT (VORPELT_LRELEASE AND VORPELT_LUPDATE))
+    message(FATAL_ERROR "vorpelt-gui's translations need qt6-l10n-tools")
+  endif()
   if(Qt6_FOUND)
     set(VORPELT_GUI_BUILT TRUE)
   else()
@@ -22,10 +29,39 @@ if(VORPELT_GUI_BUILT)
   set_target_properties(vorpelt_gui PROPERTIES AUTOMOC ON)
   target_include_directories(vorpelt_gui PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(vorpelt_gui PUBLIC vorpelt_cartinfo vorpelt_saves Qt6::Widgets Qt6::SvgWidgets)
-  # The line test's timing diagrams travel inside the program.
-  file(GLOB gui_waveforms CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/waveforms/*.svg)
-  qt_add_resources(vorpelt_gui waveforms PREFIX /waveforms BASE ${CMAKE_SOURCE_DIR}/docs/waveforms
-                   FILES ${gui_waveforms})
+
+  # The translations travel inside the program; without lrelease the window speaks
+  # English only.
+  file(GLOB gui_ts_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/gui/translations/*.ts)
+  if(VORPELT_LRELEASE)
+    set(gui_qm_files "")
+    foreach(ts ${gui_ts_files})
+      get_filename_component(qm_name ${ts} NAME_WE)
+      set(qm ${CMAKE_BINARY_DIR}/translations/${qm_name}.qm)
+      add_custom_command(
+        OUTPUT ${qm}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/translations
+        COMMAND ${VORPELT_LRELEASE} -silent ${ts} -qm ${qm}
+        DEPENDS ${ts}
+        VERBATIM)
+      list(APPEND gui_qm_files ${qm})
+    endforeach()
+    set_source_files_properties(${gui_qm_files} PROPERTIES GENERATED TRUE)
+    qt_add_resources(vorpelt_gui translations PREFIX /translations
+                     BASE ${CMAKE_BINARY_DIR}/translations FILES ${gui_qm_files})
+  else()
+    message(STATUS "lrelease not found: vorpelt-gui is built without its translations")
+  endif()
+  # `cmake --build B --target vorpelt_gui_lupdate` brings the .ts files up to date with
+  # the sources; the test of the translations fails until then.
+  if(VORPELT_LUPDATE)
+    add_custom_target(
+      vorpelt_gui_lupdate
+      COMMAND ${VORPELT_LUPDATE} -silent -locations none -no-obsolete -I ${CMAKE_SOURCE_DIR}
+              ${CMAKE_SOURCE_DIR}/gui
+              -ts ${gui_ts_files}
+      VERBATIM)
+  endif()
 
   add_executable(vorpelt-gui gui/main.cpp)
   target_link_libraries(vorpelt-gui PRIVATE vorpelt_gui)

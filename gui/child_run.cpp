@@ -11,12 +11,37 @@
 #include <cstring>
 
 namespace vorpelt::gui {
+namespace {
+
+// In the child between fork and exec: only calls that are safe there.
+void reset_signals() {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    for (int signal = 1; signal < NSIG; ++signal) {
+        if (signal != SIGKILL && signal != SIGSTOP) sigaction(signal, &action, nullptr);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+}  // namespace
 
 ChildRun::ChildRun(QObject* parent) : QObject(parent) {
     process_.setProcessChannelMode(QProcess::MergedChannels);
     connect(&process_, &QProcess::readyReadStandardOutput, this,
             [this] { emit text(process_.readAllStandardOutput()); });
     connect(&process_, &QProcess::finished, this, &ChildRun::on_finished);
+    connect(&process_, &QProcess::started, this, [this] {
+        if (!keys_wanted_) process_.closeWriteChannel();
+    });
+    connect(&process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;
+        error_ = process_.errorString();
+        close_channel();
+        emit failed_to_start(error_);
+    });
 }
 
 ChildRun::~ChildRun() {
@@ -38,14 +63,15 @@ bool ChildRun::running() const {
 bool ChildRun::start(const CommandLine& line, const QString& folder, bool keys_wanted) {
     error_.clear();
     if (running()) {
-        error_ = "a program is still running";
+        error_ = tr("a program is still running");
         return false;
     }
     // Both ends are closed on exec; only the child's copy of the writing end is kept
     // open, so that the channel ends when the program does.
     std::array<int, 2> ends{-1, -1};
     if (pipe2(ends.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
-        error_ = QString("cannot make the progress channel: %1").arg(std::strerror(errno));
+        error_ = tr("cannot make the progress channel: %1")
+                     .arg(QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     const int write_end = ends[1];
@@ -57,18 +83,23 @@ bool ChildRun::start(const CommandLine& line, const QString& folder, bool keys_w
     environment.insert("VORPELT_PROGRESS_FD", QString::number(write_end));
     process_.setProcessEnvironment(environment);
     process_.setWorkingDirectory(folder);
-    process_.setChildProcessModifier([write_end] { fcntl(write_end, F_SETFD, 0); });
+    process_.setChildProcessModifier([write_end] {
+        fcntl(write_end, F_SETFD, 0);
+        // A window started with SIGINT ignored (a launcher's "&") must not hand that on:
+        // the programs keep an ignored stop signal ignored, and Cancel would do nothing.
+        reset_signals();
+    });
     process_.setProgram(line.program);
     process_.setArguments(line.arguments);
+    keys_wanted_ = keys_wanted;
+    // The child is forked by now; whether it runs is told by started() or errorOccurred().
     process_.start(QIODevice::ReadWrite);
-    const bool started = process_.waitForStarted(10000);
     close(write_end);
-    if (!started) {
+    if (process_.state() == QProcess::NotRunning) {
         error_ = process_.errorString();
         close_channel();
         return false;
     }
-    if (!keys_wanted) process_.closeWriteChannel();
     notifier_ = std::make_unique<QSocketNotifier>(channel_fd_, QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, &ChildRun::read_channel);
     return true;

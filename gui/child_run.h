@@ -22,8 +22,9 @@ class ChildRun : public QObject {
     ChildRun(const ChildRun&) = delete;
     ChildRun& operator=(const ChildRun&) = delete;
 
-    // False, with the reason in error(), when the program could not be started.
-    // keys_wanted keeps the program's standard input open for send_key().
+    // False, with the reason in error(), when the program could not be started at once;
+    // one that cannot be run is told later by failed_to_start(). keys_wanted keeps the
+    // program's standard input open for send_key().
     bool start(const CommandLine& line, const QString& folder, bool keys_wanted);
     QString error() const { return error_; }
     bool running() const;
@@ -35,6 +36,7 @@ class ChildRun : public QObject {
     void event(const vorpelt::gui::ProgressEvent& event);
     // status is the exit status, or -1 where a signal ended the program.
     void finished(int status);
+    void failed_to_start(const QString& reason);
 
   private:
     void read_channel();
@@ -46,6 +48,7 @@ class ChildRun : public QObject {
     std::unique_ptr<QSocketNotifier> notifier_;
     LineSplitter lines_;
     QString error_;
+    bool keys_wanted_ = false;
 };
 
 }  // namespace vorpelt::gui

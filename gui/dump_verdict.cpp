@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "gui/dump_verdict.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -8,30 +9,34 @@
 namespace vorpelt::gui {
 namespace {
 
+struct DumpTexts {
+    Q_DECLARE_TR_FUNCTIONS(DumpVerdict)
+};
+
 QStringList findings(const QJsonObject& report) {
     QStringList lines;
-    const auto checksum = [&](const char* key, const char* name) {
+    const auto checksum = [&](const char* key, const QString& wrong) {
         const QJsonObject sum = report.value(key).toObject();
         if (!sum.value("ok").toBool()) {
-            lines << QString("%1 checksum wrong: %2 in the header, %3 computed")
-                         .arg(name)
-                         .arg(sum.value("stored").toInt())
-                         .arg(sum.value("computed").toInt());
+            lines << wrong.arg(sum.value("stored").toInt()).arg(sum.value("computed").toInt());
         }
     };
-    checksum("header_checksum", "Header");
-    checksum("global_checksum", "Global");
+    checksum("header_checksum",
+             DumpTexts::tr("Header checksum wrong: %1 in the header, %2 computed"));
+    checksum("global_checksum",
+             DumpTexts::tr("Global checksum wrong: %1 in the header, %2 computed"));
     const QString size = report.value("size").toObject().value("verdict").toString();
-    if (size == "padded" || size == "cut") lines << "File length " + size + " against the header";
+    if (size == "padded") lines << DumpTexts::tr("File length padded against the header");
+    if (size == "cut") lines << DumpTexts::tr("File length cut against the header");
     return lines;
 }
 
 QString database_line(const QJsonObject& database) {
     const QString verdict = database.value("verdict").toString();
     const QString name = database.value("name").toString();
-    if (verdict == "good") return "Good dump: " + name;
-    if (verdict == "bad") return "Bad dump, closest: " + name;
-    return "Not in the database";
+    if (verdict == "good") return DumpTexts::tr("Good dump: %1").arg(name);
+    if (verdict == "bad") return DumpTexts::tr("Bad dump, closest: %1").arg(name);
+    return DumpTexts::tr("Not in the database");
 }
 
 }  // namespace
@@ -49,7 +54,7 @@ DumpVerdict dump_verdict(const QByteArray& json_report) {
     const QJsonDocument document = QJsonDocument::fromJson(json_report);
     const QJsonArray reports = document.array();
     if (reports.isEmpty() || !reports.first().isObject())
-        return {false, "vorpelt-check gave no report on the file"};
+        return {false, DumpTexts::tr("vorpelt-check gave no report on the file"), {}};
     const QJsonObject report = reports.first().toObject();
     DumpVerdict verdict;
     verdict.good = report.value("good").toBool();
@@ -57,16 +62,18 @@ DumpVerdict dump_verdict(const QByteArray& json_report) {
     const QJsonValue database = report.value("database");
     if (database.isObject()) {
         lines << database_line(database.toObject());
+        if (verdict.good) verdict.name = database.toObject().value("name").toString();
         for (const auto& d : database.toObject().value("differences").toArray()) {
             const QJsonObject difference = d.toObject();
-            lines << QString("%1 %2, database %3")
+            lines << DumpTexts::tr("%1 %2, database %3")
                          .arg(difference.value("field").toString(),
                               difference.value("file").toString(),
                               difference.value("database").toString());
         }
     } else {
-        lines << (verdict.good ? "Checksums and length hold (no dump database is set)"
-                               : "Not a good dump");
+        lines << (verdict.good
+                      ? DumpTexts::tr("Checksums and length hold (no dump database is set)")
+                      : DumpTexts::tr("Not a good dump"));
     }
     lines << findings(report);
     verdict.text = lines.join('\n');

@@ -11,6 +11,7 @@ namespace vorpelt::gui {
 struct DumpVerdict {
     bool good = false;
     QString text;  // one line for the window, then a line per finding
+    QString name;  // the database's name for a good dump
 };
 
 QStringList check_arguments(const QStringList& dat_files, const QString& rom_file);

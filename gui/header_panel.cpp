@@ -7,6 +7,7 @@
 #include <span>
 
 #include "cartinfo/logo_picture.h"
+#include "gui/cartridge_text.h"
 
 namespace vorpelt::gui {
 namespace {
@@ -15,9 +16,9 @@ const QColor SCREEN(0xC4, 0xCF, 0xA1);
 const QColor DOT(0x2B, 0x3A, 0x24);
 
 QString size_text(qint64 bytes) {
-    if (bytes == 0) return "none";
-    if (bytes % (1024 * 1024) == 0) return QString("%1 MB").arg(bytes / (1024 * 1024));
-    return QString("%1 KB").arg(static_cast<double>(bytes) / 1024.0, 0, 'g', 4);
+    if (bytes == 0) return HeaderPanel::tr("none");
+    if (bytes % (1024 * 1024) == 0) return HeaderPanel::tr("%1 MB").arg(bytes / (1024 * 1024));
+    return HeaderPanel::tr("%1 KB").arg(static_cast<double>(bytes) / 1024.0, 0, 'g', 4);
 }
 
 QString row(const QString& label, const QString& value) {
@@ -34,7 +35,7 @@ QString clock_text(const QJsonObject& clock) {
 }
 
 QString check_text(bool ok) {
-    return ok ? "ok" : "wrong";
+    return ok ? HeaderPanel::tr("ok") : HeaderPanel::tr("wrong");
 }
 
 }  // namespace
@@ -56,7 +57,7 @@ QImage logo_image(const QByteArray& logo_bytes, int scale) {
     return image;
 }
 
-HeaderPanel::HeaderPanel(QWidget* parent) : QGroupBox("Cartridge header", parent) {
+HeaderPanel::HeaderPanel(QWidget* parent) : QGroupBox(tr("Cartridge header"), parent) {
     auto* layout = new QVBoxLayout(this);
     logo_ = new QLabel(this);
     logo_->setAlignment(Qt::AlignCenter);
@@ -75,31 +76,32 @@ HeaderPanel::HeaderPanel(QWidget* parent) : QGroupBox("Cartridge header", parent
 void HeaderPanel::clear_header() {
     has_header_ = false;
     header_ = {};
-    setTitle("Cartridge header");
+    setTitle(tr("Cartridge header"));
     logo_->setPixmap(QPixmap::fromImage(logo_image({}, 5)));
-    logo_verdict_->setText("No header read yet");
-    fields_->setText("Read the header to see the cartridge.");
+    logo_verdict_->setText(tr("No header read yet"));
+    fields_->setText(tr("Read the header to see the cartridge."));
 }
 
 void HeaderPanel::show_header(const CartHeaderInfo& h) {
     header_ = h;
     has_header_ = true;
-    setTitle(h.source == "file" ? "Header of " + QFileInfo(h.file).fileName() : "Cartridge header");
+    setTitle(h.source == "file" ? tr("Header of %1").arg(QFileInfo(h.file).fileName())
+                                : tr("Cartridge header"));
     logo_->setPixmap(QPixmap::fromImage(logo_image(h.logo, 5)));
-    logo_verdict_->setText(h.logo_ok ? "The Nintendo logo: right"
-                                     : "Not the Nintendo logo: a console will not start it");
+    logo_verdict_->setText(h.logo_ok ? tr("The Nintendo logo: right")
+                                     : tr("Not the Nintendo logo: a console will not start it"));
     QString html = "<table cellspacing='2'>";
-    html += row("Title", h.title.isEmpty() ? "(none)" : h.title);
-    html += row("Licensee", h.licensee);
-    html += row("Colour", h.cgb.isEmpty() ? "no" : h.cgb);
-    html += row("Super Game Boy", h.sgb ? "yes" : "no");
-    html += row("Type", QString("%1 (%2)").arg(h.type_code).arg(h.type));
-    html += row("ROM", QString("%1 (code %2)").arg(size_text(h.rom_bytes)).arg(h.rom_code));
-    html += row("RAM", QString("%1 (code %2)").arg(size_text(h.ram_bytes)).arg(h.ram_code));
+    html += row(tr("Title"), shown_title(h.title));
+    html += row(tr("Licensee"), h.licensee);
+    html += row(tr("Colour"), h.cgb.isEmpty() ? tr("no") : h.cgb);
+    html += row(tr("Super Game Boy"), h.sgb ? tr("yes") : tr("no"));
+    html += row(tr("Type"), QString("%1 (%2)").arg(h.type_code).arg(h.type));
+    html += row(tr("ROM"), tr("%1 (code %2)").arg(size_text(h.rom_bytes)).arg(h.rom_code));
+    html += row(tr("RAM"), tr("%1 (code %2)").arg(size_text(h.ram_bytes)).arg(h.ram_code));
     const QString clock = clock_text(h.clock);
-    if (!clock.isEmpty()) html += row("Clock", clock);
-    html += row("Header checksum", check_text(h.header_checksum_ok));
-    if (h.global_checksum_ok) html += row("Global checksum", check_text(*h.global_checksum_ok));
+    if (!clock.isEmpty()) html += row(tr("Clock"), clock);
+    html += row(tr("Header checksum"), check_text(h.header_checksum_ok));
+    if (h.global_checksum_ok) html += row(tr("Global checksum"), check_text(*h.global_checksum_ok));
     html += "</table>";
     fields_->setText(html);
 }

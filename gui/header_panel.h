@@ -22,6 +22,7 @@ class HeaderPanel : public QGroupBox {
     void clear_header();
     const CartHeaderInfo& header() const { return header_; }
     bool has_header() const { return has_header_; }
+    QString text() const { return fields_->text(); }
 
   private:
     CartHeaderInfo header_;

@@ -1,184 +1,49 @@
 // SPDX-License-Identifier: MIT
+// The window's parts and what it keeps between starts; the questions before a run are
+// in main_window_ask.cpp, the run itself in main_window_run.cpp.
 #include "gui/main_window.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QDateTime>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontDatabase>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QMenuBar>
-#include <QProcess>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QTextCursor>
 #include <QVBoxLayout>
-#include <array>
 
-#include "check/saves/camera_album.h"
-#include "gui/dump_verdict.h"
-#include "gui/file_field.h"
+#include "gui/preferences_dialog.h"
+#include "gui/program_text.h"
+#include "gui/rom_file.h"
+#include "gui/run_target.h"
+#include "gui/tone_colour.h"
+#include "gui/window_memory.h"
 
 namespace vorpelt::gui {
 namespace {
 
-struct ButtonRow {
-    Operation operation;
-    const char* label;
-    const char* tip;
+// The operations' buttons stand in rows of this many: narrow enough for a small screen.
+constexpr int BUTTON_COLUMNS = 3;
+
+// A column as wide as what it holds, however tall: it scrolls up and down only.
+class ColumnScroll : public QScrollArea {
+  public:
+    QSize minimumSizeHint() const override { return {column_width(), 80}; }
+    QSize sizeHint() const override {
+        return {column_width(), widget() != nullptr ? widget()->sizeHint().height() : 80};
+    }
+
+  private:
+    int column_width() const {
+        const int inner = widget() != nullptr ? widget()->minimumSizeHint().width() : 0;
+        return inner + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+    }
 };
-
-constexpr std::array<ButtonRow, 12> BUTTONS{{
-    {Operation::ANALYSE, "Read header", "Read and show the cartridge's header (-a)"},
-    {Operation::SAVE_ROM, "Save ROM...", "Save the cartridge's ROM into a file (-s)"},
-    {Operation::VERIFY, "Verify...", "Compare the cartridge's ROM with a file (-v)"},
-    {Operation::PAGE_VIEW, "Page view...", "Show 256 bytes of the cartridge (-d)"},
-    {Operation::BACKUP, "Back up save...", "Back up the battery RAM into a file (-b)"},
-    {Operation::RESTORE, "Restore save...", "Write a file into the battery RAM (-r)"},
-    {Operation::COMPARE, "Compare save...", "Compare the battery RAM with a file (-f)"},
-    {Operation::FILL, "Fill save...", "Overwrite the battery RAM with one byte (-o)"},
-    {Operation::SAVE_64IN1, "Save 64-in-1...", "Save a combined 64-in-1 module (-c)"},
-    {Operation::PROGRAM, "Program...", "Program a flash cartridge (-p, -n, -m)"},
-    {Operation::ERASE, "Erase...", "Erase a flash cartridge (-e)"},
-    {Operation::LINE_TEST, "Line test", "Check the reader's wiring step by step (-t)"},
-}};
-
-const QString GB_FILTER = "ROM images (*.gb *.gbc);;All files (*)";
-const QString SAV_FILTER = "Save files (*.sav);;All files (*)";
-
-// The program adds the extension to a name without a dot; the window names the file it
-// will find afterwards.
-QString with_suffix(const QString& name, const char* suffix) {
-    if (name.isEmpty() || !QFileInfo(name).suffix().isEmpty()) return name;
-    return name + suffix;
-}
-
-QString cartridge_named(const CartHeaderInfo& h) {
-    const QString title = h.title.isEmpty() ? "(no title)" : h.title;
-    return QString("%1, %2").arg(title, h.type);
-}
-
-// An MBC2's RAM is inside the controller, and its header names no RAM size.
-bool is_mbc2(const CartHeaderInfo& h) {
-    return h.type_code == 0x05 || h.type_code == 0x06;
-}
-
-// What a backup can read. A header whose RAM size no table knows (a blank flash
-// cartridge's) would end the whole run at the backup, so it has none.
-bool has_save_ram(const CartHeaderInfo& h) {
-    return h.ram_bytes > 0 || is_mbc2(h);
-}
-
-QString size_of_ram(const CartHeaderInfo& h) {
-    if (h.ram_bytes == 0) return "battery RAM";
-    return QString("%1 KB of battery RAM").arg(h.ram_bytes / 1024);
-}
-
-QString file_names(const QStringList& paths) {
-    QStringList names;
-    for (const QString& path : paths)
-        names << QFileInfo(path).fileName();
-    return names.join(", ");
-}
-
-QString confirmation(const Request& r, const CartHeaderInfo& h) {
-    QString what;
-    switch (r.operation) {
-        case Operation::RESTORE:
-            what = QString(
-                       "Restore the save game of\n\n    %1\n\nfrom %2?\n\nThis overwrites its "
-                       "%3.")
-                       .arg(cartridge_named(h), QDir::toNativeSeparators(r.file), size_of_ram(h));
-            break;
-        case Operation::FILL:
-            what = QString(
-                       "Fill the save game of\n\n    %1\n\nwith the byte %2?\n\nThis "
-                       "overwrites its %3.")
-                       .arg(cartridge_named(h))
-                       .arg(r.number)
-                       .arg(size_of_ram(h));
-            break;
-        case Operation::PROGRAM:
-            what = QString(
-                       "Program the flash cartridge\n\n    %1\n\nwith %2?\n\nThis erases "
-                       "and overwrites all of its flash memory.")
-                       .arg(cartridge_named(h), file_names(QStringList{r.file} + r.games));
-            break;
-        default:
-            what = QString(
-                       "Erase the flash cartridge\n\n    %1?\n\nThis erases all of its "
-                       "flash memory.")
-                       .arg(cartridge_named(h));
-            break;
-    }
-    if (!r.backup.isEmpty()) {
-        what += QString("\n\nIts battery RAM is backed up first into %1.")
-                    .arg(QDir::toNativeSeparators(r.backup));
-    } else if (r.operation != Operation::ERASE) {
-        what += "\n\nNo backup of its battery RAM is made first.";
-    }
-    return what;
-}
-
-QString confirm_title(Operation operation) {
-    switch (operation) {
-        case Operation::RESTORE:
-            return "Restore";
-        case Operation::FILL:
-            return "Fill";
-        case Operation::PROGRAM:
-            return "Program";
-        default:
-            return "Erase";
-    }
-}
-
-// A name for the automatic backup that says whose and when.
-QString backup_name(const QString& title) {
-    QString name;
-    for (const QChar c : title) {
-        name += (c.isLetterOrNumber() && c.unicode() < 128) ? c : QChar('_');
-    }
-    if (name.isEmpty()) name = "cartridge";
-    return name + "-" + QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss-zzz") + ".sav";
-}
-
-// The program's text keeps its backspaces (the bank counter is overwritten in place).
-void append_text(QPlainTextEdit* view, const QByteArray& bytes) {
-    QTextCursor cursor(view->document());
-    cursor.movePosition(QTextCursor::End);
-    const QString text = QString::fromLocal8Bit(bytes);
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == '\b' || text[i] == '\r') {
-            cursor.insertText(text.mid(start, i - start));
-            if (text[i] == '\b') {
-                cursor.deletePreviousChar();
-            } else {
-                cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
-                cursor.removeSelectedText();
-            }
-            start = i + 1;
-        }
-    }
-    cursor.insertText(text.mid(start));
-}
-
-QPlainTextEdit* text_view(QWidget* parent) {
-    auto* view = new QPlainTextEdit(parent);
-    view->setReadOnly(true);
-    view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    view->setLineWrapMode(QPlainTextEdit::NoWrap);
-    return view;
-}
 
 }  // namespace
 
@@ -187,25 +52,59 @@ MainWindow::MainWindow(Questions& questions, QSettings& settings, QWidget* paren
       questions_(questions),
       settings_(settings),
       preferences_(Preferences::load(settings)) {
-    setWindowTitle("Vorpelt");
-    auto* central = new QWidget(this);
-    auto* columns = new QHBoxLayout(central);
+    setWindowTitle(tr("Vorpelt"));
+    auto* splitter = new QSplitter(Qt::Horizontal);
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(create_left_column());
 
-    auto* left = new QVBoxLayout;
-    target_panel_ = new TargetPanel(central);
-    header_panel_ = new HeaderPanel(central);
+    auto* right_part = new QWidget(splitter);
+    auto* right = new QVBoxLayout(right_part);
+    right->setContentsMargins(0, 0, 0, 0);
+    right->addWidget(create_operations());
+    right->addWidget(create_run_box());
+    right->addWidget(create_tabs(), 1);
+    splitter->addWidget(right_part);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    // Where the screen is smaller than the window's least size, the whole window scrolls.
+    auto* whole = new QScrollArea(this);
+    whole->setWidgetResizable(true);
+    whole->setFrameShape(QFrame::NoFrame);
+    whole->setWidget(splitter);
+    setCentralWidget(whole);
+
+    create_menus();
+    connect_run();
+    connect_pages();
+    restore_state();
+}
+
+// The interface and the header, in a column that scrolls where the screen is short.
+QWidget* MainWindow::create_left_column() {
+    left_scroll_ = new ColumnScroll;
+    left_scroll_->setWidgetResizable(true);
+    left_scroll_->setFrameShape(QFrame::NoFrame);
+    left_scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* column = new QWidget(left_scroll_);
+    auto* left = new QVBoxLayout(column);
+    target_panel_ = new TargetPanel(column);
+    header_panel_ = new HeaderPanel(column);
     left->addWidget(target_panel_);
     left->addWidget(header_panel_, 1);
-    columns->addLayout(left, 0);
+    left_scroll_->setWidget(column);
+    return left_scroll_;
+}
 
-    auto* right = new QVBoxLayout;
-    auto* operations = new QGroupBox("Operations", central);
+QGroupBox* MainWindow::create_operations() {
+    auto* operations = new QGroupBox(tr("Operations"), this);
     auto* grid = new QGridLayout(operations);
     int index = 0;
-    for (const ButtonRow& row : BUTTONS) {
-        auto* b = new QPushButton(row.label, operations);
-        b->setToolTip(row.tip);
-        grid->addWidget(b, index / 4, index % 4);
+    for (const OperationRow& row : operation_rows()) {
+        auto* b = new QPushButton(operation_label(row.operation), operations);
+        b->setToolTip(
+            QString("%1 (%2)").arg(operation_tip(row.operation),
+                                   QKeySequence(row.shortcut).toString(QKeySequence::NativeText)));
+        grid->addWidget(b, index / BUTTON_COLUMNS, index % BUTTON_COLUMNS);
         buttons_[row.operation] = b;
         const Operation operation = row.operation;
         connect(b, &QPushButton::clicked, this, [this, operation] { ask(operation); });
@@ -213,62 +112,128 @@ MainWindow::MainWindow(Questions& questions, QSettings& settings, QWidget* paren
     }
     // The box owns its layout.
     // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
-    right->addWidget(operations);
+    return operations;
+}
 
-    auto* run_box = new QGroupBox("Run", central);
+QGroupBox* MainWindow::create_run_box() {
+    auto* run_box = new QGroupBox(tr("Run"), this);
     auto* run_layout = new QGridLayout(run_box);
-    phase_ = new QLabel("Idle", run_box);
+    phase_ = new ElidedLabel(run_box);
+    phase_->set_full_text(tr("Idle"));
     progress_ = new QProgressBar(run_box);
     progress_->setRange(0, 1);
     progress_->setValue(0);
-    rate_ = new QLabel(run_box);
-    cancel_ = new QPushButton("Cancel", run_box);
+    rate_ = new ElidedLabel(run_box);
+    cancel_ = new QPushButton(tr("Cancel"), run_box);
     cancel_->setEnabled(false);
-    cancel_->setToolTip("Stop the program the way Ctrl+C would: it finishes safely");
+    cancel_->setShortcut(QKeySequence(Qt::Key_Escape));
+    cancel_->setToolTip(tr("Stop the program the way Ctrl+C would: it finishes safely (Esc)"));
+    // Long outcomes wrap in the width there is; the log pane has them too.
     outcome_ = new QLabel(run_box);
-    outcome_->setWordWrap(true);
-    outcome_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     verdict_ = new QLabel(run_box);
-    verdict_->setWordWrap(true);
-    verdict_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    for (QLabel* label : {outcome_, verdict_}) {
+        label->setWordWrap(true);
+        label->setTextFormat(Qt::PlainText);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
+    }
     run_layout->addWidget(phase_, 0, 0, 1, 2);
     run_layout->addWidget(progress_, 1, 0);
     run_layout->addWidget(cancel_, 1, 1);
     run_layout->addWidget(rate_, 2, 0, 1, 2);
     run_layout->addWidget(outcome_, 3, 0, 1, 2);
     run_layout->addWidget(verdict_, 4, 0, 1, 2);
-    right->addWidget(run_box);
+    return run_box;
+}
 
-    tabs_ = new QTabWidget(central);
+QTabWidget* MainWindow::create_tabs() {
+    tabs_ = new QTabWidget(this);
     log_ = text_view(tabs_);
     page_ = text_view(tabs_);
     line_test_ = new LineTestPage(tabs_);
-    tabs_->addTab(log_, "Program text");
-    tabs_->addTab(page_, "Page view");
-    tabs_->addTab(line_test_, "Line test");
     album_ = new AlbumPage(tabs_);
-    tabs_->addTab(album_, "Camera album");
-    right->addWidget(tabs_, 1);
-    columns->addLayout(right, 1);
-    setCentralWidget(central);
+    tabs_->addTab(log_, tr("Program te&xt"));
+    tabs_->addTab(page_, tr("Page vie&w"));
+    // The pages with pictures scroll where the window is smaller than they would be.
+    const auto scrolling = [this](QWidget* page) {
+        auto* scroll = new QScrollArea(tabs_);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(page);
+        return scroll;
+    };
+    tabs_->addTab(scrolling(line_test_), tr("Line test"));
+    tabs_->addTab(scrolling(album_), tr("Camera &album"));
+    // Small screens keep the tabs usable: the log and pages scroll, the tabs stay short.
+    tabs_->setMinimumHeight(120);
+    tabs_->setUsesScrollButtons(true);
+    return tabs_;
+}
 
-    QMenu* file_menu = menuBar()->addMenu("&File");
-    file_menu->addAction("&Preferences...", this, &MainWindow::edit_preferences);
-    file_menu->addSeparator();
-    file_menu->addAction("&Quit", QKeySequence::Quit, this, &QWidget::close);
-
-    connect(cancel_, &QPushButton::clicked, this, [this] {
-        end_.cancelled = true;
-        phase_->setText("Cancelling: the program is stopping safely...");
-        child_.cancel();
+void MainWindow::create_menus() {
+    QMenu* file_menu = menuBar()->addMenu(tr("&File"));
+    file_menu->addAction(tr("&Preferences..."), this, [this] {
+        if (const auto edited = edit_preferences(this, preferences_)) set_preferences(*edited);
     });
+    file_menu->addSeparator();
+    file_menu->addAction(tr("&Quit"), QKeySequence::Quit, this, &QWidget::close);
+
+    // On a small screen the interface column folds away, and comes back the same way.
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    fold_ = view->addAction(tr("&Interface and header"));
+    fold_->setCheckable(true);
+    fold_->setChecked(settings_.value("window/left_column", true).toBool());
+    fold_->setShortcut(QKeySequence(tr("F9")));
+    left_scroll_->setVisible(fold_->isChecked());
+    connect(fold_, &QAction::toggled, this, [this](bool shown) {
+        left_scroll_->setVisible(shown);
+        settings_.setValue("window/left_column", shown);
+    });
+
+    QMenu* operations = menuBar()->addMenu(tr("&Operations"));
+    for (const OperationRow& row : operation_rows()) {
+        QAction* a = operations->addAction(operation_label(row.operation));
+        a->setShortcut(QKeySequence(row.shortcut));
+        a->setToolTip(operation_tip(row.operation));
+        const Operation operation = row.operation;
+        connect(a, &QAction::triggered, this, [this, operation] { ask(operation); });
+        actions_[row.operation] = a;
+        if (row.operation == Operation::PAGE_VIEW || row.operation == Operation::SAVE_64IN1)
+            operations->addSeparator();
+    }
+}
+
+void MainWindow::connect_run() {
+    connect(cancel_, &QPushButton::clicked, this, &MainWindow::cancel_run);
     connect(&child_, &ChildRun::text, this, &MainWindow::on_text);
     connect(&child_, &ChildRun::event, this, &MainWindow::on_event);
     connect(&child_, &ChildRun::finished, this, &MainWindow::on_finished);
+    connect(&child_, &ChildRun::failed_to_start, this, [this](const QString& reason) {
+        set_running(false);
+        then_ = {};
+        drop_unused_backup(request_.backup);
+        show_outcome(
+            Tone::FAILURE,
+            tr("%1 could not be started: %2").arg(program_name(target_panel_->target()), reason));
+        if (quit_when_done_) close();
+        emit idle();
+    });
     connect(target_panel_, &TargetPanel::changed, this, [this] {
+        // The simulated cartridge's rows come and go: the column takes their width.
+        left_scroll_->updateGeometry();
         header_panel_->clear_header();
         line_test_->set_interface(target_panel_->target().interface_name);
+        line_test_->offer(buttons_.at(Operation::LINE_TEST), true,
+                          actions_.at(Operation::LINE_TEST));
+        store_target(settings_, target_panel_->target());
     });
+    connect(&sim_lists_, &SimLists::listed, target_panel_, &TargetPanel::set_sim_list);
+    log_timer_.setInterval(50);
+    connect(&log_timer_, &QTimer::timeout, this, &MainWindow::flush_log);
+    clock_.start();
+}
+
+void MainWindow::connect_pages() {
     connect(line_test_, &LineTestPage::start_requested, this,
             [this] { ask(Operation::LINE_TEST); });
     connect(line_test_, &LineTestPage::next_requested, this, [this] {
@@ -277,28 +242,73 @@ MainWindow::MainWindow(Questions& questions, QSettings& settings, QWidget* paren
         child_.send_key();
     });
     connect(album_, &AlbumPage::open_requested, this, [this] {
-        const QString save = questions_.file_to_read("Game Boy Camera save", SAV_FILTER);
-        if (!save.isEmpty()) album_->load(save);
+        const QString save = questions_.file_to_read(tr("Game Boy Camera save"),
+                                                     tr("Save files (*.sav);;All files (*)"),
+                                                     start_for(FileKind::SAVE, false));
+        if (save.isEmpty()) return;
+        remember_file(settings_, FileKind::SAVE, save);
+        album_->load(save);
     });
     connect(album_, &AlbumPage::export_requested, this, [this] {
-        const QString folder = questions_.folder("Export the photos into");
-        if (!folder.isEmpty()) show_outcome(album_->export_to(folder), "#000000");
+        const QString folder =
+            questions_.folder(tr("Export the photos into"), last_folder(settings_));
+        if (!folder.isEmpty()) show_outcome(Tone::NEUTRAL, album_->export_to(folder));
     });
-    log_timer_.setInterval(50);
-    connect(&log_timer_, &QTimer::timeout, this, &MainWindow::flush_log);
-    clock_.start();
-    resize(1180, 760);
+}
+
+void MainWindow::show_page(QWidget* page) {
+    for (int i = 0; i < tabs_->count(); ++i) {
+        if (tabs_->widget(i) == page || tabs_->widget(i)->isAncestorOf(page))
+            tabs_->setCurrentIndex(i);
+    }
+}
+
+QWidget* MainWindow::current_page() const {
+    QWidget* tab = tabs_->currentWidget();
+    if (auto* scroll = qobject_cast<QScrollArea*>(tab)) return scroll->widget();
+    return tab;
+}
+
+void MainWindow::restore_state() {
+    target_panel_->set_target(load_target(settings_));
+    line_test_->set_interface(target_panel_->target().interface_name);
+    line_test_->offer(buttons_.at(Operation::LINE_TEST), true, actions_.at(Operation::LINE_TEST));
+    sim_lists_.ask(find_program("vorpelt-sim", preferences_.programs_folder));
+    if (!restoreGeometry(settings_.value("window/geometry").toByteArray())) resize(1180, 760);
+    fit_to_screen();
+}
+
+// Never larger than the screen it is on, whatever was stored or asked for.
+void MainWindow::fit_to_screen() {
+    const QScreen* screen = this->screen();
+    if (screen == nullptr) return;
+    const QRect room = screen->availableGeometry();
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize most = room.size() - frame;
+    if (width() > most.width() || height() > most.height()) resize(size().boundedTo(most));
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) paint_outcomes();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // The program is stopped as Cancel stops it, so that its own safe end still runs.
-    if (child_.running() &&
-        !questions_.confirm("Quit",
-                            "A program is still running. Quit stops it the safe way, as "
-                            "Cancel does, and the window says nothing more about it.")) {
+    if (child_.running()) {
+        // Stopped as Cancel stops it, the program's own safe end still runs; the window
+        // closes once it is over, so that nothing it was writing is left behind.
+        if (quit_when_done_ ||
+            questions_.confirm(tr("&Quit"),
+                               tr("A program is still running. Quit stops it the safe way, as "
+                                  "Cancel does, and closes the window when it has ended."))) {
+            quit_when_done_ = true;
+            cancel_run();
+        }
         event->ignore();
         return;
     }
+    settings_.setValue("window/geometry", saveGeometry());
+    store_target(settings_, target_panel_->target());
     QMainWindow::closeEvent(event);
 }
 
@@ -307,304 +317,55 @@ void MainWindow::set_preferences(const Preferences& preferences) {
     preferences_.store(settings_);
 }
 
-void MainWindow::ask(Operation operation) {
-    if (busy()) return;
-    Request r;
-    r.operation = operation;
-    switch (operation) {
-        case Operation::SAVE_ROM:
-        case Operation::SAVE_64IN1:
-            r.file = with_suffix(questions_.file_to_write("Save the ROM into", GB_FILTER), ".gb");
-            if (r.file.isEmpty()) return;
-            break;
-        case Operation::VERIFY:
-            r.file = questions_.file_to_read("Verify against", GB_FILTER);
-            if (r.file.isEmpty()) return;
-            break;
-        case Operation::BACKUP:
-            r.file = with_suffix(questions_.file_to_write("Back up into", SAV_FILTER), ".sav");
-            if (r.file.isEmpty()) return;
-            break;
-        case Operation::RESTORE:
-        case Operation::COMPARE:
-            r.file = questions_.file_to_read(
-                operation == Operation::RESTORE ? "Restore from" : "Compare with", SAV_FILTER);
-            if (r.file.isEmpty()) return;
-            break;
-        case Operation::PAGE_VIEW: {
-            const auto page = questions_.number(
-                "Page view", "Page (1 = 0100-01FF, 160 = the first of the battery RAM)", 1, 0, 255);
-            if (!page) return;
-            r.number = *page;
-            break;
-        }
-        case Operation::FILL: {
-            const auto byte = questions_.number("Fill save", "Fill byte (0-255)", 0, 0, 255);
-            if (!byte) return;
-            r.number = *byte;
-            break;
-        }
-        case Operation::ERASE: {
-            const auto type = questions_.choice(
-                "Erase", "Flash cartridge",
-                {"4-Mbit module", "16/32-Mbit module", "Nintendo 32-Mbit flash cartridge"});
-            if (!type) return;
-            r.number = *type;
-            break;
-        }
-        case Operation::PROGRAM: {
-            const auto choice = questions_.program_choice();
-            if (!choice) return;
-            r.file = choice->image;
-            r.games = choice->games;
-            r.new_mapping = choice->new_mapping;
-            break;
-        }
-        case Operation::ANALYSE:
-        case Operation::LINE_TEST:
-            break;
-    }
-    if (operation == Operation::LINE_TEST) tabs_->setCurrentWidget(line_test_);
-    if (!overwrites_cartridge(operation)) {
-        launch(r);
-        return;
-    }
-    // The confirmation names the cartridge in the slot now, so its header is read first.
-    launch(Request{}, [this, r] { after_header(r); });
-}
-
-void MainWindow::after_header(const Request& request) {
-    if (!header_panel_->has_header() || header_panel_->header().source != "cartridge") {
-        show_outcome("The cartridge's header could not be read: nothing was written.", "#b00020");
-        return;
-    }
-    Request r = request;
-    const bool backs_up = r.operation != Operation::ERASE && preferences_.backup_first &&
-                          has_save_ram(header_panel_->header());
-    if (backs_up) {
-        const QString folder = preferences_.backup_folder;
-        if (!QDir().mkpath(folder)) {
-            show_outcome("The backup folder " + folder + " cannot be made: nothing was written.",
-                         "#b00020");
+void MainWindow::open(const QString& file) {
+    const OpenedFile opened = open_file(file);
+    const QString name = QDir::toNativeSeparators(file);
+    switch (opened.kind) {
+        case OpenedKind::ROM:
+            header_panel_->show_header(opened.header);
+            remember_file(settings_, FileKind::ROM, file);
+            show_outcome(Tone::NEUTRAL,
+                         tr("%1 is a ROM image: Verify or Program take it.").arg(name));
             return;
-        }
-        r.backup = QDir(folder).filePath(backup_name(header_panel_->header().title));
-    }
-    if (!questions_.confirm(confirm_title(r.operation), confirmation(r, header_panel_->header()))) {
-        show_outcome("Nothing was written.", "#505050");
-        return;
-    }
-    launch(r);
-}
-
-void MainWindow::launch(const Request& request, std::function<void()> then) {
-    const Target target = target_panel_->target();
-    const QString name = program_name(target);
-    const QString program = find_program(name, preferences_.programs_folder);
-    if (program.isEmpty()) {
-        show_outcome(QString("%1 was not found beside vorpelt-gui or on PATH: name its folder in "
-                             "the preferences.")
-                         .arg(name),
-                     "#b00020");
-        return;
-    }
-    request_ = request;
-    then_ = std::move(then);
-    end_ = RunEnd{};
-    end_.file_existed = writes_file(request.operation) && QFileInfo::exists(request.file);
-    run_text_.clear();
-    meter_ = RateMeter{};
-    last_progress_ms_ = -1;
-    verdict_->clear();
-    rate_->clear();
-    const CommandLine line = command_line(target, option_arguments(request), program);
-    append_text(log_, ("\n$ " + line.shown() + "\n").toLocal8Bit());
-    const bool keys = request.operation == Operation::LINE_TEST;
-    if (!child_.start(line, QDir::homePath(), keys)) {
-        show_outcome(QString("%1 could not be started: %2").arg(name, child_.error()), "#b00020");
-        return;
-    }
-    set_running(true);
-    show_outcome(QString(), "#000000");
-    phase_->setText("Running " + line.shown());
-    progress_->setRange(0, 0);
-}
-
-void MainWindow::set_running(bool running) {
-    for (auto& [operation, b] : buttons_)
-        b->setEnabled(!running);
-    line_test_->start_button()->setEnabled(!running);
-    target_panel_->setEnabled(!running);
-    cancel_->setEnabled(running);
-    if (running) {
-        log_timer_.start();
-    } else {
-        log_timer_.stop();
-    }
-}
-
-void MainWindow::on_event(const ProgressEvent& e) {
-    using Kind = ProgressEvent::Kind;
-    switch (e.kind) {
-        case Kind::HEADER:
-            header_panel_->show_header(e.header);
-            break;
-        case Kind::PHASE: {
-            static const QStringList writing{"restore", "fill", "erase", "program"};
-            if (writing.contains(e.phase)) end_.cartridge_written = true;
-            QString text = e.phase;
-            if (!e.file.isEmpty()) text += " " + QFileInfo(e.file).fileName();
-            phase_->setText(text.left(1).toUpper() + text.mid(1));
-            meter_ = RateMeter{};
-            progress_->setRange(0, 0);
-            if (e.phase == "line-test" && !e.step.isEmpty()) {
-                line_test_->set_heading(
-                    QString("%1 lines %2: %3").arg(e.step.toUpper(), e.level, e.pins));
+        case OpenedKind::CAMERA_SAVE:
+            remember_file(settings_, FileKind::SAVE, file);
+            if (album_->load(file)) {
+                show_page(album_);
+                show_outcome(Tone::NEUTRAL, tr("%1 is a camera's save.").arg(name));
+                return;
             }
-            break;
-        }
-        case Kind::PROGRESS: {
-            const qint64 now = clock_.elapsed();
-            meter_.sample(e.done, e.total, now);
-            emit progress_shown(e.done, e.total);
-            // Thousands of events a second would cost more to draw than the run takes.
-            if (last_progress_ms_ >= 0 && now - last_progress_ms_ < 50 && e.done < e.total) break;
-            last_progress_ms_ = now;
-            const int scale = e.total > (1LL << 30) ? 1024 : 1;
-            progress_->setRange(0, static_cast<int>(e.total / scale));
-            progress_->setValue(static_cast<int>(e.done / scale));
-            QString text = QString("%1 of %2 bytes, bank %3").arg(e.done).arg(e.total).arg(e.bank);
-            if (meter_.bytes_per_second() > 0) {
-                text += QString(" - %1 - %2")
-                            .arg(rate_text(meter_.bytes_per_second()),
-                                 time_left_text(meter_.seconds_left()));
-            }
-            rate_->setText(text);
-            break;
-        }
-        case Kind::CHIP:
-            rate_->setText(QString("Flash chip: %1 %2").arg(e.maker, e.device));
-            break;
-        case Kind::RESULT:
-            end_.message = e.message;
-            break;
-        case Kind::START:
-        case Kind::END:
+            [[fallthrough]];
+        case OpenedKind::SAVE:
+            remember_file(settings_, FileKind::SAVE, file);
+            show_outcome(Tone::NEUTRAL,
+                         tr("%1 is a save: Restore save or Compare save take it.").arg(name));
+            return;
+        case OpenedKind::UNKNOWN:
             break;
     }
+    show_outcome(Tone::FAILURE, tr("%1 cannot be opened: %2").arg(name, opened.error));
 }
 
-void MainWindow::on_text(const QByteArray& bytes) {
-    pending_log_ += bytes;
-    run_text_ += bytes;
-    if (request_.operation == Operation::LINE_TEST) {
-        const QString text = QString::fromLocal8Bit(run_text_).trimmed();
-        const bool waiting = text.endsWith("Press <RETURN>");
-        line_test_->show_step(text, waiting);
-    }
+void MainWindow::show_outcome(const Outcome& outcome) {
+    outcome_tone_ = outcome.tone;
+    outcome_->setText(outcome.text);
+    outcome_->setToolTip(outcome.text);
+    QFont bold = outcome_->font();
+    bold.setBold(true);
+    outcome_->setFont(bold);
+    if (!outcome.text.isEmpty()) append_text(log_, ("# " + outcome.text + "\n").toLocal8Bit());
+    paint_outcomes();
 }
 
-void MainWindow::flush_log() {
-    if (pending_log_.isEmpty()) return;
-    append_text(log_, pending_log_);
-    pending_log_.clear();
-    log_->verticalScrollBar()->setValue(log_->verticalScrollBar()->maximum());
-}
-
-void MainWindow::on_finished(int status) {
-    flush_log();
-    emit run_ended(status);
-    set_running(false);
-    end_.status = status;
-    progress_->setRange(0, 1);
-    progress_->setValue(status == 0 ? 1 : 0);
-    phase_->setText("Idle");
-    if (request_.operation == Operation::PAGE_VIEW && status == 0) {
-        page_->setPlainText(QString::fromLocal8Bit(run_text_).trimmed());
-        tabs_->setCurrentWidget(page_);
+// The outcome's colour follows the palette, so that a theme change repaints it.
+void MainWindow::paint_outcomes() {
+    const std::pair<QLabel*, Tone> labels[] = {{outcome_, outcome_tone_},
+                                               {verdict_, verdict_tone_}};
+    for (const auto& [label, tone] : labels) {
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, tone_colour(tone, palette()));
+        label->setPalette(p);
     }
-    if (request_.operation == Operation::LINE_TEST) {
-        line_test_->show_step(QString::fromLocal8Bit(run_text_).trimmed(), false);
-    }
-    if (status == 0 && !end_.cancelled && then_) {
-        std::exchange(then_, {})();
-        if (!busy()) emit idle();
-        return;
-    }
-    then_ = {};
-    const QString colour = end_.cancelled ? "#a05000" : (status == 0 ? "#006020" : "#b00020");
-    show_outcome(outcome_text(request_, end_), colour);
-    // A camera's save is shown as the album it holds.
-    if (request_.operation == Operation::BACKUP && status == 0 &&
-        QFileInfo(request_.file).size() == static_cast<qint64>(saves::CAMERA_SAVE_BYTES) &&
-        album_->load(request_.file) && album_->photo_count() > 0) {
-        tabs_->setCurrentWidget(album_);
-    }
-    if (request_.operation == Operation::SAVE_ROM && status == 0 && !end_.cancelled) {
-        check_dump(request_.file);
-        return;
-    }
-    emit idle();
-}
-
-void MainWindow::check_dump(const QString& file) {
-    const QString program = find_program("vorpelt-check", preferences_.programs_folder);
-    if (program.isEmpty()) {
-        verdict_->setText("vorpelt-check was not found: no verdict on the dump.");
-        emit idle();
-        return;
-    }
-    checking_ = true;
-    auto* check = new QProcess(this);
-    connect(check, &QProcess::finished, this, [this, check](int exit_code) {
-        const QByteArray out = check->readAllStandardOutput();
-        const QString errors = QString::fromLocal8Bit(check->readAllStandardError()).trimmed();
-        check->deleteLater();
-        checking_ = false;
-        if (exit_code > 1) {
-            verdict_->setText("vorpelt-check: " + errors);
-        } else {
-            const DumpVerdict v = dump_verdict(out);
-            verdict_->setStyleSheet(v.good ? "color: #006020" : "color: #b00020");
-            verdict_->setText("Dump check: " + v.text);
-        }
-        emit idle();
-    });
-    check->start(program, check_arguments(preferences_.dat_files, file));
-}
-
-void MainWindow::show_outcome(const QString& text, const QString& colour) {
-    outcome_->setStyleSheet("font-weight: bold; color: " + colour);
-    outcome_->setText(text);
-}
-
-void MainWindow::edit_preferences() {
-    QDialog dialog(this);
-    dialog.setWindowTitle("Preferences");
-    auto* form = new QFormLayout(&dialog);
-    auto* programs = new QLineEdit(preferences_.programs_folder, &dialog);
-    programs->setPlaceholderText("beside vorpelt-gui, then PATH");
-    auto* dats = new QPlainTextEdit(preferences_.dat_files.join('\n'), &dialog);
-    dats->setToolTip("One dump database (Logiqx XML datafile) per line");
-    auto* folder = new QLineEdit(preferences_.backup_folder, &dialog);
-    auto* first = new QCheckBox("Back up the save before a restore, fill or programming", &dialog);
-    first->setChecked(preferences_.backup_first);
-    form->addRow("Programs folder", programs);
-    form->addRow("Dump databases", dats);
-    form->addRow("Backup folder", folder);
-    form->addRow(first);
-    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    form->addRow(box);
-    connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    if (dialog.exec() != QDialog::Accepted) return;
-    Preferences p;
-    p.programs_folder = programs->text().trimmed();
-    p.dat_files = dats->toPlainText().split('\n', Qt::SkipEmptyParts);
-    p.backup_folder =
-        folder->text().trimmed().isEmpty() ? default_backup_folder() : folder->text().trimmed();
-    p.backup_first = first->isChecked();
-    set_preferences(p);
 }
 
 }  // namespace vorpelt::gui

@@ -45,6 +45,7 @@ CartHeaderInfo header_of(const QJsonObject& o) {
     h.logo = QByteArray::fromHex(o.value("logo").toString().toLatin1());
     h.logo_ok = o.value("logo_ok").toBool();
     h.header_checksum_ok = o.value("header_checksum_ok").toBool();
+    h.global_checksum = o.value("global_checksum").toInt(-1);
     const QJsonValue global = o.value("global_checksum_ok");
     if (global.isBool()) h.global_checksum_ok = global.toBool();
     h.clock = o.value("clock").toObject();
@@ -91,6 +92,7 @@ std::optional<ProgressEvent> parse_progress_event(const QByteArray& line) {
             break;
         case Kind::RESULT:
             e.ok = o.value("ok").toBool();
+            e.fatal = o.value("fatal").toBool();
             e.message = o.value("message").toString();
             break;
         case Kind::END:

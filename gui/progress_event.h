@@ -25,6 +25,7 @@ struct CartHeaderInfo {
     QByteArray logo;  // the 48 bytes of 0104-0133
     bool logo_ok = false;
     bool header_checksum_ok = false;
+    int global_checksum = -1;                // as the header holds it
     std::optional<bool> global_checksum_ok;  // unknown for a cartridge's header alone
     QJsonObject clock;                       // empty without a clock
 };
@@ -55,6 +56,7 @@ struct ProgressEvent {
     int device_code = 0;
     // result
     bool ok = false;
+    bool fatal = false;  // the result that ends the run
     QString message;
     // end
     int status = 0;

@@ -1,68 +1,54 @@
 // SPDX-License-Identifier: MIT
 #include "gui/request.h"
 
-#include <QDir>
+#include <QCoreApplication>
 #include <cstddef>
 #include <iterator>
 
 namespace vorpelt::gui {
 namespace {
 
-QString shown_path(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
+using Argument = OperationRow::Argument;
 
-// What became of the file or the cartridge when a run stopped before its end.
-QString left_behind(const Request& request, const RunEnd& end) {
-    if (writes_file(request.operation)) {
-        if (end.file_existed) {
-            return QString("%1 is as it was before: the program removed its unfinished copy.")
-                .arg(shown_path(request.file));
-        }
-        return QString("No file was made: the program removed its unfinished copy of %1.")
-            .arg(shown_path(request.file));
-    }
-    if (!overwrites_cartridge(request.operation) || !end.cartridge_written) {
-        return "The cartridge was not changed.";
-    }
-    const bool flash =
-        request.operation == Operation::PROGRAM || request.operation == Operation::ERASE;
-    if (flash) {
-        return "The flash cartridge is partly erased or programmed: program it again before "
-               "you use it.";
-    }
-    if (!request.backup.isEmpty()) {
-        return QString(
-                   "The cartridge's save is partly overwritten; %1 holds it as it was, "
-                   "restore it from there.")
-            .arg(shown_path(request.backup));
-    }
-    return "The cartridge's save is partly overwritten: restore it from a backup.";
-}
-
-// How each operation reads on the command line and what it may leave half done.
-enum class Argument { NONE, FILE, NUMBER };
-struct OperationRow {
-    Operation operation;
-    const char* option;
-    Argument argument;
-    bool writes_file;
-    bool overwrites_cartridge;
-};
-
+// The buttons' texts are marked here and translated where they are shown.
 constexpr OperationRow OPERATIONS[] = {
-    {Operation::ANALYSE, "-a", Argument::NONE, false, false},
-    {Operation::SAVE_ROM, "-s", Argument::FILE, true, false},
-    {Operation::VERIFY, "-v", Argument::FILE, false, false},
-    {Operation::PAGE_VIEW, "-d", Argument::NUMBER, false, false},
-    {Operation::BACKUP, "-b", Argument::FILE, true, false},
-    {Operation::RESTORE, "-r", Argument::FILE, false, true},
-    {Operation::COMPARE, "-f", Argument::FILE, false, false},
-    {Operation::FILL, "-o", Argument::NUMBER, false, true},
-    {Operation::SAVE_64IN1, "-c", Argument::FILE, true, false},
-    {Operation::PROGRAM, "-p", Argument::FILE, false, true},
-    {Operation::ERASE, "-e", Argument::NUMBER, false, true},
-    {Operation::LINE_TEST, "-t", Argument::NONE, false, false},
+    {Operation::ANALYSE, QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Read &header"),
+     QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Read and show the cartridge's header (-a)"),
+     "Ctrl+H", "-a", Argument::NONE, FileKind::NONE, false, false},
+    {Operation::SAVE_ROM, QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "&Save ROM..."),
+     QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Save the cartridge's ROM into a file (-s)"),
+     "Ctrl+S", "-s", Argument::FILE, FileKind::ROM, true, false},
+    {Operation::VERIFY, QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Verif&y..."),
+     QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Compare the cartridge's ROM with a file (-v)"),
+     "Ctrl+Shift+V", "-v", Argument::FILE, FileKind::ROM, false, false},
+    {Operation::PAGE_VIEW, QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Pa&ge view..."),
+     QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Show 256 bytes of the cartridge (-d)"),
+     "Ctrl+G", "-d", Argument::NUMBER, FileKind::NONE, false, false},
+    {Operation::BACKUP, QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "&Back up save..."),
+     QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Back up the battery RAM into a file (-b)"),
+     "Ctrl+B", "-b", Argument::FILE, FileKind::SAVE, true, false},
+    {Operation::RESTORE, QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "&Restore save..."),
+     QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow",
+                       "Write a file into the battery RAM and compare it afterwards (-r, -f)"),
+     "Ctrl+R", "-r", Argument::FILE, FileKind::SAVE, false, true},
+    {Operation::COMPARE, QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "&Compare save..."),
+     QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Compare the battery RAM with a file (-f)"),
+     "Ctrl+Shift+C", "-f", Argument::FILE, FileKind::SAVE, false, false},
+    {Operation::FILL, QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Fi&ll save..."),
+     QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Overwrite the battery RAM with one byte (-o)"),
+     "Ctrl+Shift+F", "-o", Argument::NUMBER, FileKind::NONE, false, true},
+    {Operation::SAVE_64IN1, QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Save &64-in-1..."),
+     QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Save a combined 64-in-1 module (-c)"), "Ctrl+6",
+     "-c", Argument::FILE, FileKind::ROM, true, false},
+    {Operation::PROGRAM, QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "&Program..."),
+     QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Program a flash cartridge (-p, -n, -m)"),
+     "Ctrl+P", "-p", Argument::FILE, FileKind::ROM, false, true},
+    {Operation::ERASE, QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "&Erase..."),
+     QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Erase a flash cartridge (-e)"), "Ctrl+Shift+E",
+     "-e", Argument::NUMBER, FileKind::NONE, false, true},
+    {Operation::LINE_TEST, QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Li&ne test"),
+     QT_TRANSLATE_NOOP("vorpelt::gui::MainWindow", "Check the reader's wiring step by step (-t)"),
+     "Ctrl+T", "-t", Argument::NONE, FileKind::NONE, false, false},
 };
 
 // One row per operation, in the enumeration's order, so that an operation is its index.
@@ -75,11 +61,23 @@ constexpr bool rows_in_order() {
 }
 static_assert(rows_in_order());
 
+}  // namespace
+
+std::span<const OperationRow> operation_rows() {
+    return OPERATIONS;
+}
+
 const OperationRow& row_of(Operation operation) {
     return OPERATIONS[static_cast<std::size_t>(operation)];
 }
 
-}  // namespace
+QString operation_label(Operation operation) {
+    return QCoreApplication::translate("vorpelt::gui::MainWindow", row_of(operation).label);
+}
+
+QString operation_tip(Operation operation) {
+    return QCoreApplication::translate("vorpelt::gui::MainWindow", row_of(operation).tip);
+}
 
 bool overwrites_cartridge(Operation operation) {
     return row_of(operation).overwrites_cartridge;
@@ -87,6 +85,11 @@ bool overwrites_cartridge(Operation operation) {
 
 bool writes_file(Operation operation) {
     return row_of(operation).writes_file;
+}
+
+QStringList images_of(const Request& r) {
+    if (r.operation != Operation::PROGRAM) return {};
+    return QStringList{r.file} + r.games.mid(0, 3);
 }
 
 QStringList option_arguments(const Request& r) {
@@ -106,19 +109,9 @@ QStringList option_arguments(const Request& r) {
     a << row.option;
     if (row.argument == Argument::FILE) a << r.file;
     if (row.argument == Argument::NUMBER) a << QString::number(r.number);
+    // The program's own compare tells whether the battery RAM now holds the file.
+    if (r.operation == Operation::RESTORE) a << "-f" << r.file;
     return a;
-}
-
-QString outcome_text(const Request& request, const RunEnd& end) {
-    if (end.cancelled) return "Cancelled. " + left_behind(request, end);
-    if (end.status != 0) {
-        const QString why = end.message.isEmpty()
-                                ? QString("the program ended with status %1").arg(end.status)
-                                : end.message;
-        return "Failed: " + why + "\n" + left_behind(request, end);
-    }
-    if (end.message.isEmpty()) return "Done.";
-    return "Done: " + end.message;
 }
 
 }  // namespace vorpelt::gui

@@ -3,8 +3,10 @@
 // the file and the cartridge.
 #pragma once
 
+#include <QKeySequence>
 #include <QString>
 #include <QStringList>
+#include <span>
 
 namespace vorpelt::gui {
 
@@ -23,6 +25,34 @@ enum class Operation {
     LINE_TEST,
 };
 
+// What an operation's file is: its dialog's filter and the extension the programs add to a
+// name without a dot.
+enum class FileKind { NONE, ROM, SAVE };
+
+// One row per operation: its button, its option and what it may leave half done.
+struct OperationRow {
+    Operation operation;
+    const char* label;     // the button's, with its mnemonic
+    const char* tip;       // the button's tooltip
+    const char* shortcut;  // a key sequence in portable text
+    const char* option;
+    enum class Argument { NONE, FILE, NUMBER } argument;
+    FileKind file;
+    bool writes_file;
+    bool overwrites_cartridge;
+};
+
+std::span<const OperationRow> operation_rows();
+const OperationRow& row_of(Operation operation);
+// The button's texts, translated.
+QString operation_label(Operation operation);
+QString operation_tip(Operation operation);
+
+// Operations that overwrite the cartridge's battery RAM or flash memory.
+bool overwrites_cartridge(Operation operation);
+// Operations whose result is a new file.
+bool writes_file(Operation operation);
+
 struct Request {
     Operation operation = Operation::ANALYSE;
     QString file;  // the file read or written; for multicartridge programming the start-up image
@@ -32,23 +62,9 @@ struct Request {
     QString backup;            // the cartridge's save is backed up here first; empty: not
 };
 
-// Operations that overwrite the cartridge's battery RAM or flash memory.
-bool overwrites_cartridge(Operation operation);
-// Operations whose result is a new file.
-bool writes_file(Operation operation);
-
 QStringList option_arguments(const Request& request);
 
-// How a run ended, as far as the window has followed it.
-struct RunEnd {
-    int status = 0;
-    bool cancelled = false;
-    bool cartridge_written = false;  // a phase that writes the cartridge had begun
-    bool file_existed = false;       // the file to be written was there before the run
-    QString message;                 // the program's own, from its result
-};
-
-// The sentence the window shows when the run is over.
-QString outcome_text(const Request& request, const RunEnd& end);
+// Every image a programming writes, the start-up image first.
+QStringList images_of(const Request& request);
 
 }  // namespace vorpelt::gui

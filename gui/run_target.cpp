@@ -11,11 +11,11 @@ namespace vorpelt::gui {
 namespace {
 
 constexpr std::array<InterfaceInfo, 5> INTERFACES{{
-    {"lpt", "Cartridge reader on a parallel port", "reader.svg"},
-    {"lptb", "Cartridge reader, second wiring", "reader-second-wiring.svg"},
-    {"io48", "IO-48 programming card", "card-8255.svg"},
-    {"io56", "IO-56 programming card", "card-8255.svg"},
-    {"xc", "Bung GB-Xchanger", ""},
+    {"lpt", QT_TRANSLATE_NOOP("vorpelt::gui::TargetPanel", "Cartridge reader on a parallel port")},
+    {"lptb", QT_TRANSLATE_NOOP("vorpelt::gui::TargetPanel", "Cartridge reader, second wiring")},
+    {"io48", QT_TRANSLATE_NOOP("vorpelt::gui::TargetPanel", "IO-48 programming card")},
+    {"io56", QT_TRANSLATE_NOOP("vorpelt::gui::TargetPanel", "IO-56 programming card")},
+    {"xc", QT_TRANSLATE_NOOP("vorpelt::gui::TargetPanel", "Bung GB-Xchanger")},
 }};
 
 QString quoted(const QString& argument) {
@@ -65,6 +65,10 @@ QStringList cart_arguments(const SimCart& cart) {
 
 std::span<const InterfaceInfo> interfaces() {
     return INTERFACES;
+}
+
+QString interface_label(const InterfaceInfo& info) {
+    return QCoreApplication::translate("vorpelt::gui::TargetPanel", info.label);
 }
 
 const InterfaceInfo* interface_named(const QString& name) {

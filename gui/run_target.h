@@ -10,13 +10,13 @@
 namespace vorpelt::gui {
 
 struct InterfaceInfo {
-    const char* name;     // the program's suffix and vorpelt-sim's --interface
-    const char* label;    // as the window lists it
-    const char* picture;  // the timing diagram of its line test, empty without one
+    const char* name;   // the program's suffix and vorpelt-sim's --interface
+    const char* label;  // as the window lists it, before translation
 };
 
 std::span<const InterfaceInfo> interfaces();
 const InterfaceInfo* interface_named(const QString& name);
+QString interface_label(const InterfaceInfo& info);
 
 enum class SimCartKind { DEMO, ROM, FLASH, NINTENDO_FLASH, MODULE64, EMPTY };
 

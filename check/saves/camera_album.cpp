@@ -17,9 +17,40 @@ constexpr std::size_t TILE_BYTES = 16;
 static_assert(FIRST_SLOT + PHOTO_SLOTS * SLOT_BYTES == CAMERA_SAVE_BYTES);
 static_assert(TILES_ACROSS * TILES_DOWN * TILE_BYTES <= SLOT_BYTES);
 
-// One byte per slot: the photo's album number less one, or 0xFF for a free slot.
-constexpr std::size_t ALBUM_ORDER = 0x11B2;
+// The album's index: one byte per slot, the photo's album number less one or 0xFF for a
+// free slot, then the marker and a two-byte checksum; a second copy follows the first.
+constexpr std::array<std::size_t, 2> INDEX_COPIES{0x11B2, 0x11D7};
 constexpr uint8_t LAST_NUMBER = PHOTO_SLOTS - 1;
+constexpr std::array<uint8_t, 5> MARKER{'M', 'a', 'g', 'i', 'c'};
+// The checksum is an 8-bit sum and an 8-bit exclusive or of the index, each started from
+// the value the camera gives an index of zeros.
+constexpr uint8_t SUM_START = 0x2F;
+constexpr uint8_t XOR_START = 0x15;
+static_assert(INDEX_COPIES[0] + PHOTO_SLOTS + MARKER.size() + 2 == INDEX_COPIES[1]);
+
+bool has_marker(std::span<const uint8_t> save, std::size_t index) {
+    const std::span<const uint8_t> marker = save.subspan(index + PHOTO_SLOTS, MARKER.size());
+    return std::equal(MARKER.begin(), MARKER.end(), marker.begin());
+}
+
+bool checksum_holds(std::span<const uint8_t> save, std::size_t index) {
+    uint8_t sum = SUM_START;
+    uint8_t parity = XOR_START;
+    for (std::size_t i = 0; i < PHOTO_SLOTS; ++i) {
+        sum = static_cast<uint8_t>(sum + save[index + i]);
+        parity = static_cast<uint8_t>(parity ^ save[index + i]);
+    }
+    const std::size_t at = index + PHOTO_SLOTS + MARKER.size();
+    return save[at] == sum && save[at + 1] == parity;
+}
+
+// The first copy of the index that holds.
+std::optional<std::size_t> holding_index(std::span<const uint8_t> save) {
+    for (const std::size_t index : INDEX_COPIES) {
+        if (has_marker(save, index) && checksum_holds(save, index)) return index;
+    }
+    return std::nullopt;
+}
 
 std::vector<uint8_t> decode_picture(std::span<const uint8_t> tiles) {
     std::vector<uint8_t> grey(static_cast<std::size_t>(PHOTO_WIDTH) * PHOTO_HEIGHT);
@@ -44,11 +75,41 @@ std::vector<uint8_t> decode_picture(std::span<const uint8_t> tiles) {
 
 }  // namespace
 
-std::optional<std::vector<CameraPhoto>> camera_album(std::span<const uint8_t> save) {
+CameraSaveProblem camera_save_problem(std::span<const uint8_t> save) {
+    if (save.size() < CAMERA_SAVE_BYTES) return CameraSaveProblem::TOO_SHORT;
+    if (save.size() > CAMERA_SAVE_BYTES) return CameraSaveProblem::TOO_LONG;
+    if (holding_index(save)) return CameraSaveProblem::NONE;
+    const bool marked = std::any_of(INDEX_COPIES.begin(), INDEX_COPIES.end(),
+                                    [save](std::size_t index) { return has_marker(save, index); });
+    return marked ? CameraSaveProblem::BAD_CHECKSUMS : CameraSaveProblem::NO_MARKERS;
+}
+
+std::string camera_save_problem_text(CameraSaveProblem problem, std::size_t save_size) {
+    const std::string camera = std::to_string(CAMERA_SAVE_BYTES);
+    switch (problem) {
+        case CameraSaveProblem::NONE:
+            return "";
+        case CameraSaveProblem::TOO_SHORT:
+            return std::to_string(save_size) + " bytes, not " + camera;
+        case CameraSaveProblem::TOO_LONG:
+            return "more than " + camera + " bytes";
+        case CameraSaveProblem::NO_MARKERS:
+            return "its album index has no camera marker";
+        case CameraSaveProblem::BAD_CHECKSUMS:
+            return "the checksums of its album index do not hold";
+    }
+    return "";
+}
+
+std::optional<std::vector<CameraPhoto>> camera_album(std::span<const uint8_t> save,
+                                                     bool camera_cartridge) {
     if (save.size() != CAMERA_SAVE_BYTES) return std::nullopt;
+    const std::optional<std::size_t> index = holding_index(save);
+    if (!index && !camera_cartridge) return std::nullopt;
     std::vector<CameraPhoto> photos;
+    if (!index) return photos;
     for (int slot = 0; slot < PHOTO_SLOTS; ++slot) {
-        const uint8_t number = save[ALBUM_ORDER + static_cast<std::size_t>(slot)];
+        const uint8_t number = save[*index + static_cast<std::size_t>(slot)];
         if (number > LAST_NUMBER) continue;
         const std::size_t start = FIRST_SLOT + static_cast<std::size_t>(slot) * SLOT_BYTES;
         photos.push_back({number + 1, slot, decode_picture(save.subspan(start, SLOT_BYTES))});

@@ -136,11 +136,8 @@ bool export_photos(const std::string& folder, const std::string& save_name, std:
     if (!read_save(save_name, save, error)) return false;
     const auto album = camera_album(save);
     if (!album) {
-        const std::string camera = std::to_string(CAMERA_SAVE_BYTES);
         error = "'" + save_name + "' is no camera save: " +
-                (save.size() > CAMERA_SAVE_BYTES
-                     ? "more than " + camera + " bytes"
-                     : std::to_string(save.size()) + " bytes, not " + camera);
+                camera_save_problem_text(camera_save_problem(save), save.size());
         return false;
     }
     if (!make_folder(folder, error)) return false;

@@ -13,6 +13,7 @@
 #include "console/progress_channel.h"
 #include "frontend/run_program.h"
 #include "programs/sim/run_output.h"
+#include "programs/sim/sim_hold.h"
 #include "run/image_file.h"
 #include "run/run_state.h"
 #include "sim/chips/flash_chip.h"
@@ -178,6 +179,7 @@ int simulate(const SimOptions& options, std::FILE* out, std::FILE* err, Progress
         if (options.access_budget != 0) {
             machine.pc().on_access_count(options.access_budget, [] { throw ProgramEnd{1}; });
         }
+        hold_as_told(machine.pc());
         if (options.keys) {
             machine.pc().queue_keys(*options.keys);
         } else {

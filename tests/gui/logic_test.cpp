@@ -1,13 +1,20 @@
 // SPDX-License-Identifier: MIT
 // What the window reads and decides without a window: the channel's lines, the command
 // lines it builds, the rate it shows, the verdict it reads and what it says at the end.
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include "gui/cartridge_text.h"
 #include "gui/dump_verdict.h"
+#include "gui/file_names.h"
+#include "gui/outcome.h"
 #include "gui/progress_event.h"
 #include "gui/rate_meter.h"
 #include "gui/request.h"
 #include "gui/run_target.h"
+#include "gui/sim_lists.h"
+#include "gui/tone_colour.h"
 #include "tests/gui/suites.h"
 
 namespace vorpelt::gui::testing {
@@ -31,6 +38,13 @@ class LogicTest : public QObject {
     void reads_the_dump_verdict();
     void says_what_happened_data();
     void says_what_happened();
+    void follows_the_results();
+    void names_the_file_the_program_takes_data();
+    void names_the_file_the_program_takes();
+    void names_the_cartridge();
+    void makes_backups_under_new_names();
+    void picks_readable_colours();
+    void reads_the_simulators_lists();
 };
 
 // QtTest calls the slots on the object, so they stay members.
@@ -142,7 +156,7 @@ void LogicTest::builds_the_command_lines_data() {
     row("page", Operation::PAGE_VIEW, "", {}, 160, false, "", {"-d", "160"});
     row("backup", Operation::BACKUP, "/d/s.sav", {}, 0, false, "", {"-b", "/d/s.sav"});
     row("restore backed up", Operation::RESTORE, "/d/s.sav", {}, 0, false, "/b/old.sav",
-        {"-b", "/b/old.sav", "-r", "/d/s.sav"});
+        {"-b", "/b/old.sav", "-r", "/d/s.sav", "-f", "/d/s.sav"});
     row("compare", Operation::COMPARE, "/d/s.sav", {}, 0, false, "", {"-f", "/d/s.sav"});
     row("fill", Operation::FILL, "", {}, 255, false, "", {"-o", "255"});
     row("64in1", Operation::SAVE_64IN1, "/d/m.gb", {}, 0, false, "", {"-c", "/d/m.gb"});
@@ -292,28 +306,43 @@ void LogicTest::says_what_happened_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<bool>("cancelled");
     QTest::addColumn<bool>("written");
-    QTest::addColumn<bool>("existed");
+    QTest::addColumn<QString>("file");  // "same", "new", "changed" or "none" afterwards
+    QTest::addColumn<QStringList>("warnings");
+    QTest::addColumn<int>("tone");
     QTest::addColumn<QString>("text");
     const auto row = [](const char* name, Operation op, const QString& backup, int status,
-                        bool cancelled, bool written, bool existed, const QString& text) {
+                        bool cancelled, bool written, const QString& file,
+                        const QStringList& warnings, Tone tone, const QString& text) {
         QTest::newRow(name) << static_cast<int>(op) << backup << status << cancelled << written
-                            << existed << text;
+                            << file << warnings << static_cast<int>(tone) << text;
     };
-    row("saved", Operation::SAVE_ROM, "", 0, false, false, false, "Done: Checksum OK");
-    row("save cancelled over a file", Operation::SAVE_ROM, "", 130, true, false, true,
-        "Cancelled. /d/f is as it was before: the program removed its unfinished copy.");
-    row("save cancelled", Operation::BACKUP, "", 130, true, false, false,
-        "Cancelled. No file was made: the program removed its unfinished copy of /d/f.");
-    row("verify failed", Operation::VERIFY, "", 1, false, false, false,
+    row("saved", Operation::SAVE_ROM, "", 0, false, false, "new", {}, Tone::SUCCESS,
+        "Done: Checksum OK\n/d/f was written.");
+    // The program reported success: a Cancel that came after its end changed nothing.
+    row("cancelled too late", Operation::SAVE_ROM, "", 0, true, false, "changed", {}, Tone::SUCCESS,
+        "Cancel came too late: the program had already finished.\nDone: Checksum OK\n/d/f was "
+        "written.");
+    row("saved with a warning", Operation::SAVE_ROM, "", 0, false, false, "new",
+        {"Warning: checksum is wrong (waiting for 1X, got 2X)"}, Tone::WARNING,
+        "Warning: checksum is wrong (waiting for 1X, got 2X)\nDone: Checksum OK\n/d/f was "
+        "written.");
+    row("save cancelled over a file", Operation::SAVE_ROM, "", 130, true, false, "same", {},
+        Tone::WARNING, "Cancelled. /d/f is as it was before.");
+    row("save cancelled", Operation::BACKUP, "", 130, true, false, "none", {}, Tone::WARNING,
+        "Cancelled. No file was made.");
+    row("stopped by another signal", Operation::BACKUP, "", 143, false, false, "changed", {},
+        Tone::WARNING,
+        "The program was stopped by a signal. /d/f was changed: do not take it for a whole copy.");
+    row("verify failed", Operation::VERIFY, "", 1, false, false, "", {}, Tone::FAILURE,
         "Failed: Checksum OK\nThe cartridge was not changed.");
-    row("restore cancelled in its backup", Operation::RESTORE, "/b/o.sav", 130, true, false, false,
-        "Cancelled. The cartridge was not changed.");
-    row("restore cancelled", Operation::RESTORE, "/b/o.sav", 130, true, true, false,
+    row("restore cancelled in its backup", Operation::RESTORE, "/b/o.sav", 130, true, false, "", {},
+        Tone::WARNING, "Cancelled. The cartridge was not changed.");
+    row("restore cancelled", Operation::RESTORE, "/b/o.sav", 130, true, true, "", {}, Tone::WARNING,
         "Cancelled. The cartridge's save is partly overwritten; /b/o.sav holds it as it was, "
         "restore it from there.");
-    row("fill cancelled", Operation::FILL, "", 130, true, true, false,
+    row("fill cancelled", Operation::FILL, "", 130, true, true, "", {}, Tone::WARNING,
         "Cancelled. The cartridge's save is partly overwritten: restore it from a backup.");
-    row("erase failed", Operation::ERASE, "", 1, false, true, false,
+    row("erase failed", Operation::ERASE, "", 1, false, true, "", {}, Tone::FAILURE,
         "Failed: Checksum OK\nThe flash cartridge is partly erased or programmed: program it "
         "again before you use it.");
 }
@@ -324,14 +353,162 @@ void LogicTest::says_what_happened() {
     QFETCH(int, status);
     QFETCH(bool, cancelled);
     QFETCH(bool, written);
-    QFETCH(bool, existed);
+    QFETCH(QString, file);
+    QFETCH(QStringList, warnings);
+    QFETCH(int, tone);
     QFETCH(QString, text);
     Request r;
     r.operation = static_cast<Operation>(operation);
     r.file = "/d/f";
     r.backup = backup;
-    const RunEnd end{status, cancelled, written, existed, "Checksum OK"};
-    QCOMPARE(outcome_text(r, end), text);
+    RunEnd end;
+    end.status = status;
+    end.cancel_requested = cancelled;
+    end.cartridge_written = written;
+    end.message = "Checksum OK";
+    end.warnings = warnings;
+    const FileStamp old{true, 1000, 7, 1};
+    end.file_before = file == "same" || file == "changed" ? old : FileStamp{};
+    end.file_after = file == "same" ? old : file == "none" ? FileStamp{} : FileStamp{true, 9, 8, 2};
+    const Outcome outcome = outcome_of(r, end);
+    QCOMPARE(outcome.text, text);
+    QCOMPARE(static_cast<int>(outcome.tone), tone);
+}
+
+// What a run's events make of a restore with its compare and of a multicartridge.
+void LogicTest::follows_the_results() {
+    const auto event = [](const char* json) { return *parse_progress_event(json); };
+    Request restore{Operation::RESTORE, "/d/s.sav", {}, 0, false, "/b/old.sav"};
+    RunEnd end;
+    end.take(event(R"j({"event":"phase","phase":"backup","file":"/b/old.sav","total":8})j"));
+    end.take(event(R"j({"event":"result","ok":true,"message":""})j"));
+    end.take(event(R"j({"event":"phase","phase":"restore","file":"/d/s.sav","total":8})j"));
+    end.take(event(R"j({"event":"result","ok":true,"message":""})j"));
+    end.take(event(R"j({"event":"phase","phase":"compare","file":"/d/s.sav","total":8})j"));
+    end.take(event(R"j({"event":"result","ok":true,"message":"verify ok !"})j"));
+    QCOMPARE(outcome_of(restore, end).text,
+             QString("Restored from /d/s.sav: the battery RAM now equals the file.\nThe save it "
+                     "held before is in /b/old.sav."));
+
+    Request multi{Operation::PROGRAM, "/d/menu.gb", {"/d/a.gb", "/d/b.gb"}, 0, false, {}};
+    RunEnd programmed;
+    for (const char* file : {"/d/menu.gb", "/d/a.gb", "/d/b.gb"}) {
+        programmed.take(
+            event(QByteArray(R"j({"event":"phase","phase":"program","file":")j") + file + "\"}"));
+        programmed.take(event(R"j({"event":"result","ok":true,"message":"Done."})j"));
+    }
+    QCOMPARE(outcome_of(multi, programmed).text,
+             QString("Programmed 3 image(s):\nmenu.gb into block 0 (0x000000-0x07FFFF)\n"
+                     "a.gb into block 1 (0x080000-0x0FFFFF)\nb.gb into block 2 "
+                     "(0x100000-0x17FFFF)"));
+    // A fatal result is the failure's message, not a warning.
+    RunEnd failed;
+    failed.take(event(R"j({"event":"result","ok":false,"message":"Verify error","fatal":true})j"));
+    failed.status = 1;
+    QVERIFY(failed.warnings.isEmpty());
+    QCOMPARE(outcome_of(restore, failed).tone, Tone::FAILURE);
+}
+
+// The programs add ".gb" or ".sav" to a name with no dot anywhere; what the window hands
+// them is taken unchanged, and a file to read is the one chosen.
+void LogicTest::names_the_file_the_program_takes_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<bool>("reading");
+    QTest::addColumn<QString>("handed");
+    QTest::newRow("read, no dot") << "/home/user/saves/zelda" << true << "/home/user/saves/./zelda";
+    QTest::newRow("read, dot in a folder") << "/home/u.v/zelda" << true << "/home/u.v/zelda";
+    QTest::newRow("read, with extension") << "/home/user/z.sav" << true << "/home/user/z.sav";
+    QTest::newRow("read, relative") << "zelda" << true << "./zelda";
+    QTest::newRow("write, no dot") << "/home/user/zelda" << false << "/home/user/zelda.sav";
+    QTest::newRow("write, dot in a folder") << "/home/u.v/zelda" << false << "/home/u.v/zelda.sav";
+    QTest::newRow("write, own extension") << "/home/user/z.bin" << false << "/home/user/z.bin";
+}
+
+void LogicTest::names_the_file_the_program_takes() {
+    QFETCH(QString, chosen);
+    QFETCH(bool, reading);
+    QFETCH(QString, handed);
+    QCOMPARE(program_file(chosen, FileKind::SAVE, reading), handed);
+    QCOMPARE(as_the_program_takes(handed, FileKind::SAVE), handed);
+    if (reading) QCOMPARE(QDir::cleanPath(handed), QDir::cleanPath(chosen));
+}
+
+void LogicTest::names_the_cartridge() {
+    QCOMPARE(shown_title("VORPELT DEMO"), QString("VORPELT DEMO"));
+    QCOMPARE(shown_title(QString(16, QChar(0xFFFD))), QString("................ (blank)"));
+    QCOMPARE(shown_title(QString("AB") + QChar(1) + QChar(0xE9)), QString("AB.."));
+    QCOMPARE(shown_title(""), QString("(no title)"));
+
+    // The save kind is the header table's: an MBC2 without battery keeps no save.
+    const auto of_type = [](int type, qint64 ram) {
+        CartHeaderInfo h;
+        h.type_code = type;
+        h.ram_bytes = ram;
+        return h;
+    };
+    QVERIFY(is_mbc2(of_type(0x06, 512)));
+    QVERIFY(!is_mbc2(of_type(0x05, 0)));
+    QVERIFY(has_save_ram(of_type(0x06, 512)));
+    QVERIFY(!has_save_ram(of_type(0x05, 0)));
+    QVERIFY(!has_save_ram(of_type(0x02, 8192)));
+    QVERIFY(has_save_ram(of_type(0x03, 8192)));
+    QVERIFY(!has_save_ram(of_type(0x1B, 0)));
+}
+
+// A name taken in the backup folder, a planted link above all, is never written through.
+void LogicTest::makes_backups_under_new_names() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QDateTime when(QDate(2027, 1, 5), QTime(1, 2, 3, 4));
+    const QString taken = dir.filePath("VORPELT_DEMO-20270105-010203-004.sav");
+    const QString victim = dir.filePath("victim");
+    QFile v(victim);
+    QVERIFY(v.open(QIODevice::WriteOnly));
+    v.write("keep");
+    v.close();
+    QVERIFY(QFile::link(victim, taken));
+    QString error;
+    const QString made = create_backup_file(dir.path(), "VORPELT DEMO", when, &error);
+    QCOMPARE(made, dir.filePath("VORPELT_DEMO-20270105-010203-004-2.sav"));
+    QVERIFY(QFileInfo(taken).isSymLink());
+    QCOMPARE(QFileInfo(victim).size(), 4);
+    QCOMPARE(QFileInfo(made).size(), 0);
+    QCOMPARE(QFile::permissions(made) & 0x0077, QFileDevice::Permissions{});
+    // A dangling link is a taken name too.
+    QVERIFY(QFile::remove(victim));
+    QCOMPARE(create_backup_file(dir.path(), "VORPELT DEMO", when, &error),
+             dir.filePath("VORPELT_DEMO-20270105-010203-004-3.sav"));
+    QVERIFY(!QFileInfo::exists(victim));
+    QVERIFY(create_backup_file(dir.filePath("none"), "X", when, &error).isEmpty());
+    QVERIFY(error.contains("none"));
+}
+
+void LogicTest::picks_readable_colours() {
+    const QPalette light(QColor(Qt::black), QColor(0xEF, 0xEF, 0xEF));
+    QPalette dark(QColor(0xE0, 0xE0, 0xE0), QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::WindowText, QColor(0xE0, 0xE0, 0xE0));
+    dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    for (const QPalette& palette : {light, dark}) {
+        for (const Tone tone : {Tone::NEUTRAL, Tone::SUCCESS, Tone::WARNING, Tone::FAILURE}) {
+            QVERIFY2(
+                contrast_ratio(tone_colour(tone, palette), palette.color(QPalette::Window)) >= 4.5,
+                qPrintable(QString::number(static_cast<int>(tone))));
+        }
+        // Success and failure are told apart by more than their words.
+        QVERIFY(tone_colour(Tone::SUCCESS, palette) != tone_colour(Tone::FAILURE, palette));
+    }
+}
+
+// The simulator's words for its lists, in each way it has told them.
+void LogicTest::reads_the_simulators_lists() {
+    QCOMPARE(words_of_list("AM29F010\nAM29F040\n\n"), (QStringList{"AM29F010", "AM29F040"}));
+    const QByteArray help =
+        "  --interface lpt|xc   which program\n  --mapper none|mbc1|mbc5  the bank controller\n";
+    QCOMPARE(words_of_help(help, "--mapper"), (QStringList{"none", "mbc1", "mbc5"}));
+    QCOMPARE(words_of_help(help, "--interface"), (QStringList{"lpt", "xc"}));
+    QCOMPARE(chips_of_refusal("vorpelt-sim: bad value for --flash: '?' (chips: A1, B2, C-3)\n"),
+             (QStringList{"A1", "B2", "C-3"}));
+    QVERIFY(chips_of_refusal("vorpelt-sim: unknown option\n").isEmpty());
 }
 
 // NOLINTEND(readability-convert-member-functions-to-static)

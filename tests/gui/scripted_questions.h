@@ -17,9 +17,20 @@ class ScriptedQuestions : public Questions {
     bool confirm_answer = true;
     QStringList confirmations;
 
-    QString file_to_write(const QString&, const QString&) override { return next_file(); }
-    QString file_to_read(const QString&, const QString&) override { return next_file(); }
-    QString folder(const QString&) override { return next_file(); }
+    QStringList starts;  // where each file dialog opened
+
+    QString file_to_write(const QString&, const QString&, const QString& start) override {
+        starts << start;
+        return next_file();
+    }
+    QString file_to_read(const QString&, const QString&, const QString& start) override {
+        starts << start;
+        return next_file();
+    }
+    QString folder(const QString&, const QString& start) override {
+        starts << start;
+        return next_file();
+    }
     bool confirm(const QString& title, const QString& text) override {
         confirmations << title + "\n" + text;
         return confirm_answer;
@@ -30,7 +41,10 @@ class ScriptedQuestions : public Questions {
     std::optional<int> choice(const QString&, const QString&, const QStringList&) override {
         return next_number();
     }
-    std::optional<ProgramChoice> program_choice() override { return program; }
+    std::optional<ProgramChoice> program_choice(const QString& start) override {
+        starts << start;
+        return program;
+    }
 
   private:
     QString next_file() {

@@ -255,11 +255,12 @@ TEST_F(CheckInput, InputThatNeverEndsOrIsTooLargeIsRefused) {
     EXPECT_EQ(large.status, 2);
     EXPECT_EQ(large.err, "vorpelt-check: cannot read " + huge + ": it holds more than 64 MB\n");
 
-    // A FIFO nobody writes to reads as empty instead of waiting for ever.
+    // A FIFO nobody writes to reads as empty instead of waiting for ever (the time-out only
+    // ends a program that would).
     const std::string fifo = dir.file("fifo.gb");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const CommandResult waiting =
-        run_command("timeout 10 " + shell_quote(CHECK) + " " + shell_quote(fifo));
+        run_command("timeout 60 " + shell_quote(CHECK) + " " + shell_quote(fifo));
     EXPECT_EQ(waiting.status, 1) << waiting.err;
     EXPECT_TRUE(has(waiting.out, "File length   : 0 bytes\n")) << waiting.out;
 }

@@ -69,7 +69,7 @@ TEST(CheckPhotos, WritesEveryPhotoOfTheAlbumAsItsPixels) {
 
     // Again into the same folder: the photos are replaced, no temporary file is left, and
     // the one the smaller album leaves is named.
-    save[0x11B2 + 20] = 0xFF;
+    set_album_number(save, 20, 0);
     write_bytes(dir.file("camera.sav"), save);
     const CommandResult again = photos(folder, dir.file("camera.sav"));
     ASSERT_EQ(again.status, 0) << again.err;
@@ -128,6 +128,8 @@ TEST(CheckPhotos, RefusesWhatIsNoCameraSaveAndWritesNothing) {
     write_bytes(dir.file("short.sav"), std::vector<uint8_t>(CAMERA_SAVE - 1));
     write_bytes(dir.file("long.sav"), std::vector<uint8_t>(CAMERA_SAVE + 1));
     write_bytes(dir.file("camera.sav"), blank_camera_save());
+    // An MBC5 game's blank save has the camera's size, but no album.
+    write_bytes(dir.file("blank.sav"), std::vector<uint8_t>(CAMERA_SAVE));
     write_bytes(dir.file("a-file"), {1});
     struct Case {
         std::string folder;
@@ -139,6 +141,8 @@ TEST(CheckPhotos, RefusesWhatIsNoCameraSaveAndWritesNothing) {
          "'" + dir.file("short.sav") + "' is no camera save: 131071 bytes, not 131072"},
         {dir.file("out"), dir.file("long.sav"),
          "'" + dir.file("long.sav") + "' is no camera save: more than 131072 bytes"},
+        {dir.file("out"), dir.file("blank.sav"),
+         "'" + dir.file("blank.sav") + "' is no camera save: its album index has no camera marker"},
         {dir.file("out"), dir.file("missing.sav"),
          "cannot read '" + dir.file("missing.sav") + "': No such file or directory"},
         {dir.file("a-file"), dir.file("camera.sav"),

@@ -210,11 +210,13 @@ SimRunResult run_child(const FaultRow& row, const std::vector<std::string>& args
                        const TempDir& dir) {
     std::string command = "cd " + shell_quote(dir.path()) + " && ";
     if (row.condition == Condition::FILE_LIMIT) command += "ulimit -f 8 && ";  // 4 KB
+    std::string sim = binary_dir() + "/vorpelt-sim";
     if (row.condition == Condition::UNPRIVILEGED) {
         open_to_unprivileged(dir.path(), false);
         command += unprivileged_prefix();
+        sim = unprivileged_program("vorpelt-sim");
     }
-    command += shell_quote(binary_dir() + "/vorpelt-sim");
+    command += shell_quote(sim);
     for (const std::string& arg : args)
         command += " " + shell_quote(arg);
     const CommandResult child = run_command(command);

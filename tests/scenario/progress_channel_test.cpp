@@ -32,6 +32,7 @@
 #include "sim/carts/rom_image.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/shell_command.h"
+#include "tests/support/sim_hold.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
 
@@ -67,7 +68,8 @@ std::vector<std::string> child_environment(const std::optional<std::string>& set
 
 // vorpelt-sim in folder with its text in out.txt; channel (if not -1) becomes descriptor 3.
 pid_t spawn_sim(const std::string& folder, const std::vector<std::string>& args,
-                const std::optional<std::string>& setting, int channel) {
+                const std::optional<std::string>& setting, int channel,
+                const SimHold* hold = nullptr) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
@@ -79,10 +81,19 @@ pid_t spawn_sim(const std::string& folder, const std::vector<std::string>& args,
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     if (channel != -1) posix_spawn_file_actions_adddup2(&actions, channel, CHANNEL_FD);
+    // The hold's ends just above the channel's descriptor.
+    const int hold_in = CHANNEL_FD + 1;
+    const int hold_out = CHANNEL_FD + 2;
+    if (hold != nullptr) {
+        posix_spawn_file_actions_adddup2(&actions, hold->machine_in(), hold_in);
+        posix_spawn_file_actions_adddup2(&actions, hold->machine_out(), hold_out);
+    }
     std::vector<std::string> argv_text{SIM};
     argv_text.insert(argv_text.end(), args.begin(), args.end());
     std::vector<char*> argv = c_strings(argv_text);
     std::vector<std::string> env_text = child_environment(setting);
+    if (hold != nullptr)
+        env_text.push_back("VORPELT_SIM_HOLD=" + SimHold::setting(hold_in, hold_out));
     std::vector<char*> envp = c_strings(env_text);
     pid_t pid = -1;
     const int error = posix_spawn(&pid, SIM.c_str(), &actions, nullptr, argv.data(), envp.data());
@@ -625,7 +636,7 @@ TEST(ProgressChannel, EveryProgramReportsItsRun) {
         const std::string events = dir.file("events.jsonl");
         const CommandResult run = run_command(
             unprivileged_prefix() + "sh -c " +
-            shell_quote("VORPELT_PROGRESS_FD=3 " + shell_quote(binary_dir() + "/" + program) +
+            shell_quote("VORPELT_PROGRESS_FD=3 " + shell_quote(unprivileged_program(program)) +
                         " -a 3>" + shell_quote(events)));
         ASSERT_EQ(run.status, 1) << program << run.out << run.err;
         const std::vector<json> got = parse_events(read_text(events));
@@ -711,14 +722,17 @@ TEST(ProgressChannel, AFullPipeNobodyReadsNeverHoldsTheRun) {
         int ends[2];
         ASSERT_EQ(pipe(ends), 0);
         fill_pipe(ends[1]);
+        SimHold hold;
         const pid_t pid =
-            spawn_sim(dir.path(), {"--rom", "big.gb", "--", "-s", "copy"}, "3", ends[1]);
+            spawn_sim(dir.path(), {"--rom", "big.gb", "--", "-s", "copy"}, "3", ends[1], &hold);
         close(ends[1]);
         ASSERT_GT(pid, 0);
+        hold.keep_own_ends();
         if (signal != 0) {
-            EXPECT_TRUE(wait_until([&] { return any_temporary(dir.path(), true); }));
+            EXPECT_TRUE(hold.run_until([&] { return any_temporary(dir.path(), true); }));
             kill(pid, signal);
         }
+        hold.run_on(0);
         EXPECT_EQ(wait_at_most(pid, std::chrono::seconds(120)), signal == 0 ? 0 : 128 + signal);
         close(ends[0]);
         EXPECT_FALSE(any_temporary(dir.path()));
@@ -736,10 +750,15 @@ TEST(ProgressChannel, AReaderThatLagsStillGetsStartResultAndEnd) {
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
     fill_pipe(ends[1]);
-    const pid_t pid = spawn_sim(dir.path(), {"--rom", "big.gb", "--", "-s", "copy"}, "3", ends[1]);
+    SimHold hold;
+    const pid_t pid =
+        spawn_sim(dir.path(), {"--rom", "big.gb", "--", "-s", "copy"}, "3", ends[1], &hold);
     close(ends[1]);
     ASSERT_GT(pid, 0);
-    EXPECT_TRUE(wait_until([&] { return any_temporary(dir.path(), true); }));
+    hold.keep_own_ends();
+    // The reader catches up only once the save is under way.
+    EXPECT_TRUE(hold.run_until([&] { return any_temporary(dir.path(), true); }));
+    hold.run_on(0);
     const std::vector<json> events = read_events_to_end(ends[0]);
     close(ends[0]);
     EXPECT_EQ(wait_at_most(pid, std::chrono::seconds(120)), 0);

@@ -4,21 +4,27 @@
 // vorpelt-sim as a child process, so that what the kernel does is what the test sees.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "sim/carts/rom_image.h"
 #include "tests/scenario/flash_scenario.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/shell_command.h"
+#include "tests/support/sim_hold.h"
 #include "tests/support/temp_dir.h"
 
 namespace vorpelt::testing {
@@ -60,10 +66,12 @@ class SaveInProgress {
             if (chdir(dir.path().c_str()) != 0) _exit(120);
             const int out = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (out < 0 || dup2(out, STDOUT_FILENO) < 0) _exit(121);
+            hold_.give_to_child();
             execl(SIM.c_str(), SIM.c_str(), "--rom", "cart.gb", "--trace", "trace.txt", "--", "-s",
                   "keep.gb", static_cast<char*>(nullptr));
             _exit(122);
         }
+        hold_.keep_own_ends();
     }
     ~SaveInProgress() {
         if (pid_ > 0 && !ended_) {
@@ -74,21 +82,25 @@ class SaveInProgress {
     SaveInProgress(const SaveInProgress&) = delete;
     SaveInProgress& operator=(const SaveInProgress&) = delete;
 
-    // True once the temporary image holds bytes: the save is under way.
-    bool wait_until_writing() const {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (std::chrono::steady_clock::now() < deadline) {
-            for (const std::string& name : temporaries(dir.path())) {
+    // True once the temporary image holds bytes: the save is under way, and the machine
+    // stays held until stop_with.
+    bool wait_until_writing() {
+        const bool writing = hold_.run_until([this] {
+            return std::ranges::any_of(temporaries(dir.path()), [this](const std::string& name) {
                 struct stat info {};
-                if (stat(dir.file(name).c_str(), &info) == 0 && info.st_size > 0) return true;
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+                return stat(dir.file(name).c_str(), &info) == 0 && info.st_size > 0;
+            });
+        });
+        if (!writing) {
+            waitpid(pid_, nullptr, 0);
+            ended_ = true;
         }
-        return false;
+        return writing;
     }
     // The raw wait status.
     int stop_with(int signal) {
         kill(pid_, signal);
+        hold_.run_on(0);
         int status = 0;
         waitpid(pid_, &status, 0);
         ended_ = true;
@@ -98,6 +110,7 @@ class SaveInProgress {
     TempDir dir;
 
   private:
+    SimHold hold_;
     pid_t pid_ = -1;
     bool ended_ = false;
 };
@@ -214,29 +227,41 @@ TEST(RunEnd, TheLineTestTakesSingleKeysWithoutEchoOnATerminal) {
         execl(SIM.c_str(), SIM.c_str(), "--", "-t", static_cast<char*>(nullptr));
         _exit(121);
     }
-    std::string seen;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    // The test's own look at the terminal's modes, which the program changes.
+    const int slave = open(slave_name.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
     fcntl(master, F_SETFL, O_NONBLOCK);
+    std::string seen;
+    // All the program has written so far (a read of the terminal takes what is under way).
+    const auto drain = [&] {
+        char buffer[512];
+        for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;)
+            seen.append(buffer, static_cast<std::size_t>(n));
+    };
+    const auto key_mode = [&] {
+        termios modes{};
+        return tcgetattr(slave, &modes) == 0 && (modes.c_lflag & (ICANON | ECHO)) == 0;
+    };
     // One key per prompt, no line end: a terminal in line mode would never hand them over.
-    // A key goes only once a prompt has shown and the program has waited a while, so that
-    // it is typed while the program reads, not before.
+    // The program enters its key mode (no line mode, no echo) only to read a key, after
+    // its text so far, and leaves it before it prints again: a key goes once new text has
+    // shown since the last one and the terminal is in that mode, so that it is typed while
+    // the program reads.
     const std::string end = "Test complete !";
     std::size_t answered = 0;
-    int quiet = 0;
-    while (seen.find(end) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-        char buffer[512];
-        const ssize_t n = read(master, buffer, sizeof buffer);
-        if (n > 0) {
-            seen.append(buffer, static_cast<std::size_t>(n));
-            quiet = 0;
-            continue;
+    pollfd ready{master, POLLIN, 0};
+    // Only a guard against a program that hangs: a passing run never waits it out.
+    while (seen.find(end) == std::string::npos && poll(&ready, 1, 60000) > 0) {
+        drain();
+        if ((ready.revents & POLLIN) == 0 || seen.find(end) != std::string::npos) break;
+        while (seen.size() != answered && !key_mode() && poll(&ready, 1, 1) == 0) {
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (++quiet < 5 || seen.size() == answered) continue;
-        if (write(master, "#", 1) != 1) break;
+        if (seen.size() == answered || !key_mode()) continue;
+        drain();
         answered = seen.size();
-        quiet = 0;
+        if (write(master, "#", 1) != 1) break;
     }
+    close(slave);
     int status = 0;
     if (seen.find(end) == std::string::npos) kill(child, SIGKILL);
     waitpid(child, &status, 0);
@@ -246,27 +271,35 @@ TEST(RunEnd, TheLineTestTakesSingleKeysWithoutEchoOnATerminal) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
-// What a program showed on a terminal, when each byte came, and how it ended.
-struct TimedText {
+// What a program showed on a terminal: at each stop of the machine (with a hold), and in
+// the end, and how it ended.
+struct TerminalRun {
+    std::vector<std::string> at_stops;
     std::string text;
-    std::vector<double> seconds;  // per byte, since the start
-    int status = -1;              // the raw wait status
+    int status = -1;  // the raw wait status
 
-    double when(const std::string& part) const {
-        const std::size_t at = text.find(part);
-        return at == std::string::npos ? -1 : seconds[at + part.size() - 1];
+    // Whether some stop found shown on the terminal but not yet later.
+    bool seen_before(const std::string& shown, const std::string& later) const {
+        return std::any_of(at_stops.begin(), at_stops.end(), [&](const std::string& at) {
+            return at.find(shown) != std::string::npos && at.find(later) == std::string::npos;
+        });
     }
 };
 
-// Runs vorpelt-sim with args on a terminal of its own; once stop_at has shown, it is sent
-// signal.
-TimedText run_on_terminal(const std::vector<std::string>& args, const std::string& cwd,
-                          const std::string& stop_at = "", int signal = 0) {
-    TimedText seen;
+// At a stop: the text shown so far; sends the program a signal, or not, and says how many
+// accesses the machine runs to its next stop (0: to the end).
+using AtStop = std::function<uint64_t(const std::string& shown, pid_t child)>;
+
+// Runs vorpelt-sim with args on a terminal of its own, held at its stops when at_stop is
+// given.
+TerminalRun run_on_terminal(const std::vector<std::string>& args, const std::string& cwd,
+                            const AtStop& at_stop = nullptr) {
+    TerminalRun seen;
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return seen;
     const std::string slave_name = ptsname(master);
-    const auto start = std::chrono::steady_clock::now();
+    std::optional<SimHold> hold;
+    if (at_stop) hold.emplace();
     const pid_t child = fork();
     if (child == 0) {
         setsid();
@@ -274,6 +307,7 @@ TimedText run_on_terminal(const std::vector<std::string>& args, const std::strin
         if (slave < 0 || chdir(cwd.c_str()) != 0) _exit(120);
         for (int fd = 0; fd <= 2; ++fd)
             dup2(slave, fd);
+        if (hold) hold->give_to_child();
         std::vector<const char*> argv{SIM.c_str()};
         for (const std::string& arg : args)
             argv.push_back(arg.c_str());
@@ -281,39 +315,50 @@ TimedText run_on_terminal(const std::vector<std::string>& args, const std::strin
         execv(SIM.c_str(), const_cast<char* const*>(argv.data()));
         _exit(121);
     }
-    char buffer[4096];
-    // The terminal's reads end with an error once the program has ended.
-    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) {
-        const std::chrono::duration<double> now = std::chrono::steady_clock::now() - start;
-        seen.text.append(buffer, static_cast<std::size_t>(n));
-        seen.seconds.resize(seen.text.size(), now.count());
-        if (signal != 0 && seen.text.find(stop_at) != std::string::npos) {
-            kill(child, signal);
-            signal = 0;
+    if (hold) hold->keep_own_ends();
+    // The terminal's reads end with an error once the program has ended; at a stop, a read
+    // takes all it wrote before.
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    const auto take = [&](bool to_the_end) {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = read(master, buffer, sizeof buffer);
+            if (n > 0) {
+                seen.text.append(buffer, static_cast<std::size_t>(n));
+            } else if (n < 0 && errno == EAGAIN && to_the_end) {
+                pollfd ready{master, POLLIN, 0};
+                poll(&ready, 1, -1);
+            } else {
+                return;
+            }
         }
+    };
+    // The program's text is read as it comes, so that it never waits for the terminal.
+    while (hold && hold->stopped(master, [&] { take(false); })) {
+        take(false);
+        seen.at_stops.push_back(seen.text);
+        hold->run_on(at_stop(seen.text, child));
     }
+    take(true);
     waitpid(child, &seen.status, 0);
     close(master);
     return seen;
 }
 
 // Progress without a line end (the erase's line before its outcome, the bank counter)
-// reaches a terminal as it is printed, not all at once when the run ends.
+// reaches a terminal as it is printed, not all at once when the run ends: the machine is
+// held at each stop while the test looks.
 TEST(RunEnd, ProgressShowsOnATerminalAsItIsPrinted) {
     TempDir dir;
     write_bytes(dir.file("game.gb"), flash_test_rom(4, 24));
-    const TimedText shown =
-        run_on_terminal({"--flash", "AM29F040", "--", "-p", "game.gb"}, dir.path());
+    const TerminalRun shown =
+        run_on_terminal({"--flash", "AM29F040", "--", "-p", "game.gb"}, dir.path(),
+                        [](const std::string&, pid_t) { return SimHold::STEP; });
+    ASSERT_TRUE(WIFEXITED(shown.status) && WEXITSTATUS(shown.status) == 0) << shown.text;
     ASSERT_NE(shown.text.find("524288 bytes programmed"), std::string::npos) << shown.text;
-    const double run = shown.seconds.back();
-    const double erasing = shown.when("Erasing GameBoy cartridge...");
-    const double erased = shown.when("Erasing GameBoy cartridge...ok");
-    const double first_bank = shown.when("\b\b\b  0");
-    const double last_bank = shown.when("\b\b\b 31");
-    ASSERT_GE(erasing, 0);
-    // The simulated erase and walk take wall time in proportion to the whole run.
-    EXPECT_GT(erased - erasing, run / 50) << erasing << " " << erased << " of " << run;
-    EXPECT_GT(last_bank - first_bank, run / 3) << first_bank << " " << last_bank << " of " << run;
+    EXPECT_TRUE(
+        shown.seen_before("Erasing GameBoy cartridge...", "Erasing GameBoy cartridge...ok"));
+    EXPECT_TRUE(shown.seen_before("\b\b\b  0", "\b\b\b 31"));
 }
 
 const char* const FLASH_UNFINISHED =
@@ -334,9 +379,15 @@ TEST(RunEnd, AnEraseStoppedHalfWayIsFinishedAndTheUserTold) {
         TempDir dir;
         const std::vector<uint8_t> programmed(512 * 1024, 0x00);
         write_bytes(dir.file("flash.bin"), programmed);
-        const TimedText shown = run_on_terminal({"--flash", "AM29F040", "--erase-time", "600000",
-                                                 "--flash-image", "flash.bin", "--", "-e", "0"},
-                                                dir.path(), "Erasing GameBoy cartridge...", signal);
+        const TerminalRun shown =
+            run_on_terminal({"--flash", "AM29F040", "--erase-time", "600000", "--flash-image",
+                             "flash.bin", "--", "-e", "0"},
+                            dir.path(), [signal](const std::string& text, pid_t child) {
+                                if (text.find("Erasing GameBoy cartridge...") == std::string::npos)
+                                    return SimHold::STEP;
+                                kill(child, signal);
+                                return uint64_t{0};
+                            });
         ASSERT_TRUE(WIFEXITED(shown.status)) << shown.text;
         EXPECT_EQ(WEXITSTATUS(shown.status), 128 + signal);
         // The note starts a line of its own, not at the end of the unfinished erase line.
@@ -351,7 +402,7 @@ TEST(RunEnd, AnEraseStoppedHalfWayIsFinishedAndTheUserTold) {
 // A line that ended already gets no empty line after it.
 TEST(RunEnd, TheNoteAfterAFinishedLineFollowsItDirectly) {
     TempDir dir;
-    const TimedText shown = run_on_terminal(
+    const TerminalRun shown = run_on_terminal(
         {"--flash", "AM29F040", "--fault", "erase-fail", "--", "-e", "0"}, dir.path());
     EXPECT_TRUE(shown.text.ends_with("Erasing GameBoy cartridge..." +
                                      on_terminal("Cartridge erase failed!\n") +

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Camera saves with pictures of known pixels, built as the camera lays them out: slot n's
 // picture at 0x2000 + n * 0x1000, 16 x 14 tiles row by row, each tile 8 rows of a low-bit
-// byte and a high-bit byte (bit 7 the leftmost pixel), and the album number less one of
-// each slot at 0x11B2 + n (0xFF: free).
+// byte and a high-bit byte (bit 7 the leftmost pixel), and the album's index twice, at
+// 0x11B2 and at 0x11D7: the album number less one of each slot (0xFF: free), "Magic", then
+// an 8-bit sum started at 0x2F and an 8-bit exclusive or started at 0x15 of the numbers.
 #pragma once
 
 #include <cstdint>
@@ -18,10 +19,32 @@ inline int test_colour(int slot, int x, int y) {
     return (x + 3 * y + slot + x / 8 * y / 8) & 3;
 }
 
+inline constexpr std::size_t CAMERA_INDEX_COPIES[2] = {0x11B2, 0x11D7};
+
+// Gives slot the album number (from 1; 0 frees the slot) in both copies of the index,
+// with the marker and the checksums that make them hold.
+inline void set_album_number(std::vector<uint8_t>& save, int slot, int number) {
+    for (const std::size_t index : CAMERA_INDEX_COPIES) {
+        save[index + static_cast<std::size_t>(slot)] = static_cast<uint8_t>(number - 1);
+        uint8_t sum = 0x2F;
+        uint8_t parity = 0x15;
+        for (std::size_t i = 0; i < 30; ++i) {
+            sum = static_cast<uint8_t>(sum + save[index + i]);
+            parity = static_cast<uint8_t>(parity ^ save[index + i]);
+        }
+        const char* marker = "Magic";
+        for (std::size_t i = 0; i < 5; ++i)
+            save[index + 30 + i] = static_cast<uint8_t>(marker[i]);
+        save[index + 35] = sum;
+        save[index + 36] = parity;
+    }
+}
+
+// A camera's save with an empty album.
 inline std::vector<uint8_t> blank_camera_save() {
     std::vector<uint8_t> save(CAMERA_SAVE, 0x00);
-    for (std::size_t slot = 0; slot < 30; ++slot)
-        save[0x11B2 + slot] = 0xFF;
+    for (int slot = 0; slot < 30; ++slot)
+        set_album_number(save, slot, 0);
     return save;
 }
 
@@ -39,7 +62,7 @@ inline void put_test_photo(std::vector<uint8_t>& save, int slot, int number) {
             if ((colour & 2) != 0) save[at + 1] |= bit;
         }
     }
-    save[0x11B2 + static_cast<std::size_t>(slot)] = static_cast<uint8_t>(number - 1);
+    set_album_number(save, slot, number);
 }
 
 // The grey levels the test picture of slot shows.

@@ -7,6 +7,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+
+#include "tests/support/build_paths.h"
+#include "tests/support/temp_dir.h"
 
 namespace vorpelt::testing {
 namespace {
@@ -70,6 +74,22 @@ std::string unprivileged_prefix() {
 
 void open_to_unprivileged(const std::string& folder, bool writable) {
     if (chmod(folder.c_str(), writable ? 0777 : 0755) != 0) std::abort();
+}
+
+std::string unprivileged_program(const std::string& name) {
+    std::string built = binary_dir() + "/" + name;
+    if (!root()) return built;
+    // One folder for the test process's copies, gone when it ends.
+    static const TempDir copies;
+    open_to_unprivileged(copies.path(), false);
+    std::string copy = copies.file(name);
+    namespace fs = std::filesystem;
+    if (!fs::exists(copy)) {
+        fs::copy_file(built, copy);
+        fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+    }
+    return copy;
 }
 
 }  // namespace vorpelt::testing

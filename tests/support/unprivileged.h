@@ -26,6 +26,12 @@ std::string unprivileged_prefix();
 // asked).
 void open_to_unprivileged(const std::string& folder, bool writable);
 
+// The path by which that user runs the build's program name (vorpelt-sim, ...): the build's
+// own when the tests are not root (the user owns the clone), else a copy in a folder made
+// for the user, since the clone may lie where nobody else may go (under /root, mode 0700)
+// and its permissions are left as they are.
+std::string unprivileged_program(const std::string& name);
+
 // The user and group that unprivileged runs use.
 unsigned unprivileged_uid();
 unsigned unprivileged_gid();

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -72,8 +73,8 @@ void write_owned(const std::string& name, const std::vector<uint8_t>& bytes) {
 CommandResult save_as_unprivileged(const std::string& cart, const std::string& folder,
                                    const std::string& name) {
     return run_command("cd " + shell_quote(folder) + " && " + unprivileged_prefix() +
-                       shell_quote(SIM) + " --rom " + shell_quote(cart) + " -- -s " +
-                       shell_quote(name));
+                       shell_quote(unprivileged_program("vorpelt-sim")) + " --rom " +
+                       shell_quote(cart) + " -- -s " + shell_quote(name));
 }
 
 std::string tail_of(const std::string& text, std::size_t lines) {
@@ -168,11 +169,21 @@ void link_old_save(const FaultyMount& fuse, const SaveFolder& folder) {
     ASSERT_EQ(symlink(fuse.file("game.gb").c_str(), folder.dir.file("link.gb").c_str()), 0);
 }
 
-// The save of the cartridge to link.gb (as the user running the tests), sent signal once
-// the image's first write to the file itself has begun (after the copy's) on a share whose
-// writes take their time; its raw wait status.
+// The faulty file system's option that holds each of the run's writes once it has begun,
+// with the FIFO that lets them go, in folder.
+std::string holding_writes(const SaveFolder& folder) {
+    const std::string hold = folder.dir.file("hold");
+    EXPECT_EQ(mkfifo(hold.c_str(), 0600), 0);
+    return "--hold-writes=" + hold;
+}
+
+// The save of the cartridge to link.gb (as the user running the tests) on a share that
+// holds its writes, sent signal while the image's first write to the file itself (after
+// the copy's) is held; its raw wait status.
 int signal_mid_write(const SaveFolder& folder, const std::string& log, int signal) {
     if (truncate(log.c_str(), 0) != 0) return -1;  // the old contents' own writes
+    const int go = open(folder.dir.file("hold").c_str(), O_WRONLY | O_CLOEXEC);
+    if (go < 0) return -1;
     const pid_t child = fork();
     if (child == 0) {
         if (chdir(folder.dir.path().c_str()) != 0) _exit(120);
@@ -180,8 +191,22 @@ int signal_mid_write(const SaveFolder& folder, const std::string& log, int signa
               static_cast<char*>(nullptr));
         _exit(121);
     }
-    EXPECT_TRUE(wait_for([&] { return read_text(log).find("/game.gb 0\n") != std::string::npos; }));
+    // The run's writes are let go one by one until that one is the one held.
+    for (std::size_t held = 1;; ++held) {
+        std::string writes;
+        const bool begun = wait_for([&] {
+            writes = read_text(log);
+            return static_cast<std::size_t>(std::count(writes.begin(), writes.end(), '\n')) >= held;
+        });
+        EXPECT_TRUE(begun) << writes;
+        if (!begun || writes.ends_with("/game.gb 0\n")) break;
+        EXPECT_EQ(write(go, "w", 1), 1);
+    }
     kill(child, signal);
+    // The rest of the run's writes go on.
+    const std::string all(4096, 'w');
+    EXPECT_EQ(write(go, all.data(), all.size()), static_cast<ssize_t>(all.size()));
+    close(go);
     int status = 0;
     waitpid(child, &status, 0);
     return status;
@@ -275,7 +300,7 @@ TEST(SaveInPlace, ASignalDuringTheWriteInPlaceEndsWithTheWholeNewFile) {
     REQUIRE_FUSE();
     SaveFolder folder;
     const std::string log = folder.dir.file("writes.log");
-    FaultyMount fuse(folder.dir, {"--write-delay-ms=300", "--log=" + log});
+    FaultyMount fuse(folder.dir, {holding_writes(folder), "--log=" + log});
     ASSERT_TRUE(fuse.mounted());
     link_old_save(fuse, folder);
     const int status = signal_mid_write(folder, log, SIGTERM);
@@ -413,7 +438,7 @@ TEST(SaveInPlace, AKeptCopyBelongsToTheFilesOwnerAndTheNextSaveTellsOfIt) {
     REQUIRE_FUSE();
     SaveFolder folder;
     const std::string log = folder.dir.file("writes.log");
-    FaultyMount fuse(folder.dir, {"--write-delay-ms=300", "--log=" + log});
+    FaultyMount fuse(folder.dir, {holding_writes(folder), "--log=" + log});
     ASSERT_TRUE(fuse.mounted());
     link_old_save(fuse, folder);
     EXPECT_TRUE(WIFSIGNALED(signal_mid_write(folder, log, SIGKILL)));

@@ -221,7 +221,7 @@ TEST(SimOptions, HelpHasOneLinePerOption) {
 }
 
 TEST(SimOptions, HelpAndVersionEndAtOnce) {
-    const std::string sim = testing::binary_dir() + "/vorpelt-sim";
+    const std::string sim = testing::shell_quote(testing::binary_dir() + "/vorpelt-sim");
     const testing::CommandResult help = testing::run_command(sim + " --rom=missing.gb --help");
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out, sim_usage());

@@ -43,14 +43,21 @@ double alone_ms(const QString& rom, const QString& out) {
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
 
+// The save's own run: the window reads the header first (to name the file it proposes),
+// and the save starts as that run ends.
 double window_ms(MainWindow& window, testing::ScriptedQuestions& questions, const QString& out) {
     questions.files = {out};
     QSignalSpy ended(&window, &MainWindow::run_ended);
     QElapsedTimer clock;
-    clock.start();
+    const QMetaObject::Connection header_read =
+        QObject::connect(&window, &MainWindow::run_ended, [&clock] {
+            if (!clock.isValid()) clock.start();
+        });
     window.button(Operation::SAVE_ROM)->click();
-    ended.wait(60000);
+    while (ended.size() < 2 && ended.wait(60000)) {
+    }
     const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    QObject::disconnect(header_read);
     QSignalSpy idle(&window, &MainWindow::idle);
     if (window.busy()) idle.wait(60000);  // the dump check after the save is not timed
     return ms;

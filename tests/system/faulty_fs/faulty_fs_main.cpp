@@ -3,16 +3,19 @@
 // memory, that fails writes the way real disks and network shares do. It claims no space
 // ahead (no fallocate), as ext2 and many FUSE shares do not. For test machines only.
 //
-//   vorpelt-faulty-fs [--fail-beyond=N] [--fail-after=N] [--write-delay-ms=N]
+//   vorpelt-faulty-fs [--fail-beyond=N] [--fail-after=N] [--hold-writes=FIFO]
 //                     [--log=FILE] MOUNTPOINT
 //
 // --fail-beyond: a write reaching past offset N of its file fails with ENOSPC (a full
 // disk: the start of a file can still be rewritten). --fail-after: once N bytes have been
-// written in all, every write fails with EIO (a share that went away). --write-delay-ms:
-// every write takes that long, so that a test can act while one is under way. --log: each
-// write is noted there ("/name offset") as it begins, for the test to see where a run is.
+// written in all, every write fails with EIO (a share that went away). --hold-writes:
+// each write by a process other than the one that started the file system waits, once
+// it has begun, for one byte from FIFO, so that a test can act while one is under way.
+// --log: each write is noted there ("/name offset") as it begins, for the test to see
+// where a run is.
 #define FUSE_USE_VERSION 31
 
+#include <fcntl.h>
 #include <fuse.h>
 #include <unistd.h>
 
@@ -24,7 +27,6 @@
 #include <cstring>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -40,7 +42,8 @@ struct FaultyFs {
     std::map<std::string, Node> files;  // by path, "/name"
     uint64_t fail_beyond = UINT64_MAX;
     uint64_t fail_after = UINT64_MAX;
-    unsigned write_delay_ms = 0;
+    int hold = -1;  // the FIFO of --hold-writes
+    pid_t starter = getppid();
     uint64_t written = 0;
     std::FILE* log = nullptr;
 };
@@ -114,8 +117,11 @@ int fs_write(const char* path, const char* buffer, size_t size, off_t offset, fu
         std::fprintf(state.log, "%s %lld\n", path, static_cast<long long>(offset));
         std::fflush(state.log);
     }
-    if (state.write_delay_ms != 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(state.write_delay_ms));
+    char go = 0;
+    if (state.hold >= 0 && fuse_get_context()->pid != state.starter) {
+        while (read(state.hold, &go, 1) < 0 && errno == EINTR) {
+        }
+    }
     Node* node = find(path);
     if (node == nullptr) return -ENOENT;
     // A write that reaches a limit takes the bytes before it; the next one fails.
@@ -190,7 +196,6 @@ int main(int argc, char** argv) {
     FaultyFs state;
     std::vector<char*> args{argv[0]};
     for (int i = 1; i < argc; ++i) {
-        uint64_t delay = 0;
         if (take_number(argv[i], "--fail-beyond", state.fail_beyond) ||
             take_number(argv[i], "--fail-after", state.fail_after))
             continue;
@@ -199,8 +204,11 @@ int main(int argc, char** argv) {
             if (state.log == nullptr) return 2;
             continue;
         }
-        if (take_number(argv[i], "--write-delay-ms", delay)) {
-            state.write_delay_ms = static_cast<unsigned>(delay);
+        if (std::strncmp(argv[i], "--hold-writes=", 14) == 0) {
+            // Read and write: the open does not wait for a writer, and the FIFO stays
+            // open for each write's byte.
+            state.hold = open(argv[i] + 14, O_RDWR | O_CLOEXEC);
+            if (state.hold < 0) return 2;
             continue;
         }
         args.push_back(argv[i]);

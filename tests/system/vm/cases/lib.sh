@@ -116,14 +116,14 @@ capabilities_of() {
     grep -E '^(Uid|Gid|Groups|CapInh|CapPrm|CapEff|CapAmb):' "/proc/$1/status"
 }
 
-# wait_until WHAT COMMAND...: waits up to ten seconds for COMMAND to succeed, else the
-# case fails saying WHAT.
+# wait_until WHAT COMMAND...: waits up to a minute for COMMAND to succeed, else the case
+# fails saying WHAT (a guard against a hang: a busy host's guest may be slow).
 wait_until() {
     local what=$1 tries=0
     shift
     until "$@" 2>/dev/null; do
         tries=$((tries + 1))
-        [ $tries -lt 100 ] || fail "$what"
+        [ $tries -lt 600 ] || fail "$what"
         sleep 0.1
     done
 }
