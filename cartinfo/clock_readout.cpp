@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "console/line_text.h"
 #include "run/mbc.h"
 
 namespace vorpelt {
@@ -28,8 +29,10 @@ ClockReading show_clock(Context& ctx) {
     }
     // Only bit 0 of the high register belongs to the day; halt and carry are not shown.
     const int day = (value[4] & 1) << 8 | value[3];
-    ctx.console.print("Cartridge time: %02d:%02d:%02d HH:MM:SS   day %d of the year\n", value[2],
-                      value[1], value[0], day);
+    ctx.console.put((LineText() << "Cartridge time: " << Decimal{value[2], 2} << ':'
+                                << Decimal{value[1], 2} << ':' << Decimal{value[0], 2}
+                                << " HH:MM:SS   day " << Decimal{day} << " of the year\n")
+                        .view());
     bus.cart_write_byte(0x00, mbc::MODE);
     bus.cart_write_byte(0x00, mbc::UPPER_BANK);
     bus.cart_write_byte(0x00, mbc::RAM_ENABLE);

@@ -180,8 +180,4 @@ std::string licensee_text(uint16_t code) {
     return text;
 }
 
-void print_licensee(Console& console, uint16_t code) {
-    console.print("%s\n", licensee_text(code).c_str());
-}
-
 }  // namespace vorpelt

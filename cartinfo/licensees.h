@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "console/console.h"
-
 namespace vorpelt {
 
 struct Licensee {
@@ -25,7 +23,5 @@ const char* licensee_name(uint16_t code);
 
 // What the "Licencee" line shows: the name, or the key in hex and "unknown".
 std::string licensee_text(uint16_t code);
-// Completes the "Licencee" line: the name, or the key in hex and "unknown".
-void print_licensee(Console& console, uint16_t code);
 
 }  // namespace vorpelt

@@ -5,6 +5,7 @@
 
 #include "cartinfo/code_tables.h"
 #include "cartinfo/licensees.h"
+#include "console/line_text.h"
 
 namespace vorpelt {
 namespace {
@@ -46,21 +47,9 @@ char hex_digit(unsigned nibble) {
     return static_cast<char>(nibble <= 9 ? nibble + 0x30 : nibble + 0x37);
 }
 
-void print_flags(Console& console, const CartHeader& header) {
+void add_flags(LineText& text, const CartHeader& header) {
     for (const char* line : {cgb_text(header), sgb_text(header), destination_text(header)}) {
-        if (line != nullptr) console.print("              : %s\n", line);
-    }
-}
-
-void print_cart_type(Console& console, CartHeader& header,
-                     const std::function<void()>& clock_line) {
-    uint8_t& type = header.bytes[CartHeader::CART_TYPE];
-    console.print("Cartridge type: %d(%s)\n", type, cart_type_name(type));
-    // The special codes never show the clock, although two of them become MBC3 types.
-    if (const SpecialType* special = special_type(type)) {
-        type = special->replaced_by;
-    } else if (mbc_kind_of(type) == MBC_3 && clock_line) {
-        clock_line();
+        if (line != nullptr) text << "              : " << line << '\n';
     }
 }
 
@@ -112,14 +101,12 @@ std::size_t logo_bytes_differing(const CartHeader& header) {
     return differing;
 }
 
-std::string game_title(const CartHeader& header) {
-    std::string title;
-    for (std::size_t i = 0; i < CartHeader::GAME_NAME_LENGTH; ++i) {
-        const uint8_t c = header.bytes[CartHeader::GAME_NAME + i];
-        if (c == 0) break;
-        title += static_cast<char>(c);
-    }
-    return title;
+std::string_view game_title(const CartHeader& header) {
+    const char* name = reinterpret_cast<const char*>(header.bytes.data() + CartHeader::GAME_NAME);
+    std::size_t length = 0;
+    while (length < CartHeader::GAME_NAME_LENGTH && name[length] != '\0')
+        ++length;
+    return {name, length};
 }
 
 uint16_t licensee_code_of(const CartHeader& header) {
@@ -143,19 +130,33 @@ uint16_t global_checksum_of(const CartHeader& header) {
 }
 
 void print_header(Console& console, CartHeader& header, const std::function<void()>& clock_line) {
-    console.print("Game name     : %s\n", game_title(header).c_str());
-    console.print("Licencee      : ");
-    print_licensee(console, licensee_code_of(header));
-    print_flags(console, header);
-    print_cart_type(console, header, clock_line);
-
-    console.print("ROM size      : %d(%d kB)\n", header.rom_size(), rom_kb_of(header.rom_size()));
-    if (save_kind_of(header.cart_type()) == SAVE_MBC2) {
-        console.print("RAM size      : 512*4 Bit\n");
-    } else {
-        console.print("RAM size      : %d(%d kB)\n", header.ram_size(),
-                      ram_kb_of(header.ram_size()));
+    // The lines go out in two writes, before the clock's line and after it: nothing comes
+    // between the lines of each that could be seen or stopped, as only the clock's
+    // reading touches the cartridge.
+    LineText before;
+    before << "Game name     : " << game_title(header) << '\n';
+    before << "Licencee      : " << licensee_text(licensee_code_of(header)) << '\n';
+    add_flags(before, header);
+    uint8_t& type = header.bytes[CartHeader::CART_TYPE];
+    before << "Cartridge type: " << Decimal{type} << '(' << cart_type_name(type) << ")\n";
+    console.put(before.view());
+    // The special codes never show the clock, although two of them become MBC3 types.
+    if (const SpecialType* special = special_type(type)) {
+        type = special->replaced_by;
+    } else if (mbc_kind_of(type) == MBC_3 && clock_line) {
+        clock_line();
     }
+
+    LineText after;
+    after << "ROM size      : " << Decimal{header.rom_size()} << '('
+          << Decimal{rom_kb_of(header.rom_size())} << " kB)\n";
+    if (save_kind_of(header.cart_type()) == SAVE_MBC2) {
+        after << "RAM size      : 512*4 Bit\n";
+    } else {
+        after << "RAM size      : " << Decimal{header.ram_size()} << '('
+              << Decimal{ram_kb_of(header.ram_size())} << " kB)\n";
+    }
+    console.put(after.view());
 }
 
 }  // namespace vorpelt

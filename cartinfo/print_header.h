@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "run/cart_header.h"
@@ -14,7 +15,7 @@
 namespace vorpelt {
 
 // The title up to its first zero byte, at most 16 characters (the colour flag included).
-std::string game_title(const CartHeader& header);
+std::string_view game_title(const CartHeader& header);
 
 // The two licensee characters, first in the high byte: the new code when the old one is
 // 0x33, else the old code's two hex digits.

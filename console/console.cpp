@@ -48,6 +48,12 @@ void Console::print(const char* format, ...) {
     va_end(args);
 }
 
+inline void Console::write_out(std::string_view text) {
+    if (!text.empty()) line_open_ = text.back() != '\n';
+    if (std::fwrite(text.data(), 1, text.size(), out_) != text.size()) failed_ = true;
+    if (to_terminal_ && std::fflush(out_) != 0) failed_ = true;
+}
+
 // The text is formatted first where it is wanted as text: on a terminal, whose line it
 // leaves open or ends, and for the progress channel. Both cost little beside what they
 // do anyway (a terminal shows each text at once); a file or a pipe is spared it.
@@ -63,10 +69,14 @@ void Console::print_formatted(const char* format, va_list args) {
     std::string text(static_cast<std::size_t>(length) + 1, '\0');
     std::vsnprintf(text.data(), text.size(), format, args);
     text.pop_back();
+    // The channel takes a formatted text up to any zero byte in it, as it always has.
     if (progress_ != nullptr) progress_->note_text(text.c_str());
-    if (!text.empty()) line_open_ = text.back() != '\n';
-    if (std::fwrite(text.data(), 1, text.size(), out_) != text.size()) failed_ = true;
-    if (to_terminal_ && std::fflush(out_) != 0) failed_ = true;
+    write_out(text);
+}
+
+void Console::put(std::string_view text) {
+    if (progress_ != nullptr) progress_->note_text(text);
+    write_out(text);
 }
 
 void Console::end_line_before(std::FILE* other) {

@@ -7,6 +7,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string_view>
 
 namespace vorpelt {
 
@@ -17,6 +18,10 @@ class Console {
     explicit Console(std::FILE* out);
 
     void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // A text put together by its caller (line_text.h), put out as it stands and shown as a
+    // print's would be: for the lines printed so often that parsing a format would cost
+    // more than the work they report.
+    void put(std::string_view text);
     // False once any text could not be written (a full disk behind a redirect, a reader
     // that closed its pipe), and from the start for a stream open for reading only.
     bool flush();
@@ -33,6 +38,7 @@ class Console {
 
   private:
     void print_formatted(const char* format, std::va_list args);
+    void write_out(std::string_view text);
 
     std::FILE* out_;
     bool to_terminal_;

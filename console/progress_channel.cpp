@@ -261,9 +261,9 @@ void ProgressChannel::end(int status) {
     drain();
 }
 
-void ProgressChannel::note_text(const char* text) {
-    for (const char* c = text; *c != '\0'; ++c) {
-        switch (*c) {
+void ProgressChannel::note_text(std::string_view text) {
+    for (const char c : text) {
+        switch (c) {
             case '\n':
                 if (line_.find_first_not_of(' ') != std::string::npos) last_text_ = line_;
                 line_.clear();
@@ -273,7 +273,7 @@ void ProgressChannel::note_text(const char* text) {
                 if (!line_.empty()) line_.pop_back();
                 break;
             default:
-                line_ += *c;
+                line_ += c;
         }
     }
 }

@@ -68,7 +68,7 @@ class ProgressChannel {
     void end(int status);
 
     // The console hands every text it prints here, so that a result can quote the line.
-    void note_text(const char* text);
+    void note_text(std::string_view text);
 
     static constexpr std::chrono::milliseconds PROGRESS_INTERVAL{20};
     static constexpr std::chrono::seconds END_WAIT{5};

@@ -6,6 +6,7 @@
 
 #include "cartinfo/analyze_header.h"
 #include "cartinfo/code_tables.h"
+#include "console/line_text.h"
 #include "flash/driver/programming_driver.h"
 #include "flash/erase.h"
 #include "flash/nintendo/nintendo.h"
@@ -95,7 +96,7 @@ void option_c(Context& ctx, ArgCursor& args) {
 
 void option_d(Context& ctx, ArgCursor& args) {
     const uint8_t page = take_byte(args, 1);
-    ctx.console.print("Base address : %hx\n", static_cast<unsigned short>(page * 256));
+    ctx.console.put((LineText() << "Base address : " << Hex{page * 256UL} << '\n').view());
     dump_page(ctx, page);
 }
 
