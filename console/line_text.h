@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -60,8 +61,10 @@ class LineText {
 
     LineText& operator<<(Hex number) {
         constexpr std::string_view DIGITS = "0123456789abcdef";
+        // unsigned long is 32 bits in the i386 build: no shift may reach its width.
+        constexpr int BITS = static_cast<int>(sizeof number.value * CHAR_BIT);
         int shift = 0;
-        while (shift + 4 < 64 && (number.value >> (shift + 4)) != 0)
+        while (shift + 4 < BITS && (number.value >> (shift + 4)) != 0)
             shift += 4;
         for (; shift >= 0; shift -= 4)
             push(DIGITS[(number.value >> shift) & 0xF]);

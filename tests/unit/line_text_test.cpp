@@ -38,7 +38,9 @@ TEST(LineText, NumbersAreWhatTheFormatsPrint) {
         EXPECT_EQ((LineText() << Hex{static_cast<unsigned long>(value)}).view(),
                   printed("%lx", value));
     }
-    EXPECT_EQ((LineText() << Hex{~0UL}).view(), "ffffffffffffffff");
+    char widest[32];
+    std::snprintf(widest, sizeof widest, "%lx", ~0UL);
+    EXPECT_EQ((LineText() << Hex{~0UL}).view(), widest);
 }
 
 TEST(LineText, WhatWouldNotFitIsDroppedAndNothingBeyondIsWritten) {
