@@ -29,6 +29,13 @@ if(VORPELT_GUI_BUILT)
   set_target_properties(vorpelt_gui PROPERTIES AUTOMOC ON)
   target_include_directories(vorpelt_gui PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(vorpelt_gui PUBLIC vorpelt_cartinfo vorpelt_saves Qt6::Widgets Qt6::SvgWidgets)
+  # A layer as the others are: its link edges are held to the README's table, and its
+  # program shows that every call it makes is to a layer it links.
+  vorpelt_layer(vorpelt_gui gui)
+  if(NOT VORPELT_FUZZ)
+    add_executable(vorpelt_layer_gui ${VORPELT_LAYER_MAIN})
+    target_link_libraries(vorpelt_layer_gui PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,vorpelt_gui>")
+  endif()
 
   # The translations travel inside the program; without lrelease the window speaks
   # English only.
