@@ -25,9 +25,18 @@ QStringList findings(const QJsonObject& report) {
              DumpTexts::tr("Header checksum wrong: %1 in the header, %2 computed"));
     checksum("global_checksum",
              DumpTexts::tr("Global checksum wrong: %1 in the header, %2 computed"));
-    const QString size = report.value("size").toObject().value("verdict").toString();
+    const int copier = report.value("copier_header").toInt();
+    if (copier > 0)
+        lines << DumpTexts::tr("A copier header of %1 bytes before the ROM").arg(copier);
+    const QJsonObject size_facts = report.value("size").toObject();
+    const QString size = size_facts.value("verdict").toString();
     if (size == "padded") lines << DumpTexts::tr("File length padded against the header");
     if (size == "cut") lines << DumpTexts::tr("File length cut against the header");
+    if (size == "overdump") {
+        lines << DumpTexts::tr("An overdump: the header's ROM %1 times over")
+                     .arg(size_facts.value("copies").toInt());
+    }
+    if (size == "longer") lines << DumpTexts::tr("File longer than the header's ROM");
     return lines;
 }
 

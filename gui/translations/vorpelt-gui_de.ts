@@ -20,6 +20,18 @@
         <translation>Dateilänge gegenüber dem Header gekürzt</translation>
     </message>
     <message>
+        <source>A copier header of %1 bytes before the ROM</source>
+        <translation>Ein Kopierer-Header von %1 Bytes vor dem ROM</translation>
+    </message>
+    <message>
+        <source>An overdump: the header&apos;s ROM %1 times over</source>
+        <translation>Ein Overdump: das ROM des Headers %1-mal hintereinander</translation>
+    </message>
+    <message>
+        <source>File longer than the header&apos;s ROM</source>
+        <translation>Datei länger als das ROM des Headers</translation>
+    </message>
+    <message>
         <source>Good dump: %1</source>
         <translation>Gutes Abbild: %1</translation>
     </message>

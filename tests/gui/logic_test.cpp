@@ -287,6 +287,19 @@ void LogicTest::reads_the_dump_verdict_data() {
         << false
         << "Not in the database\nHeader checksum wrong: 1 in the header, 2 computed\n"
            "File length cut against the header";
+    QTest::newRow("headered overdump")
+        << "[{" +
+               QByteArray(sums_ok).replace(R"j("verdict":"matches")j",
+                                           R"j("verdict":"overdump","copies":2)j") +
+               R"j(,"copier_header":512,"database":{"verdict":"unknown"},"good":false}])j"
+        << false
+        << "Not in the database\nA copier header of 512 bytes before the ROM\n"
+           "An overdump: the header's ROM 2 times over";
+    QTest::newRow("longer") << "[{" +
+                                   QByteArray(sums_ok).replace(R"j("verdict":"matches")j",
+                                                               R"j("verdict":"longer")j") +
+                                   R"j(,"database":{"verdict":"unknown"},"good":false}])j"
+                            << false << "Not in the database\nFile longer than the header's ROM";
     QTest::newRow("no report") << QByteArray("[]") << false
                                << "vorpelt-check gave no report on the file";
 }
