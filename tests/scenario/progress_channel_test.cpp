@@ -16,7 +16,6 @@
 #endif
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -25,12 +24,12 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "programs/deliverables.h"
 #include "sim/carts/rom_image.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/eventually.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/sim_hold.h"
 #include "tests/support/temp_dir.h"
@@ -675,17 +674,13 @@ std::vector<json> read_events_to_end(int read_end) {
     return parse_events(text);
 }
 
-// A run stuck for good is ended by the test, which then fails.
-int wait_at_most(pid_t pid, std::chrono::seconds bound) {
-    const auto deadline = std::chrono::steady_clock::now() + bound;
+// The run's exit status; one stuck for good is ended by the test, which then fails.
+int wait_for_end(pid_t pid) {
     int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!eventually([&] { return waitpid(pid, &status, WNOHANG) != 0; })) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return -1;
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -698,18 +693,20 @@ bool any_temporary(const std::string& folder, bool with_bytes = false) {
     });
 }
 
-bool wait_until(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
-}
-
-void big_cart(const TempDir& dir) {
+// A 4 MB save, held before its first access, whose channel is a pipe already full; the
+// save's pid (or -1), and the pipe's reading end in reader.
+pid_t held_save_into_full_pipe(const TempDir& dir, SimHold& hold, int& reader) {
     write_bytes(dir.file("big.gb"),
                 sim::make_rom({.title = "BIG", .cart_type = 0x19, .rom_code = 7, .seed = 3}));
+    int ends[2];
+    if (pipe(ends) != 0) return -1;
+    fill_pipe(ends[1]);
+    const pid_t pid =
+        spawn_sim(dir.path(), {"--rom", "big.gb", "--", "-s", "copy"}, "3", ends[1], &hold);
+    close(ends[1]);
+    reader = ends[0];
+    if (pid > 0) hold.keep_own_ends();
+    return pid;
 }
 
 // The window hangs and reads nothing more: the run still ends, by itself or at Ctrl-C,
@@ -718,23 +715,17 @@ TEST(ProgressChannel, AFullPipeNobodyReadsNeverHoldsTheRun) {
     for (const int signal : {0, SIGINT}) {
         SCOPED_TRACE(signal);
         TempDir dir;
-        big_cart(dir);
-        int ends[2];
-        ASSERT_EQ(pipe(ends), 0);
-        fill_pipe(ends[1]);
         SimHold hold;
-        const pid_t pid =
-            spawn_sim(dir.path(), {"--rom", "big.gb", "--", "-s", "copy"}, "3", ends[1], &hold);
-        close(ends[1]);
+        int reader = -1;
+        const pid_t pid = held_save_into_full_pipe(dir, hold, reader);
         ASSERT_GT(pid, 0);
-        hold.keep_own_ends();
         if (signal != 0) {
             EXPECT_TRUE(hold.run_until([&] { return any_temporary(dir.path(), true); }));
             kill(pid, signal);
         }
         hold.run_on(0);
-        EXPECT_EQ(wait_at_most(pid, std::chrono::seconds(120)), signal == 0 ? 0 : 128 + signal);
-        close(ends[0]);
+        EXPECT_EQ(wait_for_end(pid), signal == 0 ? 0 : 128 + signal);
+        close(reader);
         EXPECT_FALSE(any_temporary(dir.path()));
         if (signal == 0) {
             EXPECT_TRUE(read_bytes(dir.file("copy.gb")) == read_bytes(dir.file("big.gb")));
@@ -746,22 +737,16 @@ TEST(ProgressChannel, AFullPipeNobodyReadsNeverHoldsTheRun) {
 // result and the end all come, whole lines in order, and the last progress is the whole.
 TEST(ProgressChannel, AReaderThatLagsStillGetsStartResultAndEnd) {
     TempDir dir;
-    big_cart(dir);
-    int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
-    fill_pipe(ends[1]);
     SimHold hold;
-    const pid_t pid =
-        spawn_sim(dir.path(), {"--rom", "big.gb", "--", "-s", "copy"}, "3", ends[1], &hold);
-    close(ends[1]);
+    int reader = -1;
+    const pid_t pid = held_save_into_full_pipe(dir, hold, reader);
     ASSERT_GT(pid, 0);
-    hold.keep_own_ends();
     // The reader catches up only once the save is under way.
     EXPECT_TRUE(hold.run_until([&] { return any_temporary(dir.path(), true); }));
     hold.run_on(0);
-    const std::vector<json> events = read_events_to_end(ends[0]);
-    close(ends[0]);
-    EXPECT_EQ(wait_at_most(pid, std::chrono::seconds(120)), 0);
+    const std::vector<json> events = read_events_to_end(reader);
+    close(reader);
+    EXPECT_EQ(wait_for_end(pid), 0);
     ASSERT_GE(events.size(), 4u);
     EXPECT_EQ(events.front()["event"], "start");
     EXPECT_EQ(events.back(), json({{"event", "end"}, {"status", 0}}));
@@ -829,7 +814,7 @@ TEST(ProgressChannel, ACapabilityCopyWritesNothingWhileItHoldsItsPrivileges) {
     }
     close(ends[1]);
     ASSERT_GT(pid, 0);
-    EXPECT_TRUE(wait_until([&] {
+    EXPECT_TRUE(eventually([&] {
         const long call = waiting_in(pid);
         return call == SYS_write || call == SYS_ppoll || call == SYS_poll;
     }));
@@ -837,7 +822,7 @@ TEST(ProgressChannel, ACapabilityCopyWritesNothingWhileItHoldsItsPrivileges) {
     EXPECT_EQ(status_line(pid, "CapPrm:\t"), "0000000000000000");
     const std::vector<json> events = read_events_to_end(ends[0]);
     close(ends[0]);
-    EXPECT_EQ(wait_at_most(pid, std::chrono::seconds(120)), 1);
+    EXPECT_EQ(wait_for_end(pid), 1);
     ASSERT_EQ(shape(events), "start result end") << read_text(err);
     EXPECT_EQ(events[1]["fatal"], true);
     EXPECT_NE(read_text(err).find(events[1]["message"].get<std::string>()), std::string::npos);

@@ -12,16 +12,15 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "sim/carts/rom_image.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/eventually.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
@@ -36,15 +35,6 @@ const std::string FAULTY_FS = binary_dir() + "/vorpelt-faulty-fs";
 const std::vector<uint8_t> OLD(32 * 1024, 0x4F);
 const std::vector<uint8_t> CART =
     sim::make_rom({.title = "IN PLACE", .cart_type = 0x19, .rom_code = 3, .seed = 24});
-
-bool wait_for(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 bool is_mount_point(const std::string& path) {
     struct stat inside {};
@@ -130,7 +120,7 @@ class FaultyMount {
             execv(FAULTY_FS.c_str(), const_cast<char* const*>(argv.data()));
             _exit(127);
         }
-        mounted_ = wait_for([this] { return is_mount_point(point_); });
+        mounted_ = eventually([this] { return is_mount_point(point_); });
         EXPECT_TRUE(mounted_);
     }
     ~FaultyMount() {
@@ -194,7 +184,7 @@ int signal_mid_write(const SaveFolder& folder, const std::string& log, int signa
     // The run's writes are let go one by one until that one is the one held.
     for (std::size_t held = 1;; ++held) {
         std::string writes;
-        const bool begun = wait_for([&] {
+        const bool begun = eventually([&] {
             writes = read_text(log);
             return static_cast<std::size_t>(std::count(writes.begin(), writes.end(), '\n')) >= held;
         });
