@@ -283,7 +283,6 @@ void JedecFlash::resume() {
     const Suspended erase = *suspended_;
     suspended_.reset();
     algorithm_ = Algorithm::ERASE;
-    autoselect_ = false;
     fails_ = erase.fails;
     untouched_ = erase.untouched;
     timed_out_ = false;
@@ -293,8 +292,8 @@ void JedecFlash::resume() {
 // Only the sector erase command and erase suspend are taken in the time-out; any other
 // write ends it, and the chip reads its array again with nothing erased. Once the erase
 // runs only a suspend is taken.
-bool JedecFlash::erase_write(uint32_t offset, uint8_t data) {
-    if (!sector_erase_) return false;
+void JedecFlash::erase_write(uint32_t offset, uint8_t data) {
+    if (!sector_erase_) return;
     if (data == ERASE_SUSPEND && !suspend_modelled())
         throw UnmodelledCommand(chip_.name, "erase suspend (B0h)");
     if (window_until_ != 0) {
@@ -308,11 +307,9 @@ bool JedecFlash::erase_write(uint32_t offset, uint8_t data) {
             algorithm_ = Algorithm::NONE;
             step_ = Step::READY;
         }
-        return true;
+        return;
     }
-    if (data != ERASE_SUSPEND) return false;
-    if (suspend_at_ == 0) suspend_at_ = now() + ERASE_SUSPEND_NS;
-    return true;
+    if (data == ERASE_SUSPEND && suspend_at_ == 0) suspend_at_ = now() + ERASE_SUSPEND_NS;
 }
 
 // Erase-suspended sectors: DQ7 1, DQ6 still, DQ2 toggling on the parts that have it.

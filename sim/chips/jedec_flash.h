@@ -68,8 +68,8 @@ class JedecFlash : public FlashChip {
     // The time-out has passed (or a suspend cut it short): the erase of the sectors taken
     // starts at.
     void close_window(uint64_t at);
-    // A write during a running erase; false where it is one the chip ignores.
-    bool erase_write(uint32_t offset, uint8_t data);
+    // A write during a running erase: those a sector erase takes, the others ignored.
+    void erase_write(uint32_t offset, uint8_t data);
     void suspend(uint64_t at);
     void resume();
     // In a sector the running or suspended erase takes (and no protected one).
