@@ -161,10 +161,12 @@ constexpr uint64_t S = 1000 * MS;
 //   MBM29F040: MBM29F040C (Fujitsu DS05-20842-4E): "any combination of sectors can be
 //     concurrently erased", "Erase Suspend/Resume", "a time-out of 50 us"; the
 //     Am29F040B's figures, as above.
-//   M29F040: the sheet's block erase 1 s typical, its maximum not found: 8 s. Its
-//     command table was not found again: B0h ends the run.
-//   AS29F040: eight sectors, times not found: 1 s / 8 s; suspend not known: B0h ends the
-//     run. So for the AM29F100 (its sheet not found) and UNKNOWN-ID.
+//   M29F040: the sheet (ST, November 1999) lists "multiblock erase" and "erase suspend
+//     and resume modes", block erase 1 s typical; its maximum, its command table and its
+//     suspend time not found: 8 s and the Am29F040B's codes and times.
+//   AS29F040: eight sectors, times not found: 1 s / 8 s; suspend not listed in what was
+//     found of its sheet: B0h ends the run. So for the AM29F100 (its sheet not found)
+//     and UNKNOWN-ID.
 //   Read as the early Am29F040 (amd-a14), whose sheet was not found, 30h ends the run.
 //   The Macronix's sector erase: its time-out and status bits not found: 30h ends the
 //     run. The Atmel and Winbond sheets have no sector commands.
@@ -183,7 +185,7 @@ constexpr std::array<JedecChip, 19> JEDEC_CHIPS{{
     {"AT49F010",   0x1F, 0x17,  128 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7,             Family::ATMEL,    50 * US,  50 * US,     10 * S,  10 * S,  0,       0, true, Sectors::UNIFORM, 128 * KB, 0, 0, false},
     {"AT49F040",   0x1F, 0x13,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7,             Family::ATMEL,    50 * US,  50 * US,     10 * S,  10 * S,  0,       0, true, Sectors::UNIFORM, 512 * KB, 0, 0, false},
     {"AT49F040T",  0x1F, 0x12,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7,             Family::ATMEL,    50 * US,  50 * US,     10 * S,  10 * S,  0,       0, true, Sectors::UNIFORM, 512 * KB, 0, 0, false},
-    {"M29F040",    0x20, 0xE2,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7_DQ6_DQ5,     Family::AMD,      10 * US, 300 * US,   2500 * MS, 64 * S,  0,       0, true, Sectors::UNIFORM, 64 * KB, 1 * S, 8 * S, false},
+    {"M29F040",    0x20, 0xE2,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7_DQ6_DQ5,     Family::AMD,      10 * US, 300 * US,   2500 * MS, 64 * S,  0,       0, true, Sectors::UNIFORM, 64 * KB, 1 * S, 8 * S, true},
     {"MBM29F040",  0x04, 0xA4,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,       7 * US, 300 * US,      8 * S,  64 * S,  0,       0, true, Sectors::UNIFORM, 64 * KB, 1 * S, 8 * S, true},
     {"AS29F040",   0x52, 0xA4,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,      8 * S,  64 * S,  0,       0, true, Sectors::UNIFORM, 64 * KB, 1 * S, 8 * S, false},
     {"W29C040",    0xDA, 0x46,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7_DQ6,         Family::WINBOND,   5 * MS,  10 * MS,    50 * MS, 50 * MS,  0,       0, false, Sectors::UNIFORM, 512 * KB, 0, 0, false},

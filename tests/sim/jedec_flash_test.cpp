@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/sim/flash_test_util.h"
@@ -395,7 +396,6 @@ TEST(JedecFlash, EraseCommandsTheModelLacksEndTheRunByName) {
         {"W29C040", {{0x5555, 0x30}}, nullptr},
         {"MX29F1610", {{0x20000, 0x30}}, "sector erase (30h)", false, 0xAAAA, 0x5554},
         {"AM29F040", {{0x10000, 0x30}}, "sector erase (30h)", true},
-        {"M29F040", {{0x70000, 0x30}, {0, 0xB0}}, "erase suspend (B0h)"},
         {"AS29F040", {{0x70000, 0x30}, {0, 0xB0}}, "erase suspend (B0h)"},
         {"AM29F100", {{0x0, 0x30}, {0, 0xB0}}, "erase suspend (B0h)"},
     };
@@ -561,6 +561,24 @@ TEST(JedecFlash, EraseSuspendLetsOtherSectorsBeReadAndProgrammedThenResumes) {
     chip.flash.write(0, 0xB0);
     chip.wait(1 * MS);
     EXPECT_EQ(chip.flash.read(0x70000) & 0x88, 0x08);  // a chip erase goes on
+}
+
+// The other rows whose sheets list erase suspend, with DQ2 or without it.
+TEST(JedecFlash, EraseSuspendOnTheOtherMakersParts) {
+    for (const auto& [name, dq2] : {std::pair{"MBM29F040", true}, std::pair{"M29F040", false}}) {
+        SCOPED_TRACE(name);
+        Chip chip(name);
+        fill_pattern(chip.flash);
+        sector_erase(chip.flash, 0x10000);
+        chip.flash.write(0, 0xB0);
+        const uint8_t first = chip.flash.read(0x10000);
+        EXPECT_EQ(first & 0xC0, 0x80);
+        EXPECT_EQ((first ^ chip.flash.read(0x10000)) & 0x44, dq2 ? 0x04 : 0x00);
+        EXPECT_EQ(chip.flash.read(0x20000), pattern(0x20000));
+        chip.flash.write(0, 0x30);
+        chip.wait(10 * S);
+        EXPECT_EQ(chip.flash.read(0x10000), 0xFF);
+    }
 }
 
 TEST(JedecFlash, FaultsShowInThePollingBits) {
