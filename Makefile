@@ -16,7 +16,7 @@ CMAKE_FLAGS ?=
 CLANG_FORMAT ?= clang-format-14
 # The trees the test command builds have the tests and treat every warning as an error; a
 # user's build of the programs (demo, package, install) needs no GoogleTest and only warns.
-TEST_FLAGS = -DVORPELT_TESTS=ON -DVORPELT_WERROR=ON
+TEST_FLAGS = -DVORPELT_TESTS=ON -DVORPELT_WERROR=ON -DVORPELT_LINE_TABLES=ON
 PROGRAM_FLAGS = -DVORPELT_TESTS=OFF
 # A plain `make build` builds the tests only where GoogleTest is installed.
 BUILD_FLAGS ?= -DVORPELT_TESTS=AUTO
