@@ -47,7 +47,7 @@ class Checker {
     Checker(const Options& options, std::FILE* out, std::FILE* err)
         : options_(options), err_(err), console_(out) {}
 
-    void use(const std::vector<DatRom>& roms, bool audit) {
+    void use(const DatRoms& roms, bool audit) {
         roms_ = &roms;
         if (audit) audit_.emplace(roms);
     }
@@ -217,7 +217,7 @@ class Checker {
     const Options& options_;
     std::FILE* err_;
     Console console_;
-    const std::vector<DatRom>* roms_ = nullptr;
+    const DatRoms* roms_ = nullptr;
     std::optional<Audit> audit_;
     Renames renames_;
     std::set<std::pair<dev_t, ino_t>> read_;
@@ -251,11 +251,12 @@ int check_files(int argc, char** argv, std::FILE* out, std::FILE* err) {
     }
 
     // Every database first: a malformed one would make every verdict meaningless.
-    std::vector<DatRom> roms;
+    DatRoms roms;
     DatTotal total;
     for (const std::string& dat : options.dats) {
         if (!read_dat(dat, total, roms, error)) return checker.stop(error);
     }
+    roms.trim();
     if (!options.dats.empty()) checker.use(roms, options.audit);
     checker.check_all();
     return checker.finish();

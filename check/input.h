@@ -54,7 +54,13 @@ class Input {
     // never whole, so that its size is no limit (its members' sizes are).
     bool archive_file() const { return archive_file_; }
     int descriptor() const { return fd_; }
+    // A regular file's size when it was opened.
+    uint64_t size() const { return size_; }
     std::string_view head() const { return head_; }
+
+    // Up to size of its next bytes into buffer: their count, 0 at the end, or -1 with
+    // the reason in error.
+    ssize_t read_some(char* buffer, std::size_t size, std::string& error) const;
 
     // Every byte of it, refused beyond limit (archive_limit once it begins as an
     // archive); a regular file is measured before it is read.

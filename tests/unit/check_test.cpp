@@ -433,7 +433,7 @@ TEST(Match, TheClosestIsRankedByTitleThenEqualHashesThenSize) {
 
     EXPECT_EQ(check::match_rom(facts, {entry("Other", 1, "11111111")}).verdict,
               DumpVerdict::UNKNOWN);
-    EXPECT_EQ(check::match_rom(facts, {}).verdict, DumpVerdict::UNKNOWN);
+    EXPECT_EQ(check::match_rom(facts, check::DatRoms()).verdict, DumpVerdict::UNKNOWN);
 }
 
 TEST(Match, AGoodMatchNeedsTheSizeAndEveryGivenHash) {
