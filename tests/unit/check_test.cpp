@@ -8,9 +8,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
+#include "check/dat_clrmamepro.h"
 #include "check/dat_reader.h"
+#include "check/dat_xml.h"
 #include "check/match.h"
 #include "check/report.h"
 #include "check/rom_file.h"
@@ -296,6 +299,62 @@ TEST(ShownText, ControlCharactersAreMaskedAndJsonKeepsTheBytes) {
     const std::string document =
         check::json_document(nlohmann::ordered_json{{"t", check::json_bytes("\x1b\x7f\x9b\x80")}});
     EXPECT_NE(document.find(R"("\u001b\u007f\u009b\u0080")"), std::string::npos) << document;
+}
+
+// What a database gives, read as it comes in pieces of any size, each in the bytes of
+// the one before (as a file is read into one buffer), is what it gives read whole: the
+// roms and, for a fault, its line.
+TEST(DatReader, PiecesOfAnySizeGiveWhatTheWholeGives) {
+    const auto as_whole = [](std::string_view text, std::string& error) {
+        std::vector<DatRom> roms;
+        if (!check::parse_dat(text, "x.dat", roms, error)) roms.clear();
+        return roms;
+    };
+    const auto in_pieces = [](std::string_view text, std::size_t size, std::string& error) {
+        std::string buffer(size, '\0');
+        std::size_t at = 0;
+        check::TextStream stream([&](std::string_view& piece, std::string&) {
+            const std::size_t taken = std::min(size, text.size() - at);
+            std::fill(buffer.begin(), buffer.end(), '#');  // the bytes before are gone
+            std::copy_n(text.begin() + static_cast<std::ptrdiff_t>(at), taken, buffer.begin());
+            at += taken;
+            piece = std::string_view(buffer).substr(0, taken);
+            return true;
+        });
+        check::DatRoms kept;
+        const bool parsed = text.starts_with("<")
+                                ? check::parse_xml(stream, "x.dat", kept, error)
+                                : check::parse_clrmamepro(stream, "x.dat", kept, error);
+        std::vector<DatRom> roms;
+        for (std::size_t i = 0; parsed && i < kept.size(); ++i)
+            roms.push_back(kept[i]);
+        return roms;
+    };
+    const std::string texts[] = {
+        GOOD_DAT,
+        CLRMAMEPRO_DAT,
+        std::string(GOOD_DAT).replace(std::string(GOOD_DAT).find("size=\"16\" crc"), 9,
+                                      "size=\"-1\""),
+        "game ( name \"G\nH\" rom ( name \"g\n.gb\" size 1 crc 0 ) )\n\ngame ( name G\n",
+    };
+    for (const std::string& text : texts) {
+        std::string whole_error;
+        const std::vector<DatRom> whole = as_whole(text, whole_error);
+        for (const std::size_t size : {std::size_t{1}, std::size_t{2}, std::size_t{7}}) {
+            std::string error;
+            const std::vector<DatRom> pieces = in_pieces(text, size, error);
+            EXPECT_EQ(error, whole_error) << size << "\n" << text;
+            ASSERT_EQ(pieces.size(), whole.size()) << size << "\n" << text;
+            for (std::size_t i = 0; i < whole.size(); ++i) {
+                const auto fields = [](const DatRom& rom) {
+                    return std::tie(rom.game, rom.file_name, rom.size, rom.crc32, rom.md5, rom.sha1,
+                                    rom.sha256, rom.known_bad, rom.source->name,
+                                    rom.source->version);
+                };
+                EXPECT_EQ(fields(pieces[i]), fields(whole[i])) << size << " " << i;
+            }
+        }
+    }
 }
 
 TEST(DatReader, HashesOfTheWrongLengthAreRefused) {
