@@ -52,6 +52,8 @@ bool parse_any(TextStream& text, const std::string& origin, DatRoms& roms, std::
     } else {
         error = FORMS;
     }
+    // The end of a text may be where it could no longer be read.
+    parsed = parsed && text.fault().empty();
     if (!parsed) roms.back_to(mark);
     return parsed;
 }
@@ -90,18 +92,20 @@ class ArchivedDats {
     ArchivedDats(const std::string& path, DatTotal& total, DatRoms& roms)
         : path_(path), total_(total), roms_(roms) {}
 
+    // A member handed in pieces, counted with the run's other databases as they come.
     void take(Member& member) {
         if (!fault.empty()) return;
         any = true;
         const std::string name = path_ + ":" + member.name;
-        if (!member.error.empty()) {
-            fault = "DAT: " + member.error;
-            return;
-        }
-        if (!total_.take(member.bytes.size(), name, fault)) return;
-        TextStream text(whole(member.bytes));
-        if (!parse_any(text, base_name(member.name), roms_, fault))
-            fault = refusal(text, name, fault);
+        std::string beyond;  // the run's bound, passed
+        TextStream text([&](std::string_view& piece, std::string& error) {
+            if (!member.pieces(piece, error)) return false;
+            if (total_.take(piece.size(), name, beyond)) return true;
+            error = beyond;
+            return false;
+        });
+        if (parse_any(text, base_name(member.name), roms_, fault)) return;
+        fault = !beyond.empty() ? beyond : refusal(text, name, fault);
     }
 
     std::string fault;
@@ -173,7 +177,7 @@ bool read_dat_bytes(std::string_view bytes, const std::string& path, std::vector
         ArchivedDats dats(path, total, found);
         const bool read = read_archive(
             bytes, path, DAT_LIMIT, is_dat_member, [&](Member& member) { dats.take(member); },
-            error);
+            error, Unpack::PIECES);
         if (!finish_dats(path, read, true, dats, error)) return false;
     }
     for (std::size_t i = 0; i < found.size(); ++i)
@@ -209,7 +213,7 @@ bool read_dat(const std::string& path, DatTotal& total, DatRoms& roms, std::stri
                 dats.fault = refusal(text, path, dats.fault);
             }
         },
-        [&](Member& member) { dats.take(member); }, archive, error);
+        [&](Member& member) { dats.take(member); }, archive, error, Unpack::PIECES);
     if (finish_dats(path, read, archive, dats, error)) return true;
     roms.back_to(mark);
     return false;
