@@ -256,7 +256,6 @@ int check_files(int argc, char** argv, std::FILE* out, std::FILE* err) {
     for (const std::string& dat : options.dats) {
         if (!read_dat(dat, total, roms, error)) return checker.stop(error);
     }
-    roms.trim();
     if (!options.dats.empty()) checker.use(roms, options.audit);
     checker.check_all();
     return checker.finish();

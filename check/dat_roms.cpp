@@ -68,8 +68,20 @@ bool DatRoms::same_hash(std::size_t i, std::size_t hash, const RomHashes& file) 
 }
 
 DatRoms::Span DatRoms::keep(std::string_view text) {
-    const Span span{place(text_.size()), place(text.size())};
-    text_.append(text);
+    if (text.empty()) return {0, 0};
+    const std::size_t room = text_.size() * TEXT_BLOCK - text_size_;
+    if (text.size() > room) {
+        // A new block, or as many places as the name needs (the first holds all of it).
+        text_size_ = text_.size() * TEXT_BLOCK;
+        const std::size_t blocks =
+            std::max<std::size_t>(1, (text.size() + TEXT_BLOCK - 1) / TEXT_BLOCK);
+        text_.resize(text_.size() + blocks);
+        text_[text_size_ / TEXT_BLOCK].reserve(std::max(text.size(), TEXT_BLOCK));
+    }
+    const Span span{place(text_size_), place(text.size())};
+    text_[text_size_ / TEXT_BLOCK].append(text);
+    // A block of one long name is full: the next name begins a block of its own.
+    text_size_ = text.size() > TEXT_BLOCK ? text_.size() * TEXT_BLOCK : text_size_ + text.size();
     return span;
 }
 
@@ -98,9 +110,10 @@ void DatRoms::add(uint32_t source, std::string_view file_name, uint64_t size,
     rom.given = hashes.given;
     rom.known_bad = known_bad;
     if ((hashes.given >> SHA256 & 1U) != 0) {
-        std::array<uint8_t, 32>& sha256 = sha256_.emplace_back();
+        std::array<uint8_t, 32> sha256{};
         std::copy_n(hashes.bytes.begin() + DAT_HASHES[SHA256].offset, sha256.size(),
                     sha256.begin());
+        sha256_.push_back(sha256);
         rom.sha256 = place(sha256_.size());
     }
     roms_.push_back(rom);
@@ -129,22 +142,18 @@ void DatRoms::add(const DatRom& rom) {
 }
 
 DatRoms::Mark DatRoms::mark() const {
-    return {roms_.size(), games_.size(), sha256_.size(), text_.size(), sources_.size()};
+    return {roms_.size(), games_.size(), sha256_.size(), text_size_, sources_.size()};
 }
 
 void DatRoms::back_to(const Mark& mark) {
-    roms_.resize(mark.roms);
-    games_.resize(mark.games);
-    sha256_.resize(mark.sha256);
-    text_.resize(mark.text);
+    roms_.shrink(mark.roms);
+    games_.shrink(mark.games);
+    sha256_.shrink(mark.sha256);
+    // A mark is where a name begins: never inside a block of one long name.
+    text_.resize((mark.text + TEXT_BLOCK - 1) / TEXT_BLOCK);
+    if (mark.text % TEXT_BLOCK != 0) text_.back().resize(mark.text % TEXT_BLOCK);
+    text_size_ = mark.text;
     sources_.resize(mark.sources);
-}
-
-void DatRoms::trim() {
-    roms_.shrink_to_fit();
-    games_.shrink_to_fit();
-    sha256_.shrink_to_fit();
-    text_.shrink_to_fit();
 }
 
 RomHashes rom_hashes(const Digests& digests) {

@@ -43,6 +43,36 @@ struct RomHashes {
     uint8_t given = 0;  // one bit per entry of DAT_HASHES
 };
 
+// A sequence grown a block at a time: it never moves what it holds, so that growing it
+// never needs room for it twice.
+template <class T>
+class Blocks {
+  public:
+    static constexpr std::size_t BLOCK = 16384;
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const T& operator[](std::size_t i) const { return blocks_[i / BLOCK][i % BLOCK]; }
+    T& operator[](std::size_t i) { return blocks_[i / BLOCK][i % BLOCK]; }
+
+    T& push_back(const T& value) {
+        if (size_ == blocks_.size() * BLOCK) blocks_.emplace_back().reserve(BLOCK);
+        blocks_.back().push_back(value);
+        return (*this)[size_++];
+    }
+
+    // Back to its first size values.
+    void shrink(std::size_t size) {
+        blocks_.resize((size + BLOCK - 1) / BLOCK);
+        if (!blocks_.empty()) blocks_.back().resize(size - (blocks_.size() - 1) * BLOCK);
+        size_ = size;
+    }
+
+  private:
+    std::vector<std::vector<T>> blocks_;
+    std::size_t size_ = 0;
+};
+
 class DatRoms {
   public:
     // Where the roms stand, to go back to when a database is refused.
@@ -77,8 +107,6 @@ class DatRoms {
 
     Mark mark() const;
     void back_to(const Mark& mark);
-    // Spare room given back, once every database is read.
-    void trim();
 
   private:
     struct Span {
@@ -96,13 +124,21 @@ class DatRoms {
         bool known_bad;
     };
 
+    // The names are kept in blocks of TEXT_BLOCK bytes, one never split between two: a
+    // longer one has a block of its own, and the places of the blocks it would have
+    // filled stay empty.
+    static constexpr std::size_t TEXT_BLOCK = std::size_t{1} << 20;
     Span keep(std::string_view text);
-    std::string_view text(Span span) const { return {text_.data() + span.offset, span.size}; }
+    std::string_view text(Span span) const {
+        if (span.size == 0) return {};
+        return {text_[span.offset / TEXT_BLOCK].data() + span.offset % TEXT_BLOCK, span.size};
+    }
 
-    std::vector<Rom> roms_;
-    std::vector<Span> games_;
-    std::vector<std::array<uint8_t, 32>> sha256_;  // few databases give it
-    std::string text_;
+    Blocks<Rom> roms_;
+    Blocks<Span> games_;
+    Blocks<std::array<uint8_t, 32>> sha256_;  // few databases give it
+    std::vector<std::string> text_;
+    std::size_t text_size_ = 0;  // the place of the next name
     std::vector<std::shared_ptr<const DatSource>> sources_;
 };
 

@@ -20,7 +20,7 @@ struct ShelfSize {
 
 constexpr ShelfSize SHELF{100, 2000};
 constexpr ShelfSize COLLECTION{1000, 5000};
-// As many games as the largest databases list: 97 MB as XML, 77 MB as text.
+// As many games as the largest databases list: 76 MB as XML, 44 MB as text.
 constexpr ShelfSize WHOLE_DATABASE{1, 250000};
 
 struct Entry {
@@ -101,10 +101,11 @@ BENCHMARK(BM_Check100RomsAgainst2000GamesClrMamePro)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// One ROM against a database of 250,000 games: the peak is what the run keeps of them
-// (72 bytes a rom, its names and a SHA-256 where given: some 45 MB), not the text. About
-// 0.42 s and a 67 MB peak as XML, 0.32 s and 59 MB as text, on the 15-core development
-// machine; 343 MB and 167 MB while the text was held and parsed whole.
+// One ROM against a database of 250,000 games: the peak is what the run keeps of them,
+// not the text (a rom's 80 bytes with its title's place, 32 more for a SHA-256, and its
+// names: 36 MB as XML, 28 MB as text), and the program's own 6 MB. About 0.45 s and a
+// 41 MB peak as XML, 0.24 s and 33 MB as text, on the 15-core development machine; 327 MB
+// and 142 MB while the text was held and parsed whole.
 void BM_Check1RomAgainst250000GamesXml(benchmark::State& state) {
     check_shelf(state, "check_whole_xml", logiqx, WHOLE_DATABASE);
 }
@@ -113,9 +114,7 @@ BENCHMARK(BM_Check1RomAgainst250000GamesXml)->UseManualTime()->Unit(benchmark::k
 void BM_Check1RomAgainst250000GamesClrMamePro(benchmark::State& state) {
     check_shelf(state, "check_whole_clrmamepro", clrmamepro, WHOLE_DATABASE);
 }
-BENCHMARK(BM_Check1RomAgainst250000GamesClrMamePro)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Check1RomAgainst250000GamesClrMamePro)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The folder scanned, with the audit at the end: each ROM read once, matched against
 // every entry, and each entry counted. About 265 ms and a 14 MB peak on the 15-core

@@ -357,6 +357,39 @@ TEST(DatReader, PiecesOfAnySizeGiveWhatTheWholeGives) {
     }
 }
 
+// The roms keep their names in blocks: a name longer than a block, names that fill one
+// to its end, and a database taken back all leave every kept name as it was given.
+TEST(DatRoms, EveryNameIsKeptAsGivenAcrossBlocksAndTakingBack) {
+    check::DatRoms roms;
+    const uint32_t source = roms.add_source({"db", ""});
+    check::RomHashes hashes;
+    hashes.given = 1;
+    std::vector<std::string> names;
+    const auto add = [&](std::string name) {
+        roms.add_game("G" + name.substr(0, 3));
+        roms.add(source, name, name.size(), hashes, false);
+        names.push_back(std::move(name));
+    };
+    add("first.gb");
+    add(std::string(std::size_t{5} << 19, 'L'));  // two and a half blocks
+    add("after.gb");
+    const check::DatRoms::Mark mark = roms.mark();
+    add(std::string(std::size_t{3} << 19, 'T'));
+    add("taken back.gb");
+    roms.back_to(mark);
+    names.resize(3);
+    for (int i = 0; i < 20000; ++i)  // three blocks of names, two of roms
+        add(std::string(150 + static_cast<std::size_t>(i % 7), static_cast<char>('a' + i % 26)));
+    add(std::string(std::size_t{3} << 20, 'M'));
+    add("last.gb");
+    ASSERT_EQ(roms.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        ASSERT_EQ(roms.file_name(i), names[i]) << i;
+        ASSERT_EQ(roms.game(i), "G" + names[i].substr(0, 3)) << i;
+        ASSERT_EQ(roms.rom_size(i), names[i].size()) << i;
+    }
+}
+
 TEST(DatReader, HashesOfTheWrongLengthAreRefused) {
     const char* const values[] = {"123456789", "", "0123456789abcdef0123456789abcde",
                                   "0123456789abcdef0123456789abcdef0", "g123"};
