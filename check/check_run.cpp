@@ -17,6 +17,7 @@
 #include "check/folder_scan.h"
 #include "check/input.h"
 #include "check/match.h"
+#include "check/memory_bound.h"
 #include "check/options.h"
 #include "check/renames.h"
 #include "check/report.h"
@@ -265,6 +266,7 @@ int check_files(int argc, char** argv, std::FILE* out, std::FILE* err) {
 
 int run_check(int argc, char** argv, std::FILE* out, std::FILE* err) {
     try {
+        const MemoryBound bound(RUN_MEMORY_LIMIT);
         return check_files(argc, argv, out, err);
     } catch (const std::bad_alloc&) {
         // Nothing more is allocated here: the words are fixed.
