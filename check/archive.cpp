@@ -42,6 +42,10 @@ void support_formats(const Reader& reader, std::string_view head) {
     }
 }
 
+std::string too_large(const std::string& shown, std::size_t limit) {
+    return "cannot read " + shown + ": it holds more than " + megabytes(limit);
+}
+
 // The member's bytes, or why they could not be read; shown is how its name is shown.
 void read_member(archive* reader, std::size_t limit, const std::string& shown, Member& member) {
     std::array<char, 64 * 1024> buffer{};
@@ -54,7 +58,7 @@ void read_member(archive* reader, std::size_t limit, const std::string& shown, M
             return;
         }
         if (member.bytes.size() + static_cast<std::size_t>(got) > limit) {
-            member.error = "cannot read " + shown + ": it holds more than " + megabytes(limit);
+            member.error = too_large(shown, limit);
             member.bytes.clear();
             return;
         }
@@ -149,7 +153,7 @@ Pieces member_pieces(archive* reader, std::size_t limit, const std::string& show
         read += static_cast<std::size_t>(got);
         handed += static_cast<std::size_t>(got);
         if (read > limit) {
-            fault = "cannot read " + shown + ": it holds more than " + megabytes(limit);
+            fault = too_large(shown, limit);
             return false;
         }
         if (handed > ARCHIVE_MEMBERS_LIMIT) {

@@ -32,6 +32,11 @@ std::string at_line(std::string_view text, std::ptrdiff_t offset, const std::str
 // The first character that is not a byte order mark or blank.
 std::size_t content_start(std::string_view text);
 
+// The text begins with a UTF-16 byte order mark.
+inline bool utf16_mark(std::string_view text) {
+    return text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF");
+}
+
 // A decimal size and nothing else.
 bool parse_size(std::string_view text, uint64_t& size);
 

@@ -44,8 +44,7 @@ bool parse_any(TextStream& text, const std::string& origin, DatRoms& roms, std::
     const std::size_t start = form_start(text, head);
     bool parsed = false;
     // An XML document may also begin with a UTF-16 mark, which expat reads.
-    if ((start < head.size() && head[start] == '<') || head.starts_with("\xFF\xFE") ||
-        head.starts_with("\xFE\xFF")) {
+    if ((start < head.size() && head[start] == '<') || utf16_mark(head)) {
         parsed = parse_xml(text, origin, roms, error);
     } else if (looks_like_clrmamepro(head.substr(start))) {
         parsed = parse_clrmamepro(text, origin, roms, error);
@@ -67,6 +66,12 @@ bool is_dat_member(const std::string& name) {
     return has_suffix(name, {".dat", ".xml"});
 }
 
+// Each rom of from as a DatRom of its own, after those of to.
+void unpack(const DatRoms& from, std::vector<DatRom>& to) {
+    for (std::size_t i = 0; i < from.size(); ++i)
+        to.push_back(from[i]);
+}
+
 }  // namespace
 
 bool parse_dat(std::string_view text, const std::string& origin, DatRoms& roms,
@@ -79,8 +84,7 @@ bool parse_dat(std::string_view text, const std::string& origin, std::vector<Dat
                std::string& error) {
     DatRoms found;
     if (!parse_dat(text, origin, found, error)) return false;
-    for (std::size_t i = 0; i < found.size(); ++i)
-        roms.push_back(found[i]);
+    unpack(found, roms);
     return true;
 }
 
@@ -138,6 +142,12 @@ bool finish_dats(const std::string& path, bool read, bool archive, const Archive
 // A regular file that is no archive, parsed as it is read: its size is counted first.
 bool read_regular(const Input& input, const std::string& path, DatTotal& total, DatRoms& roms,
                   std::string& error) {
+    const std::string too_large =
+        "cannot read " + path + ": it holds more than " + megabytes(DAT_LIMIT);
+    if (input.size() > DAT_LIMIT) {
+        error = "DAT: " + too_large;
+        return false;
+    }
     std::array<char, 64 * 1024> buffer{};
     std::size_t read = 0;
     TextStream text([&](std::string_view& piece, std::string& fault) {
@@ -146,16 +156,12 @@ bool read_regular(const Input& input, const std::string& path, DatTotal& total, 
         read += static_cast<std::size_t>(got);
         // A file that grows while it is read is held to the same bound.
         if (read > DAT_LIMIT) {
-            fault = "cannot read " + path + ": it holds more than " + megabytes(DAT_LIMIT);
+            fault = too_large;
             return false;
         }
         piece = std::string_view(buffer.data(), static_cast<std::size_t>(got));
         return true;
     });
-    if (input.size() > DAT_LIMIT) {
-        error = "DAT: cannot read " + path + ": it holds more than " + megabytes(DAT_LIMIT);
-        return false;
-    }
     if (!total.take(static_cast<std::size_t>(input.size()), path, error)) return false;
     if (parse_any(text, base_name(path), roms, error)) return true;
     error = refusal(text, path, error);
@@ -180,8 +186,7 @@ bool read_dat_bytes(std::string_view bytes, const std::string& path, std::vector
             error, Unpack::PIECES);
         if (!finish_dats(path, read, true, dats, error)) return false;
     }
-    for (std::size_t i = 0; i < found.size(); ++i)
-        roms.push_back(found[i]);
+    unpack(found, roms);
     return true;
 }
 

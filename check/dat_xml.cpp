@@ -244,7 +244,7 @@ bool parse_xml(TextStream& text, const std::string& origin, DatRoms& roms, std::
     XML_SetEntityDeclHandler(parser.get(), on_entity);
     std::string_view piece = text.next();
     const std::size_t start = content_start(piece);
-    if (!piece.starts_with("\xFF\xFE") && !piece.starts_with("\xFE\xFF")) {
+    if (!utf16_mark(piece)) {
         datafile.skipped(piece.substr(0, start));
         piece.remove_prefix(start);
     }
