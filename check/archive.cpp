@@ -167,16 +167,58 @@ Pieces member_pieces(archive* reader, std::size_t limit, const std::string& show
     };
 }
 
-// The members of an opened archive, as read_archive hands them. Where the archive comes
-// from a pipe, cut lists why the pipe itself was given up: a member it cuts short is not
-// handed as it is (a piecewise one is already out, and is refused with the archive).
+// The members of one archive as they are handed, and what they unpack together. Where
+// the archive comes from a pipe, cut says why the pipe itself was given up: a member it
+// cuts short is not handed as it is (a piecewise one is already out, and is refused with
+// the archive).
+class Members {
+  public:
+    Members(archive* reader, const std::string& archive_name, std::size_t limit,
+            const std::string& cut)
+        : reader_(reader), archive_name_(archive_name), limit_(limit), cut_(cut) {}
+
+    // One regular member, to each where it is taken; false once the archive is to be read
+    // no further.
+    bool hand(Member& member, bool taken, const std::function<void(Member&)>& each, Unpack unpack) {
+        const std::string shown = archive_name_ + ":" + member.name;
+        if (taken && unpack == Unpack::PIECES) {
+            bool over = false;
+            member.pieces =
+                member_pieces(reader_, limit_, shown, archive_name_, buffer_, handed_, over);
+            each(member);
+            if (over || !cut_.empty()) return false;
+            // What was not asked for is unpacked to step over it all the same.
+            if (skipping_unpacks(reader_)) handed_ += unpacked_size(reader_);
+            return handed_ <= ARCHIVE_MEMBERS_LIMIT;
+        }
+        if (taken) {
+            read_member(reader_, limit_, shown, member);
+            if (!cut_.empty()) return false;
+            handed_ += member.bytes.size();
+        } else if (skipping_unpacks(reader_)) {
+            handed_ += unpacked_size(reader_);
+        }
+        if (handed_ > ARCHIVE_MEMBERS_LIMIT) return false;
+        if (taken) each(member);
+        return true;
+    }
+
+  private:
+    archive* reader_;
+    const std::string& archive_name_;
+    std::size_t limit_;
+    const std::string& cut_;
+    std::size_t handed_ = 0;
+    std::array<char, 64 * 1024> buffer_{};
+};
+
+// The members of an opened archive, as read_archive hands them; cut as Members takes it.
 bool read_members(const Reader& reader, const std::string& archive_name, std::size_t limit,
                   const std::function<bool(const std::string&)>& wanted,
                   const std::function<void(Member&)>& each, std::string& error, Unpack unpack,
                   const std::string& cut = {}) {
     const Utf8Names names;
-    std::size_t handed = 0;
-    std::array<char, 64 * 1024> buffer{};
+    Members members(reader.get(), archive_name, limit, cut);
     for (;;) {
         archive_entry* entry = nullptr;
         const int status = names.next_header(reader.get(), &entry);
@@ -188,31 +230,10 @@ bool read_members(const Reader& reader, const std::string& archive_name, std::si
         if (archive_entry_filetype(entry) != AE_IFREG) continue;
         Member member;
         member.name = member_name(reader.get(), entry, archive_name);
-        const bool taken = wanted(member.name);
-        if (taken && unpack == Unpack::PIECES) {
-            bool over = false;
-            member.pieces = member_pieces(reader.get(), limit, archive_name + ":" + member.name,
-                                          archive_name, buffer, handed, over);
-            each(member);
-            if (!cut.empty()) return false;
-            // What was not asked for is unpacked to step over it all the same.
-            if (!over && skipping_unpacks(reader.get())) handed += unpacked_size(reader.get());
-            if (!over && handed <= ARCHIVE_MEMBERS_LIMIT) continue;
+        if (!members.hand(member, wanted(member.name), each, unpack)) {
             error = members_too_large(archive_name);
             return false;
         }
-        if (taken) {
-            read_member(reader.get(), limit, archive_name + ":" + member.name, member);
-            if (!cut.empty()) return false;
-            handed += member.bytes.size();
-        } else if (skipping_unpacks(reader.get())) {
-            handed += unpacked_size(reader.get());
-        }
-        if (handed > ARCHIVE_MEMBERS_LIMIT) {
-            error = members_too_large(archive_name);
-            return false;
-        }
-        if (taken) each(member);
     }
 }
 

@@ -342,7 +342,7 @@ TEST_F(CheckInput, RunningOutOfMemoryIsTroubleNotACrash) {
     // A 7-Zip file through a pipe is held whole, its index being at its end: zeros after
     // its mark need 256 MB before they are refused, more than the limit.
     const CommandResult run =
-        run_command("ulimit -v 200000; { printf '7z\\274\\257\\047\\034'; cat /dev/zero; } | " +
+        run_command(R"(ulimit -v 200000; { printf '7z\274\257\047\034'; cat /dev/zero; } | )" +
                     shell_quote(CHECK) + " --json --dat - " + shell_quote(dir.file("alpha.gb")));
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_EQ(run.err, "vorpelt-check: out of memory\n");
