@@ -24,8 +24,8 @@ inline constexpr std::size_t ARCHIVE_LIMIT = DAT_LIMIT;
 // Game Boy ROMs in one archive is a few hundred megabytes.
 inline constexpr std::size_t ARCHIVE_MEMBERS_LIMIT = std::size_t{1024} << 20;
 // The memory a run may take beyond what it holds at its start, the decompressors' too:
-// its own largest needs (a 7-Zip file read from a pipe, what is kept of a database, a member and a
-// 7-Zip dictionary of 64 MB) are a few hundred megabytes.
+// its own largest needs (a 7-Zip file read from a pipe, what is kept of a database, a
+// member and a 7-Zip dictionary of 64 MB) are a few hundred megabytes.
 inline constexpr std::size_t RUN_MEMORY_LIMIT = std::size_t{1024} << 20;
 // The databases of one run, all together: the text each holds, as it is read.
 inline constexpr std::size_t DATS_TOTAL_LIMIT = DAT_LIMIT;
