@@ -33,12 +33,7 @@ class Tokens {
 
     // The next token; a quoted string left open is an error, held in error.
     Token next() {
-        for (;;) {
-            for (; at_ < view_.size() && blank(view_[at_]); ++at_)
-                line_ += view_[at_] == '\n' ? 1 : 0;
-            std::size_t from = at_;
-            if (at_ < view_.size() || !more(from)) break;
-        }
+        skip_blanks();
         Token token;
         token.line = line_;
         if (at_ == view_.size()) return token;
@@ -49,23 +44,43 @@ class Tokens {
             return token;
         }
         token.kind = TokenKind::WORD;
-        std::size_t start = at_;
-        if (c == '"') {
-            std::size_t searched = 1;  // past start
-            std::size_t close = std::string_view::npos;
-            while ((close = view_.find('"', start + searched)) == std::string_view::npos) {
-                searched = view_.size() - start;
-                if (!more(start)) {
-                    error = line_text(token.line, "a quoted name without its closing quote");
-                    at_ = view_.size();
-                    return Token{TokenKind::END, {}, token.line};
-                }
-            }
-            token.text = view_.substr(start + 1, close - start - 1);
-            line_ += static_cast<std::size_t>(std::ranges::count(token.text, '\n'));
-            at_ = close + 1;
-            return token;
+        return c == '"' ? quoted(token) : word(token);
+    }
+
+    std::string error;
+
+  private:
+    void skip_blanks() {
+        for (;;) {
+            for (; at_ < view_.size() && blank(view_[at_]); ++at_)
+                line_ += view_[at_] == '\n' ? 1 : 0;
+            std::size_t from = at_;
+            if (at_ < view_.size() || !more(from)) return;
         }
+    }
+
+    // The quoted string that begins at hand, without its quotes.
+    Token quoted(Token token) {
+        std::size_t start = at_;
+        std::size_t searched = 1;  // past start
+        std::size_t close = std::string_view::npos;
+        while ((close = view_.find('"', start + searched)) == std::string_view::npos) {
+            searched = view_.size() - start;
+            if (!more(start)) {
+                error = line_text(token.line, "a quoted name without its closing quote");
+                at_ = view_.size();
+                return Token{TokenKind::END, {}, token.line};
+            }
+        }
+        token.text = view_.substr(start + 1, close - start - 1);
+        line_ += static_cast<std::size_t>(std::ranges::count(token.text, '\n'));
+        at_ = close + 1;
+        return token;
+    }
+
+    // The word that begins at hand, up to a blank, a bracket or a quote.
+    Token word(Token token) {
+        std::size_t start = at_;
         for (;;) {
             while (at_ < view_.size() && !blank(view_[at_]) && view_[at_] != '(' &&
                    view_[at_] != ')' && view_[at_] != '"') {
@@ -77,9 +92,6 @@ class Tokens {
         return token;
     }
 
-    std::string error;
-
-  private:
     // The next piece after what is at hand from keep on (which then begins at 0); false
     // at the text's end.
     bool more(std::size_t& keep) {

@@ -420,7 +420,7 @@ TEST_F(CheckProgram, ADatafileWithDeclarationsOfItsOwnIsRefusedUnread) {
         const char* title;
     } cases[] = {
         {"entities",
-         "<!ENTITY secret SYSTEM \"file://" + secret + "\"> <!ENTITY inner \"INNER-TEXT\">",
+         R"(<!ENTITY secret SYSTEM "file://)" + secret + R"("> <!ENTITY inner "INNER-TEXT">)",
          "&secret;&inner;"},
         {"laughs", laughs, "&l9;"},
         {"elements only", "<!ATTLIST rom status CDATA \"baddump\">", "Halt"},
