@@ -4,6 +4,7 @@
 // data only while /RD is low; an undriven bus reads 0xFF.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct CartLines {
 
     bool operator==(const CartLines&) const = default;
 };
+static_assert(sizeof(CartLines) == sizeof(uint64_t), "the connector moves the lines as one word");
 
 enum class Strobe { WR, VIN };
 
@@ -56,10 +58,13 @@ class Connector {
             recorded_drive(lines);
             return;
         }
-        const CartLines before = lines_;
-        lines_ = lines;
-        if ((before.wr && !lines.wr) || (before.vin && !lines.vin)) deliver_writes(before);
-        if ((!before.rd && lines.rd) || (!before.cs && lines.cs)) start_read_cycle();
+        // The lines are loaded and stored as one word, and compared as one: stored field
+        // by field and loaded whole by the next drive, they would stall the processor.
+        const uint64_t before = std::bit_cast<uint64_t>(lines_);
+        const uint64_t after = std::bit_cast<uint64_t>(lines);
+        lines_ = std::bit_cast<CartLines>(after);
+        if ((before & ~after & STROBE_BITS) != 0) deliver_writes(std::bit_cast<CartLines>(before));
+        if ((after & ~before & CYCLE_BITS) != 0) start_read_cycle();
     }
     // D0-D7 as they read now.
     uint8_t sample_data() const {
@@ -76,6 +81,13 @@ class Connector {
     void attach_waveform(Waveform& wave);
 
   private:
+    // The bits of the lines as one word whose fall delivers a write, and whose rise starts
+    // a read cycle.
+    static constexpr uint64_t STROBE_BITS =
+        std::bit_cast<uint64_t>(CartLines{.address = 0, .data = 0, .wr = true, .vin = true});
+    static constexpr uint64_t CYCLE_BITS =
+        std::bit_cast<uint64_t>(CartLines{.address = 0, .data = 0, .rd = true, .cs = true});
+
     struct WaveSignals {
         SignalId address;
         SignalId data;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "sim/chips/jedec_flash.h"
 
+#include <algorithm>
+
 namespace vorpelt::sim {
 namespace {
 
@@ -81,8 +83,10 @@ uint64_t JedecFlash::chip_erase_duration() const {
                                    preprogram);
 }
 
+// Most chips have no sector protected: they need not find the sector.
 bool JedecFlash::guarded(uint32_t offset) const {
-    return chip_.family == Family::AMD && faults_.is_protected(sector_of(chip_, size(), offset));
+    return chip_.family == Family::AMD && !faults_.protected_sectors.empty() &&
+           faults_.is_protected(sector_of(chip_, size(), offset));
 }
 
 void JedecFlash::finish() {
@@ -107,6 +111,10 @@ void JedecFlash::finish() {
             array_[target_] = polled_;
             break;
         case Algorithm::ERASE:
+            if (faults_.protected_sectors.empty()) {
+                std::fill(array_.begin(), array_.end(), 0xFF);
+                break;
+            }
             for (uint32_t offset = 0; offset < size(); ++offset) {
                 if (!guarded(offset)) array_[offset] = 0xFF;
             }

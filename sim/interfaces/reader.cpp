@@ -49,6 +49,7 @@ constexpr std::array<uint8_t, 16> NIBBLE_PINS = [] {
 // data port. Then the cartridge lines take the levels the new state gives them.
 void Reader::port_lines(uint8_t data, uint8_t control) {
     const uint8_t function = control & FUNCTION_BITS;
+    uint16_t address = address_;
     switch (function) {
         case LOAD_ENABLE:
             if (wiring_ == ReaderWiring::LPT) {
@@ -61,17 +62,18 @@ void Reader::port_lines(uint8_t data, uint8_t control) {
             data_latch_ = data;
             break;
         case LOAD_HIGH:
-            address_high_ = data;
+            address = static_cast<uint16_t>((address & 0x00FF) | data << 8);
             break;
         case LOAD_LOW:
-            address_low_ = data;
+            address = static_cast<uint16_t>((address & 0xFF00) | data);
             break;
         default:
             break;
     }
+    address_ = address;
     CartLines lines;
     if (enable_) {
-        lines.address = static_cast<uint16_t>(address_high_ << 8 | address_low_);
+        lines.address = address;
         lines.cs = (control & CS_BIT) != 0;
         if (function == WRITE_STATE) {
             lines.data = data_latch_;
