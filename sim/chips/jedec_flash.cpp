@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "sim/chips/jedec_flash.h"
 
-#include <algorithm>
+#include <cstring>
 
 namespace vorpelt::sim {
 namespace {
@@ -112,7 +112,7 @@ void JedecFlash::finish() {
             break;
         case Algorithm::ERASE:
             if (faults_.protected_sectors.empty()) {
-                std::fill(array_.begin(), array_.end(), 0xFF);
+                std::memset(array_.data(), 0xFF, array_.size());
                 break;
             }
             for (uint32_t offset = 0; offset < size(); ++offset) {
