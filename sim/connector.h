@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "sim/pc/waveform.h"
@@ -60,10 +61,11 @@ class Connector {
         }
         // The lines are loaded and stored as one word, and compared as one: stored field
         // by field and loaded whole by the next drive, they would stall the processor.
-        const uint64_t before = std::bit_cast<uint64_t>(lines_);
-        const uint64_t after = std::bit_cast<uint64_t>(lines);
-        lines_ = std::bit_cast<CartLines>(after);
-        if ((before & ~after & STROBE_BITS) != 0) deliver_writes(std::bit_cast<CartLines>(before));
+        const CartLines was = lines_;
+        lines_ = lines;
+        const uint64_t before = word(was);
+        const uint64_t after = word(lines);
+        if ((before & ~after & STROBE_BITS) != 0) deliver_writes(was);
         if ((after & ~before & CYCLE_BITS) != 0) start_read_cycle();
     }
     // D0-D7 as they read now.
@@ -87,6 +89,13 @@ class Connector {
         std::bit_cast<uint64_t>(CartLines{.address = 0, .data = 0, .wr = true, .vin = true});
     static constexpr uint64_t CYCLE_BITS =
         std::bit_cast<uint64_t>(CartLines{.address = 0, .data = 0, .rd = true, .cs = true});
+    // The lines as one word. Copied rather than cast, so that a fuzzing build, which
+    // leaves the connector uninstrumented, need not call the instrumented library for it.
+    static uint64_t word(const CartLines& lines) {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &lines, sizeof bits);
+        return bits;
+    }
 
     struct WaveSignals {
         SignalId address;
