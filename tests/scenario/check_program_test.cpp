@@ -196,7 +196,8 @@ struct Damage {
 const Damage damages[] = {
     {"one_byte_changed", [](std::vector<uint8_t>& rom) { rom[0x4000] ^= 0x01; },
      "File length   : 65536 bytes, as the header says\n", false, false},
-    {"last_bank_missing", [](std::vector<uint8_t>& rom) { rom.resize(rom.size() - 0x4000); },
+    {"last_bank_missing",
+     [](std::vector<uint8_t>& rom) { rom.erase(rom.end() - 0x4000, rom.end()); },
      "File length   : 49152 bytes, cut: the header says 65536\n", true, false},
     {"padded", [](std::vector<uint8_t>& rom) { rom.resize(rom.size() + 0x8000, 0xFF); },
      "File length   : 98304 bytes, padded: the header says 65536\n", true, true},
