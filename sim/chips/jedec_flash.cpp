@@ -143,7 +143,8 @@ void JedecFlash::finish() {
             array_[target_] = polled_;
             break;
         case Algorithm::ERASE:
-            if (faults_.protected_sectors.empty()) {
+            // A chip erase with no sector protected erases every byte.
+            if (!sector_erase_ && faults_.protected_sectors.empty()) {
                 std::memset(array_.data(), 0xFF, array_.size());
                 break;
             }
