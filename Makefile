@@ -97,8 +97,7 @@ fuzz-run-%:
 # Static analysis of every source of the tree with the checked-in .clang-tidy; any finding
 # fails. A file clean under the same checks and the same preprocessed text is not
 # analysed again (scripts/tidy-cached keeps those in ~/.cache/vorpelt-tidy).
-# Debian 12's newest clang-tidy runs the same checks in about half the time of its 14.
-TIDY ?= clang-tidy-19
+TIDY ?= clang-tidy-14
 # The tree is configured for GCC, whose warning options clang does not all know.
 TIDY_ARGS = -extra-arg=-Wno-unknown-warning-option
 TIDY_SOURCES = $(CURDIR)/(bus|cartinfo|check|console|flash|frontend|gui|platform|programs|run|sim|tests|transfer)/

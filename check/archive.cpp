@@ -42,6 +42,10 @@ void support_formats(const Reader& reader, std::string_view head) {
     }
 }
 
+std::string too_large(const std::string& shown, std::size_t limit) {
+    return "cannot read " + shown + ": it holds more than " + megabytes(limit);
+}
+
 // The member's bytes, or why they could not be read; shown is how its name is shown.
 void read_member(archive* reader, std::size_t limit, const std::string& shown, Member& member) {
     std::array<char, 64 * 1024> buffer{};
@@ -54,7 +58,7 @@ void read_member(archive* reader, std::size_t limit, const std::string& shown, M
             return;
         }
         if (member.bytes.size() + static_cast<std::size_t>(got) > limit) {
-            member.error = "cannot read " + shown + ": it holds more than " + megabytes(limit);
+            member.error = too_large(shown, limit);
             member.bytes.clear();
             return;
         }
@@ -129,12 +133,46 @@ std::string member_name(archive* reader, archive_entry* entry, const std::string
     return path != nullptr ? path : "";
 }
 
+std::string members_too_large(const std::string& archive_name) {
+    return "cannot read " + archive_name + ": its members hold more than " +
+           megabytes(ARCHIVE_MEMBERS_LIMIT) + " together; the rest is not read";
+}
+
+// The pieces of the member at hand, read into buffer, bounded by limit and, with what
+// the archive has handed before, by ARCHIVE_MEMBERS_LIMIT (over is then set).
+Pieces member_pieces(archive* reader, std::size_t limit, const std::string& shown,
+                     const std::string& archive_name, std::array<char, 64 * 1024>& buffer,
+                     std::size_t& handed, bool& over) {
+    return [=, &buffer, &handed, &over, read = std::size_t{0}](std::string_view& piece,
+                                                               std::string& fault) mutable {
+        const la_ssize_t got = archive_read_data(reader, buffer.data(), buffer.size());
+        if (got < 0) {
+            fault = "cannot read " + shown + ": " + archive_error(reader);
+            return false;
+        }
+        read += static_cast<std::size_t>(got);
+        handed += static_cast<std::size_t>(got);
+        if (read > limit) {
+            fault = too_large(shown, limit);
+            return false;
+        }
+        if (handed > ARCHIVE_MEMBERS_LIMIT) {
+            over = true;
+            fault = members_too_large(archive_name);
+            return false;
+        }
+        piece = std::string_view(buffer.data(), static_cast<std::size_t>(got));
+        return true;
+    };
+}
+
 // The members of an opened archive, as read_archive hands them.
 bool read_members(const Reader& reader, const std::string& archive_name, std::size_t limit,
                   const std::function<bool(const std::string&)>& wanted,
-                  const std::function<void(Member&)>& each, std::string& error) {
+                  const std::function<void(Member&)>& each, std::string& error, Unpack unpack) {
     const Utf8Names names;
     std::size_t handed = 0;
+    std::array<char, 64 * 1024> buffer{};
     for (;;) {
         archive_entry* entry = nullptr;
         const int status = names.next_header(reader.get(), &entry);
@@ -147,6 +185,17 @@ bool read_members(const Reader& reader, const std::string& archive_name, std::si
         Member member;
         member.name = member_name(reader.get(), entry, archive_name);
         const bool taken = wanted(member.name);
+        if (taken && unpack == Unpack::PIECES) {
+            bool over = false;
+            member.pieces = member_pieces(reader.get(), limit, archive_name + ":" + member.name,
+                                          archive_name, buffer, handed, over);
+            each(member);
+            // What was not asked for is unpacked to step over it all the same.
+            if (!over && skipping_unpacks(reader.get())) handed += unpacked_size(reader.get());
+            if (!over && handed <= ARCHIVE_MEMBERS_LIMIT) continue;
+            error = members_too_large(archive_name);
+            return false;
+        }
         if (taken) {
             read_member(reader.get(), limit, archive_name + ":" + member.name, member);
             handed += member.bytes.size();
@@ -154,8 +203,7 @@ bool read_members(const Reader& reader, const std::string& archive_name, std::si
             handed += unpacked_size(reader.get());
         }
         if (handed > ARCHIVE_MEMBERS_LIMIT) {
-            error = "cannot read " + archive_name + ": its members hold more than " +
-                    megabytes(ARCHIVE_MEMBERS_LIMIT) + " together; the rest is not read";
+            error = members_too_large(archive_name);
             return false;
         }
         if (taken) each(member);
@@ -172,14 +220,14 @@ Reader new_reader() {
 
 bool read_archive(std::string_view bytes, const std::string& archive_name, std::size_t limit,
                   const std::function<bool(const std::string&)>& wanted,
-                  const std::function<void(Member&)>& each, std::string& error) {
+                  const std::function<void(Member&)>& each, std::string& error, Unpack unpack) {
     const Reader reader = new_reader();
     support_formats(reader, bytes);
     if (archive_read_open_memory(reader.get(), bytes.data(), bytes.size()) != ARCHIVE_OK) {
         error = "cannot read " + archive_name + ": " + archive_error(reader.get());
         return false;
     }
-    return read_members(reader, archive_name, limit, wanted, each, error);
+    return read_members(reader, archive_name, limit, wanted, each, error, unpack);
 }
 
 bool read_input(const std::string& path, std::size_t plain_limit, std::size_t member_limit,
@@ -194,7 +242,8 @@ bool read_input(const std::string& path, std::size_t plain_limit, std::size_t me
 bool read_input(const Input& input, const std::string& path, std::size_t plain_limit,
                 std::size_t member_limit, const std::function<bool(const std::string&)>& wanted,
                 const std::function<void(std::string&)>& plain,
-                const std::function<void(Member&)>& each, bool& archive, std::string& error) {
+                const std::function<void(Member&)>& each, bool& archive, std::string& error,
+                Unpack unpack) {
     if (input.archive_file()) {
         archive = true;
         const Reader reader = new_reader();
@@ -203,12 +252,12 @@ bool read_input(const Input& input, const std::string& path, std::size_t plain_l
             error = "cannot read " + path + ": " + archive_error(reader.get());
             return false;
         }
-        return read_members(reader, path, member_limit, wanted, each, error);
+        return read_members(reader, path, member_limit, wanted, each, error, unpack);
     }
     std::string bytes;
     if (!input.read_all(plain_limit, ARCHIVE_LIMIT, bytes, error)) return false;
     archive = is_archive(bytes);
-    if (archive) return read_archive(bytes, path, member_limit, wanted, each, error);
+    if (archive) return read_archive(bytes, path, member_limit, wanted, each, error, unpack);
     plain(bytes);
     return true;
 }

@@ -86,6 +86,16 @@ bool Input::opened(std::string& error) {
     return true;
 }
 
+ssize_t Input::read_some(char* buffer, std::size_t size, std::string& error) const {
+    for (;;) {
+        const ssize_t got = read(fd_, buffer, size);
+        if (got >= 0) return got;
+        if (errno == EINTR) continue;
+        error = reason("cannot read", path_);
+        return -1;
+    }
+}
+
 bool Input::read_all(std::size_t limit, std::size_t archive_limit, std::string& bytes,
                      std::string& error) const {
     const std::size_t regular_limit = archive_file_ ? archive_limit : limit;
@@ -97,13 +107,9 @@ bool Input::read_all(std::size_t limit, std::size_t archive_limit, std::string& 
     if (regular_) bytes.reserve(static_cast<std::size_t>(size_));
     std::array<char, 64 * 1024> buffer{};
     for (;;) {
-        const ssize_t got = read(fd_, buffer.data(), buffer.size());
+        const ssize_t got = read_some(buffer.data(), buffer.size(), error);
         if (got == 0) return true;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            error = reason("cannot read", path_);
-            return false;
-        }
+        if (got < 0) return false;
         bytes.append(buffer.data(), static_cast<std::size_t>(got));
         const std::size_t bound = is_archive(bytes) ? archive_limit : limit;
         if (bytes.size() > bound) {

@@ -22,6 +22,10 @@ inline constexpr std::size_t ARCHIVE_LIMIT = DAT_LIMIT;
 // into a thousand members would otherwise keep a run busy for minutes. A whole set of
 // Game Boy ROMs in one archive is a few hundred megabytes.
 inline constexpr std::size_t ARCHIVE_MEMBERS_LIMIT = std::size_t{1024} << 20;
+// The memory a run may take beyond what it holds at its start, the decompressors' too:
+// its own largest needs (a database read from a pipe, what is kept of it, a member and a
+// 7-Zip dictionary of 64 MB) are a few hundred megabytes.
+inline constexpr std::size_t RUN_MEMORY_LIMIT = std::size_t{1024} << 20;
 // The databases of one run, all together: the text each holds, as it is read.
 inline constexpr std::size_t DATS_TOTAL_LIMIT = DAT_LIMIT;
 
@@ -54,7 +58,13 @@ class Input {
     // never whole, so that its size is no limit (its members' sizes are).
     bool archive_file() const { return archive_file_; }
     int descriptor() const { return fd_; }
+    // A regular file's size when it was opened.
+    uint64_t size() const { return size_; }
     std::string_view head() const { return head_; }
+
+    // Up to size of its next bytes into buffer: their count, 0 at the end, or -1 with
+    // the reason in error.
+    ssize_t read_some(char* buffer, std::size_t size, std::string& error) const;
 
     // Every byte of it, refused beyond limit (archive_limit once it begins as an
     // archive); a regular file is measured before it is read.

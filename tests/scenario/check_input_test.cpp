@@ -5,7 +5,9 @@
 // names made to steer a terminal. Hashes come from coreutils, not from the checker.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -276,6 +278,51 @@ TEST_F(CheckInput, RunningOutOfMemoryIsTroubleNotACrash) {
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_EQ(run.err, "vorpelt-check: out of memory\n");
     EXPECT_EQ(nlohmann::json::parse(run.out)["error"], "out of memory");
+}
+
+// The LZMA coder of a 7-Zip file the writer made, its dictionary made 4 GB, the file's
+// checksums made right again: the few bytes that ask a decompressor for gigabytes.
+std::string with_huge_dictionary(std::string archive) {
+    const auto crc = [](std::string_view bytes) {
+        return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()),
+                                           static_cast<uInt>(bytes.size())));
+    };
+    const auto put32 = [&](std::size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            archive[at + i] = static_cast<char>(value >> (8 * i));
+    };
+    const auto get64 = [&](std::size_t at) {
+        uint64_t value = 0;
+        for (int i = 7; i >= 0; --i)
+            value = value << 8 | static_cast<uint8_t>(archive[at + i]);
+        return value;
+    };
+    const std::size_t header = 32 + get64(12);
+    const std::size_t size = get64(20);
+    const std::size_t lzma = archive.find("\x23\x03\x01\x01\x05", header);
+    EXPECT_NE(lzma, std::string::npos) << "the writer's coder is LZMA";
+    put32(lzma + 6, 0xFFFFFFFF);
+    put32(28, crc(std::string_view(archive).substr(header, size)));
+    put32(8, crc(std::string_view(archive).substr(12, 20)));
+    return archive;
+}
+
+TEST_F(CheckInput, AnArchiveThatAsksForMoreMemoryThanARunMayTakeIsRefused) {
+#ifdef VORPELT_SANITIZED
+    GTEST_SKIP() << "the sanitizers' shadow memory leaves no room for the bound";
+#endif
+    const std::string made = dir.file("made.7z");
+    write_archive(made, ArchiveKind::SEVEN_ZIP, {{"alpha.gb", alpha}});
+    const std::string path = dir.file("huge.7z");
+    write_text(path, with_huge_dictionary(text_of(read_bytes(made))));
+    const CommandResult run = check(shell_quote(path) + " " + shell_quote(dir.file("alpha.gb")));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.starts_with("vorpelt-check: cannot read " + path + ":alpha.gb: "))
+        << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_TRUE(run.out.starts_with("File          : " + dir.file("alpha.gb") + "\n")) << run.out;
+    // The bound is the run's: the archive as it was made is read in full.
+    EXPECT_EQ(check(shell_quote(made)).status, 0);
 }
 
 TEST_F(CheckInput, AFileTooShortForAHeaderSaysItHoldsNone) {
