@@ -120,6 +120,17 @@ bool JedecFlash::suspend_modelled() const {
     return chip_.erase_suspend && !early_part();
 }
 
+// A chip erase with no sector protected erases every byte, at once.
+void JedecFlash::erase_array() {
+    if (!sector_erase_ && faults_.protected_sectors.empty()) {
+        std::memset(array_.data(), 0xFF, array_.size());
+        return;
+    }
+    for (uint32_t offset = 0; offset < size(); ++offset) {
+        if (erasing(offset)) array_[offset] = 0xFF;
+    }
+}
+
 void JedecFlash::finish() {
     suspend_at_ = 0;  // a suspend asked too late to take effect
     if (untouched_) {
@@ -143,14 +154,7 @@ void JedecFlash::finish() {
             array_[target_] = polled_;
             break;
         case Algorithm::ERASE:
-            // A chip erase with no sector protected erases every byte.
-            if (!sector_erase_ && faults_.protected_sectors.empty()) {
-                std::memset(array_.data(), 0xFF, array_.size());
-                break;
-            }
-            for (uint32_t offset = 0; offset < size(); ++offset) {
-                if (erasing(offset)) array_[offset] = 0xFF;
-            }
+            erase_array();
             break;
         case Algorithm::PAGE:
             for (uint32_t i = 0; i < page_size(); ++i) {
