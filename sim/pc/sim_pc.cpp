@@ -9,7 +9,7 @@ namespace vorpelt::sim {
 // The first claim of a port keeps it.
 void SimPc::claim(uint16_t first, uint16_t last, PortDevice& device) {
     claims_.push_back({first, last, &device});
-    if (device_count_ == MAX_DEVICES) throw std::length_error("too many port devices");
+    if (device_count_ == devices_.size()) throw std::length_error("too many port devices");
     const auto index = static_cast<uint8_t>(device_count_++);
     devices_[index] = &device;
     for (uint32_t port = first; port <= last; ++port) {
