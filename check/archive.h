@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // ROMs and databases as they are downloaded: inside .zip, .7z or .gz files (a .tar.gz
-// too), read with libarchive from memory.
+// too), read with libarchive as they come.
 #pragma once
 
 #include <cstddef>
@@ -48,8 +48,15 @@ bool read_input(const std::string& path, std::size_t plain_limit, std::size_t me
 
 class Input;
 
+// The same for an archive already opened, path naming it: a regular file read from its
+// descriptor, a pipe as it comes (a 7-Zip file whole, bounded by ARCHIVE_LIMIT).
+bool read_archive(Input& input, const std::string& path, std::size_t limit,
+                  const std::function<bool(const std::string&)>& wanted,
+                  const std::function<void(Member&)>& each, std::string& error,
+                  Unpack unpack = Unpack::WHOLE);
+
 // The same for a file already opened, path naming it.
-bool read_input(const Input& input, const std::string& path, std::size_t plain_limit,
+bool read_input(Input& input, const std::string& path, std::size_t plain_limit,
                 std::size_t member_limit, const std::function<bool(const std::string&)>& wanted,
                 const std::function<void(std::string&)>& plain,
                 const std::function<void(Member&)>& each, bool& archive, std::string& error,

@@ -121,7 +121,7 @@ class Checker {
 
     // Every ROM that input holds: itself, or each ROM member of the archive it is. Each
     // regular file once, under whichever name reaches it first.
-    void check(const Input& input, const std::string& path, const std::string& name, bool named) {
+    void check(Input& input, const std::string& path, const std::string& name, bool named) {
         if (input.regular() && !read_.insert({input.device(), input.inode()}).second) return;
         const Origin file{false, input.device(), input.inode()};
         bool archive = false;

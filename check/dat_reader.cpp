@@ -121,9 +121,8 @@ class ArchivedDats {
     DatRoms& roms_;
 };
 
-// The end of a read: error says why nothing of it is kept.
-bool finish_dats(const std::string& path, bool read, bool archive, const ArchivedDats& dats,
-                 std::string& error) {
+// The end of an archive's read: error says why nothing of it is kept.
+bool finish_dats(const std::string& path, bool read, const ArchivedDats& dats, std::string& error) {
     if (!read) {
         error = "DAT: " + error;
         return false;
@@ -132,40 +131,60 @@ bool finish_dats(const std::string& path, bool read, bool archive, const Archive
         error = dats.fault;
         return false;
     }
-    if (archive && !dats.any) {
+    if (!dats.any) {
         error = "DAT " + path + " holds no .dat or .xml file";
         return false;
     }
     return true;
 }
 
-// A regular file that is no archive, parsed as it is read: its size is counted first.
-bool read_regular(const Input& input, const std::string& path, DatTotal& total, DatRoms& roms,
-                  std::string& error) {
+// A database that is no archive, parsed as it is read. A regular file is measured and
+// counted first; a pipe as it comes, and to its end even once refused, so that it is
+// refused for what it holds whole as a file is (and its writer never finds it closed).
+bool read_plain(Input& input, const std::string& path, DatTotal& total, DatRoms& roms,
+                std::string& error) {
     const std::string too_large =
         "cannot read " + path + ": it holds more than " + megabytes(DAT_LIMIT);
-    if (input.size() > DAT_LIMIT) {
+    const bool pipe = !input.regular();
+    if (!pipe && input.size() > DAT_LIMIT) {
         error = "DAT: " + too_large;
         return false;
     }
+    if (!pipe && !total.take(static_cast<std::size_t>(input.size()), path, error)) return false;
     std::array<char, 64 * 1024> buffer{};
-    std::size_t read = 0;
-    TextStream text([&](std::string_view& piece, std::string& fault) {
-        const ssize_t got = input.read_some(buffer.data(), buffer.size(), fault);
-        if (got < 0) return false;
-        read += static_cast<std::size_t>(got);
+    std::string unread;  // why it was not read to its end
+    std::string beyond;  // the run's bound, passed
+    const Pieces pieces = [&](std::string_view& piece, std::string& fault) {
+        piece = {};
+        if (!unread.empty()) return false;
+        const ssize_t got = input.read_some(buffer.data(), buffer.size(), unread);
         // A file that grows while it is read is held to the same bound.
-        if (read > DAT_LIMIT) {
-            fault = too_large;
+        if (got > 0 && input.taken() > DAT_LIMIT) unread = too_large;
+        if (!unread.empty()) {
+            fault = unread;
             return false;
         }
         piece = std::string_view(buffer.data(), static_cast<std::size_t>(got));
+        if (pipe && beyond.empty() && !total.take(piece.size(), path, beyond)) {
+            fault = beyond;
+            return false;
+        }
         return true;
-    });
-    if (!total.take(static_cast<std::size_t>(input.size()), path, error)) return false;
-    if (parse_any(text, base_name(path), roms, error)) return true;
-    error = refusal(text, path, error);
-    return false;
+    };
+    TextStream text(pieces);
+    const bool parsed = parse_any(text, base_name(path), roms, error);
+    std::string_view rest;
+    std::string ignored;
+    while (pipe && pieces(rest, ignored) && !rest.empty()) {
+    }
+    if (!unread.empty()) {
+        error = "DAT: " + unread;
+    } else if (!beyond.empty()) {
+        error = beyond;
+    } else if (!parsed) {
+        error = "DAT " + path + ", " + error;
+    }
+    return unread.empty() && beyond.empty() && parsed;
 }
 
 }  // namespace
@@ -184,7 +203,7 @@ bool read_dat_bytes(std::string_view bytes, const std::string& path, std::vector
         const bool read = read_archive(
             bytes, path, DAT_LIMIT, is_dat_member, [&](Member& member) { dats.take(member); },
             error, Unpack::PIECES);
-        if (!finish_dats(path, read, true, dats, error)) return false;
+        if (!finish_dats(path, read, dats, error)) return false;
     }
     unpack(found, roms);
     return true;
@@ -204,24 +223,20 @@ bool read_dat(const std::string& path, DatTotal& total, DatRoms& roms, std::stri
         error = "DAT: " + error;
         return false;
     }
-    if (input.regular() && !input.archive_file())
-        return read_regular(input, path, total, roms, error);
     const DatRoms::Mark mark = roms.mark();
-    ArchivedDats dats(path, total, roms);
-    bool archive = false;
-    const bool read = read_input(
-        input, path, DAT_LIMIT, DAT_LIMIT, is_dat_member,
-        [&](std::string& bytes) {
-            if (!total.take(bytes.size(), path, dats.fault)) return;
-            TextStream text(whole(bytes));
-            if (!parse_any(text, base_name(path), roms, dats.fault)) {
-                dats.fault = refusal(text, path, dats.fault);
-            }
-        },
-        [&](Member& member) { dats.take(member); }, archive, error, Unpack::PIECES);
-    if (finish_dats(path, read, archive, dats, error)) return true;
-    roms.back_to(mark);
-    return false;
+    bool read = false;
+    if (!input.archive()) {
+        read = read_plain(input, path, total, roms, error);
+    } else {
+        ArchivedDats dats(path, total, roms);
+        read = finish_dats(path,
+                           read_archive(
+                               input, path, DAT_LIMIT, is_dat_member,
+                               [&](Member& member) { dats.take(member); }, error, Unpack::PIECES),
+                           dats, error);
+    }
+    if (!read) roms.back_to(mark);
+    return read;
 }
 
 }  // namespace vorpelt::check
