@@ -4,7 +4,9 @@
 // data only while /RD is low; an undriven bus reads 0xFF.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "sim/pc/waveform.h"
@@ -23,6 +25,7 @@ struct CartLines {
 
     bool operator==(const CartLines&) const = default;
 };
+static_assert(sizeof(CartLines) == sizeof(uint64_t), "the connector moves the lines as one word");
 
 enum class Strobe { WR, VIN };
 
@@ -56,10 +59,14 @@ class Connector {
             recorded_drive(lines);
             return;
         }
-        const CartLines before = lines_;
+        // The lines are loaded and stored as one word, and compared as one: stored field
+        // by field and loaded whole by the next drive, they would stall the processor.
+        const CartLines was = lines_;
         lines_ = lines;
-        if ((before.wr && !lines.wr) || (before.vin && !lines.vin)) deliver_writes(before);
-        if ((!before.rd && lines.rd) || (!before.cs && lines.cs)) start_read_cycle();
+        const uint64_t before = word(was);
+        const uint64_t after = word(lines);
+        if ((before & ~after & STROBE_BITS) != 0) deliver_writes(was);
+        if ((after & ~before & CYCLE_BITS) != 0) start_read_cycle();
     }
     // D0-D7 as they read now.
     uint8_t sample_data() const {
@@ -76,6 +83,20 @@ class Connector {
     void attach_waveform(Waveform& wave);
 
   private:
+    // The bits of the lines as one word whose fall delivers a write, and whose rise starts
+    // a read cycle.
+    static constexpr uint64_t STROBE_BITS =
+        std::bit_cast<uint64_t>(CartLines{.address = 0, .data = 0, .wr = true, .vin = true});
+    static constexpr uint64_t CYCLE_BITS =
+        std::bit_cast<uint64_t>(CartLines{.address = 0, .data = 0, .rd = true, .cs = true});
+    // The lines as one word. Copied rather than cast, so that a fuzzing build, which
+    // leaves the connector uninstrumented, need not call the instrumented library for it.
+    static uint64_t word(const CartLines& lines) {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &lines, sizeof bits);
+        return bits;
+    }
+
     struct WaveSignals {
         SignalId address;
         SignalId data;

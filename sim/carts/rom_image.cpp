@@ -48,14 +48,17 @@ std::vector<uint8_t> make_rom(const RomSpec& spec) {
     return rom;
 }
 
+// Made once: a process that runs many machines (the fuzzers) builds it for each.
 std::vector<uint8_t> demo_rom() {
-    return make_rom({.title = "VORPELT DEMO",
-                     .cart_type = 0x10,  // ROM+MBC3(Timer)+SRAM(Battery)
-                     .rom_code = 2,      // 128 KB
-                     .ram_code = 3,      // 32 KB
-                     .old_licensee = 0x01,
-                     .dest_code = 1,
-                     .seed = 0x5EED});
+    static const std::vector<uint8_t> rom =
+        make_rom({.title = "VORPELT DEMO",
+                  .cart_type = 0x10,  // ROM+MBC3(Timer)+SRAM(Battery)
+                  .rom_code = 2,      // 128 KB
+                  .ram_code = 3,      // 32 KB
+                  .old_licensee = 0x01,
+                  .dest_code = 1,
+                  .seed = 0x5EED});
+    return rom;
 }
 
 }  // namespace vorpelt::sim

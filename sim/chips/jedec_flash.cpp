@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "sim/chips/jedec_flash.h"
 
+#include <cstring>
+
 namespace vorpelt::sim {
 namespace {
 
@@ -94,8 +96,10 @@ uint64_t JedecFlash::chip_erase_duration() const {
                                    preprogram);
 }
 
+// Most chips have no sector protected: they need not find the sector.
 bool JedecFlash::guarded(uint32_t offset) const {
-    return chip_.family == Family::AMD && faults_.is_protected(sector_of(chip_, size(), offset));
+    return chip_.family == Family::AMD && !faults_.protected_sectors.empty() &&
+           faults_.is_protected(sector_of(chip_, size(), offset));
 }
 
 bool JedecFlash::erasing(uint32_t offset) const {
@@ -114,6 +118,17 @@ bool JedecFlash::sector_erase_modelled() const {
 
 bool JedecFlash::suspend_modelled() const {
     return chip_.erase_suspend && !early_part();
+}
+
+// A chip erase with no sector protected erases every byte, at once.
+void JedecFlash::erase_array() {
+    if (!sector_erase_ && faults_.protected_sectors.empty()) {
+        std::memset(array_.data(), 0xFF, array_.size());
+        return;
+    }
+    for (uint32_t offset = 0; offset < size(); ++offset) {
+        if (erasing(offset)) array_[offset] = 0xFF;
+    }
 }
 
 void JedecFlash::finish() {
@@ -139,9 +154,7 @@ void JedecFlash::finish() {
             array_[target_] = polled_;
             break;
         case Algorithm::ERASE:
-            for (uint32_t offset = 0; offset < size(); ++offset) {
-                if (erasing(offset)) array_[offset] = 0xFF;
-            }
+            erase_array();
             break;
         case Algorithm::PAGE:
             for (uint32_t i = 0; i < page_size(); ++i) {

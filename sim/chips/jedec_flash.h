@@ -47,6 +47,8 @@ class JedecFlash : public FlashChip {
 
     void settle();
     void finish();
+    // The bytes the erase under way erases go to FFh.
+    void erase_array();
     void invalid_cycle();
     void command_cycle(uint32_t offset, uint8_t data);
     // Throws UnmodelledCommand for a last erase cycle the sheet defines but the model

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "sim/chips/status_flash.h"
 
+#include <cstring>
+
 namespace vorpelt::sim {
 
 StatusRegisterFlash::StatusRegisterFlash(uint32_t size, uint32_t block, uint64_t erase_ns,
@@ -16,7 +18,7 @@ void StatusRegisterFlash::settle() {
     } else if (fails_) {
         errors_ |= ERASE_ERROR;
     } else {
-        std::fill_n(array_.begin() + block_ * block_size_, block_size_, 0xFF);
+        std::memset(array_.data() + std::size_t{block_} * block_size_, 0xFF, block_size_);
     }
     ended();
     algorithm_ = Algorithm::NONE;

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "sim/interfaces/gb_xchanger.h"
 
-#include <array>
-
 namespace vorpelt::sim {
 namespace {
 
@@ -17,13 +15,17 @@ constexpr uint8_t MODE_VIN = 0x02;
 constexpr uint8_t STROBES = CONTROL_AUTOFD | CONTROL_SELECTIN;
 
 // The control values (bit n for control bits 0-3 = n) whose strobes stand as in control,
-// for each of the four ways the two strobes can stand.
-constexpr std::array<uint16_t, 4> SAME_STROBES = [] {
-    std::array<uint16_t, 4> table{};
+// for each of the four ways the two strobes can stand. A plain array, which a fuzzing
+// build indexes without a call into the instrumented library.
+struct StrobeTable {
+    uint16_t of[4];
+};
+constexpr StrobeTable SAME_STROBES = [] {
+    StrobeTable table{};
     for (unsigned control = 0; control < 16; ++control) {
         for (unsigned other = 0; other < 16; ++other) {
             if ((other & STROBES) == (control & STROBES))
-                table[(control >> 1 & 1) | (control >> 2 & 2)] |=
+                table.of[(control >> 1 & 1) | (control >> 2 & 2)] |=
                     static_cast<uint16_t>(1u << other);
         }
     }
@@ -31,7 +33,7 @@ constexpr std::array<uint16_t, 4> SAME_STROBES = [] {
 }();
 
 uint16_t same_strobes(uint8_t control) {
-    return SAME_STROBES[(control >> 1 & 1) | (control >> 2 & 2)];
+    return SAME_STROBES.of[(control >> 1 & 1) | (control >> 2 & 2)];
 }
 
 }  // namespace

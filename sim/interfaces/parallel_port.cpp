@@ -13,13 +13,14 @@ constexpr uint64_t EPP_TIMEOUT_NS = 10000;
 
 // BUSY reads its pin inverted; nothing attached, every pin floats high.
 uint8_t ParallelPort::status() const {
-    const uint8_t pins = device_ ? device_->status_pins(control_) & STATUS_PINS : STATUS_PINS;
+    const uint8_t pins =
+        device_ != nullptr ? device_->status_pins(control_) & STATUS_PINS : STATUS_PINS;
     return static_cast<uint8_t>((pins ^ STATUS_BUSY) | status_low_);
 }
 
 // The device hears of a change unless the control lines end where it is unmoved.
 void ParallelPort::tell(uint8_t control) {
-    if (device_ && !device_->unmoved_under(control)) device_->port_lines(data_, control);
+    if (device_ != nullptr && !device_->unmoved_under(control)) device_->port_lines(data_, control);
 }
 
 // An EPP cycle moves the same pins as the control register; either can pull a line low.
@@ -137,7 +138,7 @@ void ParallelPort::attach_waveform(Waveform& wave) {
     // The device's answer to an EPP cycle, at its pin, as each cycle found it.
     if (mode_ == PortMode::EPP) signals_.busy = wave.declare(scope, "BUSY", 1, Level::unknown());
     report_pins(control_);
-    if (device_) device_->attach_waveform(wave);
+    if (device_ != nullptr) device_->attach_waveform(wave);
 }
 
 // A status write reaches no line (it only clears the EPP time-out flag), and an SPP
@@ -174,7 +175,7 @@ void ParallelPort::recorded_drive(uint8_t control) {
 uint8_t ParallelPort::epp_cycle(uint8_t strobe, std::optional<uint8_t> written) {
     if (wave_ != nullptr) [[unlikely]]
         return epp_cycle_as<true>(strobe, written);
-    if (device_) {
+    if (device_ != nullptr) {
         const int value = device_->take_epp_cycle(control_, strobe, written);
         if (value != ParallelPeripheral::NO_CYCLE) {
             if (written) data_ = *written;
@@ -186,7 +187,7 @@ uint8_t ParallelPort::epp_cycle(uint8_t strobe, std::optional<uint8_t> written) 
 
 template <bool RECORDING>
 uint8_t ParallelPort::epp_cycle_as(uint8_t strobe, std::optional<uint8_t> written) {
-    ParallelPeripheral* const device = device_.get();
+    ParallelPeripheral* const device = device_;
     const bool write = written.has_value();
     const uint8_t write_line = write ? CONTROL_STROBE : 0;
     if (write) {

@@ -88,7 +88,8 @@ class ParallelPort : public PortDevice {
     }
     // Hangs device on the port; it sees the lines as they stand at once.
     void plug(std::unique_ptr<ParallelPeripheral> device) {
-        device_ = std::move(device);
+        owned_device_ = std::move(device);
+        device_ = owned_device_.get();
         device_->port_lines(data_, control_);
     }
 
@@ -134,7 +135,10 @@ class ParallelPort : public PortDevice {
     uint16_t base_;
     PortMode mode_;
     SimClock* clock_;
-    std::unique_ptr<ParallelPeripheral> device_;
+    std::unique_ptr<ParallelPeripheral> owned_device_;
+    // The same device as a plain pointer, which every access reaches it by: a fuzzing
+    // build would call into the instrumented library for each look through the owner.
+    ParallelPeripheral* device_ = nullptr;
     uint8_t data_ = 0;
     uint8_t control_ = 0;
     // Status bits 0-2 as a read finds them, the EPP time-out flag among them: kept as

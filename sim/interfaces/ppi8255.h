@@ -3,6 +3,7 @@
 // in two halves), output latches that every mode word clears, and bit set/reset on port C.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -21,8 +22,9 @@ class Ppi8255 {
         }
         if ((value & MODE_WORD) != 0) {
             mode_ = value;
-            outputs_ = outputs_of(value);
-            latches_ = {};
+            const std::array<uint8_t, 3> outputs = outputs_of(value);
+            std::copy(outputs.begin(), outputs.end(), outputs_);
+            std::fill_n(latches_, 3, uint8_t{0});
             return;
         }
         // Bit set/reset: D3-D1 pick the port C bit, D0 is its new level.
@@ -54,11 +56,12 @@ class Ppi8255 {
 
     static std::array<uint8_t, 3> outputs_of(uint8_t mode);
 
-    // After reset every port is an input. The directions are kept as the mode word sets
-    // them, as every access asks for them.
+    // After reset (mode 9B) every port is an input. The directions are kept as the mode
+    // word sets them, as every access asks for them. Plain arrays, which a fuzzing build
+    // indexes without a call into the instrumented library.
     uint8_t mode_ = 0x9B;
-    std::array<uint8_t, 3> outputs_ = outputs_of(0x9B);
-    std::array<uint8_t, 3> latches_{};
+    uint8_t outputs_[3]{};
+    uint8_t latches_[3]{};
 };
 
 }  // namespace vorpelt::sim

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "sim/interfaces/reader.h"
 
-#include <array>
-
 namespace vorpelt::sim {
 namespace {
 
@@ -32,11 +30,15 @@ constexpr uint16_t PASSIVE_WITHOUT_CS = passive_controls(0);
 constexpr uint16_t PASSIVE_WITH_CS = passive_controls(CS_BIT);
 
 // A nibble's bits 0-3 go out on pins 10, 11, 12 and 13 (status bits 6, 7, 5 and 4); pin
-// 15 (bit 3) is not wired and floats high.
-constexpr std::array<uint8_t, 16> NIBBLE_PINS = [] {
-    std::array<uint8_t, 16> pins{};
+// 15 (bit 3) is not wired and floats high. A plain array, which a fuzzing build indexes
+// without a call into the instrumented library.
+struct NibblePins {
+    uint8_t of[16];
+};
+constexpr NibblePins NIBBLE_PINS = [] {
+    NibblePins pins{};
     for (unsigned nibble = 0; nibble < 16; ++nibble) {
-        pins[nibble] = static_cast<uint8_t>(
+        pins.of[nibble] = static_cast<uint8_t>(
             0x08 | ((nibble & 1) != 0 ? 0x40 : 0) | ((nibble & 2) != 0 ? 0x80 : 0) |
             ((nibble & 4) != 0 ? 0x20 : 0) | ((nibble & 8) != 0 ? 0x10 : 0));
     }
@@ -49,6 +51,7 @@ constexpr std::array<uint8_t, 16> NIBBLE_PINS = [] {
 // data port. Then the cartridge lines take the levels the new state gives them.
 void Reader::port_lines(uint8_t data, uint8_t control) {
     const uint8_t function = control & FUNCTION_BITS;
+    uint16_t address = address_;
     switch (function) {
         case LOAD_ENABLE:
             if (wiring_ == ReaderWiring::LPT) {
@@ -61,17 +64,18 @@ void Reader::port_lines(uint8_t data, uint8_t control) {
             data_latch_ = data;
             break;
         case LOAD_HIGH:
-            address_high_ = data;
+            address = static_cast<uint16_t>((address & 0x00FF) | data << 8);
             break;
         case LOAD_LOW:
-            address_low_ = data;
+            address = static_cast<uint16_t>((address & 0xFF00) | data);
             break;
         default:
             break;
     }
+    address_ = address;
     CartLines lines;
     if (enable_) {
-        lines.address = static_cast<uint16_t>(address_high_ << 8 | address_low_);
+        lines.address = address;
         lines.cs = (control & CS_BIT) != 0;
         if (function == WRITE_STATE) {
             lines.data = data_latch_;
@@ -109,7 +113,7 @@ void Reader::attach_waveform(Waveform& wave) {
 uint8_t Reader::status_pins(uint8_t control) {
     if (!enable_) return STATUS_PINS;
     const uint8_t data = connector_.sample_data();
-    return NIBBLE_PINS[(control & 0x01) != 0 ? (data & 0x0F) : (data >> 4)];
+    return NIBBLE_PINS.of[(control & 0x01) != 0 ? (data & 0x0F) : (data >> 4)];
 }
 
 }  // namespace vorpelt::sim

@@ -26,8 +26,9 @@ class Reader : public ParallelPeripheral {
     bool enable_;
     ReaderWiring wiring_;
     uint8_t data_latch_ = 0;
-    uint8_t address_low_ = 0;
-    uint8_t address_high_ = 0;
+    // Both address latches in one word, loaded and stored whole: a byte stored beside a
+    // word loaded at once stalls the processor on every access.
+    uint16_t address_ = 0;
     bool recording_ = false;  // a waveform takes every port change
     Waveform* wave_ = nullptr;
     SignalId wave_enable_ = 0;

@@ -119,10 +119,16 @@ std::vector<uint8_t> sized(const uint8_t* data, std::size_t size, uint8_t pick,
     std::vector<uint8_t> bytes(data, data + size);
     const std::size_t length = lengths[pick % lengths.size()];
     if (length == 0 || bytes.empty()) return bytes;
+    // The repeats are made by doubling what is already there: copied one input at a
+    // time, a short input filling a long file was a good part of every run.
     std::vector<uint8_t> result(length);
-    for (std::size_t i = 0; i < length; i += bytes.size())
-        std::copy_n(bytes.begin(), std::min(bytes.size(), length - i),
-                    result.begin() + static_cast<std::ptrdiff_t>(i));
+    std::size_t filled = std::min(bytes.size(), length);
+    std::copy_n(bytes.begin(), filled, result.begin());
+    while (filled < length) {
+        const std::size_t more = std::min(filled, length - filled);
+        std::copy_n(result.begin(), more, result.begin() + static_cast<std::ptrdiff_t>(filled));
+        filled += more;
+    }
     return result;
 }
 
