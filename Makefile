@@ -16,7 +16,7 @@ CMAKE_FLAGS ?=
 CLANG_FORMAT ?= clang-format-14
 # The trees the test command builds have the tests and treat every warning as an error; a
 # user's build of the programs (demo, package, install) needs no GoogleTest and only warns.
-TEST_FLAGS = -DVORPELT_TESTS=ON -DVORPELT_WERROR=ON
+TEST_FLAGS = -DVORPELT_TESTS=ON -DVORPELT_WERROR=ON -DVORPELT_LINE_TABLES=ON
 PROGRAM_FLAGS = -DVORPELT_TESTS=OFF
 # A plain `make build` builds the tests only where GoogleTest is installed.
 BUILD_FLAGS ?= -DVORPELT_TESTS=AUTO
@@ -134,7 +134,7 @@ system-test: packages-test
 CHROOT_CACHE ?= /var/cache/vorpelt/chroot
 # debootstrap and chroot need root: a user who may use sudo is asked for it.
 AS_ROOT = $(if $(filter 0,$(shell id -u)),,sudo)
-# Root's own runs compile the clean system's plain tree through the machine's ccache, which
+# Root's own runs compile the clean systems' plain trees through the machine's ccache, which
 # the test command's plain tree fills (a user's cache is not given to root's writes).
 MACHINE_CCACHE = $(if $(AS_ROOT),,$(shell ccache -k cache_dir 2>/dev/null))
 system-test-chroot:
@@ -143,7 +143,7 @@ system-test-chroot:
 # The source package in debian/ in a clean Debian 12 (as root): built with its tests,
 # lintian, autopkgtest, the same package as `make package`, and built again the same.
 package-check:
-	$(AS_ROOT) env JOBS=$(JOBS) tests/system/chroot/package $(BUILD)/chroot-package $(CHROOT_CACHE)
+	$(AS_ROOT) env JOBS=$(JOBS) tests/system/chroot/package $(BUILD)/chroot-package $(CHROOT_CACHE) $(MACHINE_CCACHE)
 
 # The test command runs its tiers side by side, each into its log under $(TIER_LOGS),
 # and ends with one summary of what each passed, failed and skipped. A tier is one line
@@ -163,8 +163,10 @@ tier-san: tree-san ; @$(TIER) scripts/ctest-tier $(BUILD_SAN) env $(SAN_ENV) $(C
 tier-vm: tree-plain tree-i386 ; @$(TIER) tests/system/vm/run $(BUILD)/system-test $(SYSTEM_BUILDS)
 tier-fuzz: tree-fuzz ; @$(TIER) $(MAKE) --no-print-directory fuzz-runs
 tier-tidy: tree-plain tree-fuzz ; @$(TIER) $(MAKE) --no-print-directory tidy-runs
-tier-chroot: ; @$(TIER) $(MAKE) --no-print-directory system-test-chroot
-tier-package: ; @$(TIER) $(MAKE) --no-print-directory package-check
+# The clean systems build the plain tree again, each from the machine's compiler cache,
+# which the plain tree has filled by the time they start.
+tier-chroot: tree-plain ; @$(TIER) $(MAKE) --no-print-directory system-test-chroot
+tier-package: tree-plain ; @$(TIER) $(MAKE) --no-print-directory package-check
 
 # The trees, each built once however many tiers need it, with ccache.
 tree-plain: ; @$(TREE) $(MAKE) --no-print-directory build BUILD_FLAGS="$(TEST_FLAGS) $(CCACHE_FLAGS)"

@@ -9,7 +9,17 @@
 
 namespace vorpelt {
 
-enum MbcKind : int16_t { MBC_NONE = 0, MBC_1 = 1, MBC_2 = 2, MBC_3 = 3, MBC_4 = 4, MBC_5 = 5 };
+// MBC_TAMA5 is no header's kind: the walk of a Bandai TAMA5, whose ROM bank lies behind
+// its registers at A000-A001, which the type rewrite names (its code becomes an MBC3's).
+enum MbcKind : int16_t {
+    MBC_NONE = 0,
+    MBC_1 = 1,
+    MBC_2 = 2,
+    MBC_3 = 3,
+    MBC_4 = 4,
+    MBC_5 = 5,
+    MBC_TAMA5 = 6,
+};
 enum SaveKind : int16_t { SAVE_NONE = 0, SAVE_MBC1 = 1, SAVE_MBC2 = 2, SAVE_MBC3 = 3 };
 
 struct CartType {

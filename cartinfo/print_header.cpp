@@ -16,18 +16,20 @@ namespace {
 // bank bits at 4000 would select a RAM bank and read the first 512 KB twice. A TAMA5
 // keeps its ROM bank and its 32 bytes of battery RAM behind registers at A000-A001, where
 // an MBC3's RAM walk would read register values as a save and write a file's bytes as
-// register commands: it is an MBC3 without RAM, so that no save operation touches them.
+// register commands: it is an MBC3 without RAM, so that no save operation touches them,
+// whose ROM save and verify walk its banks through those registers.
 struct SpecialType {
     uint8_t code;
     const char* name;
     uint8_t replaced_by;
+    MbcKind rom_walk;
 };
 
 constexpr std::array<SpecialType, 4> special_types{{
-    {0xFC, "Pocket Camera", 0x13},
-    {0xFD, "Bandai TAMA5", 0x11},
-    {0xFE, "ROM+HuC3", 0x13},
-    {0xFF, "ROM+HuC1+SRAM(Battery)", 0x13},
+    {0xFC, "Pocket Camera", 0x13, MBC_3},
+    {0xFD, "Bandai TAMA5", 0x11, MBC_TAMA5},
+    {0xFE, "ROM+HuC3", 0x13, MBC_3},
+    {0xFF, "ROM+HuC1+SRAM(Battery)", 0x13, MBC_3},
 }};
 
 const SpecialType* special_type(uint8_t code) {
@@ -119,6 +121,11 @@ uint16_t licensee_code_of(const CartHeader& header) {
     return static_cast<uint16_t>(hex_digit(old_code >> 4) << 8 | hex_digit(old_code & 0x0F));
 }
 
+MbcKind rom_walk_kind(const CartHeader& header) {
+    const SpecialType* special = special_type(header.rewritten_from);
+    return special != nullptr ? special->rom_walk : mbc_kind_of(header.cart_type());
+}
+
 const char* cart_type_name(uint8_t code) {
     const SpecialType* special = special_type(code);
     return special != nullptr ? special->name : cart_type_of(code).name;
@@ -141,7 +148,9 @@ void print_header(Console& console, CartHeader& header, const std::function<void
     before << "Cartridge type: " << Decimal{type} << '(' << cart_type_name(type) << ")\n";
     console.put(before.view());
     // The special codes never show the clock, although two of them become MBC3 types.
+    header.rewritten_from = 0;
     if (const SpecialType* special = special_type(type)) {
+        header.rewritten_from = type;
         type = special->replaced_by;
     } else if (mbc_kind_of(type) == MBC_3 && clock_line) {
         clock_line();

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "cartinfo/code_tables.h"
 #include "console/console.h"
 #include "run/cart_header.h"
 
@@ -33,6 +34,9 @@ bool logo_is_nintendo(const CartHeader& header);
 std::size_t logo_bytes_differing(const CartHeader& header);
 // The name the analysis gives a type code, the codes above the tables included.
 const char* cart_type_name(uint8_t code);
+// How the ROM of the header's cartridge is walked: its type's bank controller, or the
+// board's own walk where the analysis rewrote a code it names.
+MbcKind rom_walk_kind(const CartHeader& header);
 
 // The global checksum the header holds (0x014E high, 0x014F low).
 uint16_t global_checksum_of(const CartHeader& header);

@@ -5,6 +5,7 @@
 #include <archive_entry.h>
 
 #include <array>
+#include <cerrno>
 #include <clocale>  // with POSIX newlocale and uselocale
 #include <memory>
 
@@ -42,6 +43,10 @@ void support_formats(const Reader& reader, std::string_view head) {
     }
 }
 
+std::string too_large(const std::string& shown, std::size_t limit) {
+    return "cannot read " + shown + ": it holds more than " + megabytes(limit);
+}
+
 // The member's bytes, or why they could not be read; shown is how its name is shown.
 void read_member(archive* reader, std::size_t limit, const std::string& shown, Member& member) {
     std::array<char, 64 * 1024> buffer{};
@@ -54,7 +59,7 @@ void read_member(archive* reader, std::size_t limit, const std::string& shown, M
             return;
         }
         if (member.bytes.size() + static_cast<std::size_t>(got) > limit) {
-            member.error = "cannot read " + shown + ": it holds more than " + megabytes(limit);
+            member.error = too_large(shown, limit);
             member.bytes.clear();
             return;
         }
@@ -129,12 +134,91 @@ std::string member_name(archive* reader, archive_entry* entry, const std::string
     return path != nullptr ? path : "";
 }
 
-// The members of an opened archive, as read_archive hands them.
+std::string members_too_large(const std::string& archive_name) {
+    return "cannot read " + archive_name + ": its members hold more than " +
+           megabytes(ARCHIVE_MEMBERS_LIMIT) + " together; the rest is not read";
+}
+
+// The pieces of the member at hand, read into buffer, bounded by limit and, with what
+// the archive has handed before, by ARCHIVE_MEMBERS_LIMIT (over is then set).
+Pieces member_pieces(archive* reader, std::size_t limit, const std::string& shown,
+                     const std::string& archive_name, std::array<char, 64 * 1024>& buffer,
+                     std::size_t& handed, bool& over) {
+    return [=, &buffer, &handed, &over, read = std::size_t{0}](std::string_view& piece,
+                                                               std::string& fault) mutable {
+        const la_ssize_t got = archive_read_data(reader, buffer.data(), buffer.size());
+        if (got < 0) {
+            fault = "cannot read " + shown + ": " + archive_error(reader);
+            return false;
+        }
+        read += static_cast<std::size_t>(got);
+        handed += static_cast<std::size_t>(got);
+        if (read > limit) {
+            fault = too_large(shown, limit);
+            return false;
+        }
+        if (handed > ARCHIVE_MEMBERS_LIMIT) {
+            over = true;
+            fault = members_too_large(archive_name);
+            return false;
+        }
+        piece = std::string_view(buffer.data(), static_cast<std::size_t>(got));
+        return true;
+    };
+}
+
+// The members of one archive as they are handed, and what they unpack together. Where
+// the archive comes from a pipe, cut says why the pipe itself was given up: a member it
+// cuts short is not handed as it is (a piecewise one is already out, and is refused with
+// the archive).
+class Members {
+  public:
+    Members(archive* reader, const std::string& archive_name, std::size_t limit,
+            const std::string& cut)
+        : reader_(reader), archive_name_(archive_name), limit_(limit), cut_(cut) {}
+
+    // One regular member, to each where it is taken; false once the archive is to be read
+    // no further.
+    bool hand(Member& member, bool taken, const std::function<void(Member&)>& each, Unpack unpack) {
+        const std::string shown = archive_name_ + ":" + member.name;
+        if (taken && unpack == Unpack::PIECES) {
+            bool over = false;
+            member.pieces =
+                member_pieces(reader_, limit_, shown, archive_name_, buffer_, handed_, over);
+            each(member);
+            if (over || !cut_.empty()) return false;
+            // What was not asked for is unpacked to step over it all the same.
+            if (skipping_unpacks(reader_)) handed_ += unpacked_size(reader_);
+            return handed_ <= ARCHIVE_MEMBERS_LIMIT;
+        }
+        if (taken) {
+            read_member(reader_, limit_, shown, member);
+            if (!cut_.empty()) return false;
+            handed_ += member.bytes.size();
+        } else if (skipping_unpacks(reader_)) {
+            handed_ += unpacked_size(reader_);
+        }
+        if (handed_ > ARCHIVE_MEMBERS_LIMIT) return false;
+        if (taken) each(member);
+        return true;
+    }
+
+  private:
+    archive* reader_;
+    const std::string& archive_name_;
+    std::size_t limit_;
+    const std::string& cut_;
+    std::size_t handed_ = 0;
+    std::array<char, 64 * 1024> buffer_{};
+};
+
+// The members of an opened archive, as read_archive hands them; cut as Members takes it.
 bool read_members(const Reader& reader, const std::string& archive_name, std::size_t limit,
                   const std::function<bool(const std::string&)>& wanted,
-                  const std::function<void(Member&)>& each, std::string& error) {
+                  const std::function<void(Member&)>& each, std::string& error, Unpack unpack,
+                  const std::string& cut = {}) {
     const Utf8Names names;
-    std::size_t handed = 0;
+    Members members(reader.get(), archive_name, limit, cut);
     for (;;) {
         archive_entry* entry = nullptr;
         const int status = names.next_header(reader.get(), &entry);
@@ -146,19 +230,10 @@ bool read_members(const Reader& reader, const std::string& archive_name, std::si
         if (archive_entry_filetype(entry) != AE_IFREG) continue;
         Member member;
         member.name = member_name(reader.get(), entry, archive_name);
-        const bool taken = wanted(member.name);
-        if (taken) {
-            read_member(reader.get(), limit, archive_name + ":" + member.name, member);
-            handed += member.bytes.size();
-        } else if (skipping_unpacks(reader.get())) {
-            handed += unpacked_size(reader.get());
-        }
-        if (handed > ARCHIVE_MEMBERS_LIMIT) {
-            error = "cannot read " + archive_name + ": its members hold more than " +
-                    megabytes(ARCHIVE_MEMBERS_LIMIT) + " together; the rest is not read";
+        if (!members.hand(member, wanted(member.name), each, unpack)) {
+            error = members_too_large(archive_name);
             return false;
         }
-        if (taken) each(member);
     }
 }
 
@@ -172,14 +247,97 @@ Reader new_reader() {
 
 bool read_archive(std::string_view bytes, const std::string& archive_name, std::size_t limit,
                   const std::function<bool(const std::string&)>& wanted,
-                  const std::function<void(Member&)>& each, std::string& error) {
+                  const std::function<void(Member&)>& each, std::string& error, Unpack unpack) {
     const Reader reader = new_reader();
     support_formats(reader, bytes);
     if (archive_read_open_memory(reader.get(), bytes.data(), bytes.size()) != ARCHIVE_OK) {
         error = "cannot read " + archive_name + ": " + archive_error(reader.get());
         return false;
     }
-    return read_members(reader, archive_name, limit, wanted, each, error);
+    return read_members(reader, archive_name, limit, wanted, each, error, unpack);
+}
+
+namespace {
+
+// An archive from a pipe, handed to libarchive as it comes: never held, only bounded.
+class ArchiveStream {
+  public:
+    ArchiveStream(Input& input, const std::string& path) : input_(input), path_(path) {}
+
+    static la_ssize_t read(archive* reader, void* self, const void** block) {
+        auto& stream = *static_cast<ArchiveStream*>(self);
+        *block = stream.buffer_.data();
+        if (stream.next()) return stream.got_;
+        archive_set_error(reader, EIO, "%s", stream.fault.c_str());
+        return ARCHIVE_FATAL;
+    }
+
+    // The rest of it after libarchive has done, so that the pipe is refused for what it
+    // holds whole, as before, and its writer never finds it closed.
+    void drain() {
+        while (next() && got_ > 0) {
+        }
+    }
+
+    std::string fault;  // why the pipe was given up: its bound, or a fault in reading it
+
+  private:
+    bool next() {
+        if (!fault.empty()) return false;
+        got_ = input_.read_some(buffer_.data(), buffer_.size(), fault);
+        if (got_ >= 0 && input_.taken() > ARCHIVE_LIMIT) fault = too_large(path_, ARCHIVE_LIMIT);
+        return fault.empty();
+    }
+
+    Input& input_;
+    const std::string& path_;
+    std::array<char, 64 * 1024> buffer_{};
+    la_ssize_t got_ = 0;
+};
+
+// A 7-Zip file's index is at its end, past the members it describes: libarchive reads it
+// only where it can seek back.
+bool needs_seeking(std::string_view head) {
+    return head.starts_with(SEVEN_ZIP_MAGIC);
+}
+
+bool read_stream(Input& input, const std::string& path, std::size_t limit,
+                 const std::function<bool(const std::string&)>& wanted,
+                 const std::function<void(Member&)>& each, std::string& error, Unpack unpack) {
+    ArchiveStream stream(input, path);
+    const Reader reader = new_reader();
+    support_formats(reader, input.head());
+    bool read = archive_read_open(reader.get(), &stream, nullptr, ArchiveStream::read, nullptr) ==
+                ARCHIVE_OK;
+    if (!read) {
+        error = "cannot read " + path + ": " + archive_error(reader.get());
+    } else {
+        read = read_members(reader, path, limit, wanted, each, error, unpack, stream.fault);
+    }
+    stream.drain();
+    if (stream.fault.empty()) return read;
+    error = stream.fault;
+    return false;
+}
+
+}  // namespace
+
+bool read_archive(Input& input, const std::string& path, std::size_t limit,
+                  const std::function<bool(const std::string&)>& wanted,
+                  const std::function<void(Member&)>& each, std::string& error, Unpack unpack) {
+    if (!input.regular() && needs_seeking(input.head())) {
+        std::string bytes;
+        return input.read_all(ARCHIVE_LIMIT, ARCHIVE_LIMIT, bytes, error) &&
+               read_archive(bytes, path, limit, wanted, each, error, unpack);
+    }
+    if (!input.regular()) return read_stream(input, path, limit, wanted, each, error, unpack);
+    const Reader reader = new_reader();
+    support_formats(reader, input.head());
+    if (archive_read_open_fd(reader.get(), input.descriptor(), 64 * 1024) != ARCHIVE_OK) {
+        error = "cannot read " + path + ": " + archive_error(reader.get());
+        return false;
+    }
+    return read_members(reader, path, limit, wanted, each, error, unpack);
 }
 
 bool read_input(const std::string& path, std::size_t plain_limit, std::size_t member_limit,
@@ -191,24 +349,15 @@ bool read_input(const std::string& path, std::size_t plain_limit, std::size_t me
            read_input(input, path, plain_limit, member_limit, wanted, plain, each, archive, error);
 }
 
-bool read_input(const Input& input, const std::string& path, std::size_t plain_limit,
+bool read_input(Input& input, const std::string& path, std::size_t plain_limit,
                 std::size_t member_limit, const std::function<bool(const std::string&)>& wanted,
                 const std::function<void(std::string&)>& plain,
-                const std::function<void(Member&)>& each, bool& archive, std::string& error) {
-    if (input.archive_file()) {
-        archive = true;
-        const Reader reader = new_reader();
-        support_formats(reader, input.head());
-        if (archive_read_open_fd(reader.get(), input.descriptor(), 64 * 1024) != ARCHIVE_OK) {
-            error = "cannot read " + path + ": " + archive_error(reader.get());
-            return false;
-        }
-        return read_members(reader, path, member_limit, wanted, each, error);
-    }
+                const std::function<void(Member&)>& each, bool& archive, std::string& error,
+                Unpack unpack) {
+    archive = input.archive();
+    if (archive) return read_archive(input, path, member_limit, wanted, each, error, unpack);
     std::string bytes;
     if (!input.read_all(plain_limit, ARCHIVE_LIMIT, bytes, error)) return false;
-    archive = is_archive(bytes);
-    if (archive) return read_archive(bytes, path, member_limit, wanted, each, error);
     plain(bytes);
     return true;
 }

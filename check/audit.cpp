@@ -12,7 +12,7 @@ using Json = nlohmann::ordered_json;
 
 }  // namespace
 
-Audit::Audit(const std::vector<DatRom>& roms) : roms_(roms), held_(roms.size(), Held::MISSING) {}
+Audit::Audit(const DatRoms& roms) : roms_(roms), held_(roms.size(), Held::MISSING) {}
 
 void Audit::hold(std::size_t entry, Held held) {
     held_[entry] = std::max(held_[entry], held);
@@ -21,7 +21,7 @@ void Audit::hold(std::size_t entry, Held held) {
 void Audit::add(const RomFacts& facts, const Match& match, bool good, const Match* first_part) {
     if (match.verdict == DumpVerdict::GOOD) {
         for (const std::size_t entry : match.dumps) {
-            const bool named = roms_[entry].file_name == facts.file_name;
+            const bool named = roms_.file_name(entry) == facts.file_name;
             hold(entry, !good ? Held::BAD : named ? Held::GOOD : Held::WRONG_NAME);
         }
     } else if (match.entry) {
@@ -38,7 +38,7 @@ void Audit::add(const RomFacts& facts, const Match& match, bool good, const Matc
 std::vector<Audit::Tally> Audit::tallies() const {
     std::vector<Tally> tallies;
     for (std::size_t i = 0; i < roms_.size(); ++i) {
-        const DatSource* source = roms_[i].source.get();
+        const DatSource* source = roms_.source(i);
         // A run's databases are few, and an entry's are together: the last one first.
         auto tally = std::find_if(tallies.rbegin(), tallies.rend(),
                                   [&](const Tally& t) { return t.source == source; });
@@ -70,7 +70,7 @@ void Audit::print(Console& console, bool missing) const {
         console.print("Missing       : %zu\n", tally.missing.size());
         if (!missing) continue;
         for (const std::size_t entry : tally.missing)
-            console.print("              : %s\n", shown(roms_[entry].game).c_str());
+            console.print("              : %s\n", shown(roms_.game(entry)).c_str());
     }
     console.print("\nUnknown       : %zu file%s in no database\n", unknown_,
                   unknown_ == 1 ? "" : "s");
@@ -94,7 +94,7 @@ Json Audit::json(bool missing) const {
         if (missing) {
             Json names = Json::array();
             for (const std::size_t i : tally.missing)
-                names.push_back(json_text(roms_[i].game));
+                names.push_back(json_text(roms_.game(i)));
             entry["missing_entries"] = names;
         }
         databases.push_back(entry);

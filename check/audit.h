@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "check/dat_reader.h"
+#include "check/dat_roms.h"
 #include "check/match.h"
 #include "check/rom_file.h"
 #include "console/console.h"
@@ -17,7 +17,7 @@ namespace vorpelt::check {
 
 class Audit {
   public:
-    explicit Audit(const std::vector<DatRom>& roms);
+    explicit Audit(const DatRoms& roms);
 
     // One file's verdict; good says whether it passes as the dump it stands for, and
     // first_part is an overdump's first part matched, else null.
@@ -41,7 +41,7 @@ class Audit {
     void hold(std::size_t entry, Held held);
     std::vector<Tally> tallies() const;
 
-    const std::vector<DatRom>& roms_;
+    const DatRoms& roms_;
     std::vector<Held> held_;
     std::size_t unknown_ = 0;
 };

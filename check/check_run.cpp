@@ -17,6 +17,7 @@
 #include "check/folder_scan.h"
 #include "check/input.h"
 #include "check/match.h"
+#include "check/memory_bound.h"
 #include "check/options.h"
 #include "check/renames.h"
 #include "check/report.h"
@@ -47,7 +48,7 @@ class Checker {
     Checker(const Options& options, std::FILE* out, std::FILE* err)
         : options_(options), err_(err), console_(out) {}
 
-    void use(const std::vector<DatRom>& roms, bool audit) {
+    void use(const DatRoms& roms, bool audit) {
         roms_ = &roms;
         if (audit) audit_.emplace(roms);
     }
@@ -120,7 +121,7 @@ class Checker {
 
     // Every ROM that input holds: itself, or each ROM member of the archive it is. Each
     // regular file once, under whichever name reaches it first.
-    void check(const Input& input, const std::string& path, const std::string& name, bool named) {
+    void check(Input& input, const std::string& path, const std::string& name, bool named) {
         if (input.regular() && !read_.insert({input.device(), input.inode()}).second) return;
         const Origin file{false, input.device(), input.inode()};
         bool archive = false;
@@ -217,7 +218,7 @@ class Checker {
     const Options& options_;
     std::FILE* err_;
     Console console_;
-    const std::vector<DatRom>* roms_ = nullptr;
+    const DatRoms* roms_ = nullptr;
     std::optional<Audit> audit_;
     Renames renames_;
     std::set<std::pair<dev_t, ino_t>> read_;
@@ -251,7 +252,7 @@ int check_files(int argc, char** argv, std::FILE* out, std::FILE* err) {
     }
 
     // Every database first: a malformed one would make every verdict meaningless.
-    std::vector<DatRom> roms;
+    DatRoms roms;
     DatTotal total;
     for (const std::string& dat : options.dats) {
         if (!read_dat(dat, total, roms, error)) return checker.stop(error);
@@ -265,6 +266,7 @@ int check_files(int argc, char** argv, std::FILE* out, std::FILE* err) {
 
 int run_check(int argc, char** argv, std::FILE* out, std::FILE* err) {
     try {
+        const MemoryBound bound(RUN_MEMORY_LIMIT);
         return check_files(argc, argv, out, err);
     } catch (const std::bad_alloc&) {
         // Nothing more is allocated here: the words are fixed.

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "check/dat_clrmamepro.h"
 
+#include <algorithm>
 #include <cctype>
-#include <optional>
 
 #include "check/dat_fields.h"
 
@@ -13,59 +13,100 @@ enum class TokenKind { OPEN, CLOSE, WORD, END };
 
 struct Token {
     TokenKind kind = TokenKind::END;
-    std::string_view text;  // a word, or a quoted string without its quotes
-    std::size_t offset = 0;
+    std::string text;  // a word, or a quoted string without its quotes
+    std::size_t line = 1;
 };
 
+std::string line_text(std::size_t line, const std::string& what) {
+    return "line " + std::to_string(line) + ": " + what;
+}
+
+bool blank(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+// The words of the text as it comes: only the piece at hand is held, and the part of a
+// word or a quoted string that the piece before it began.
 class Tokens {
   public:
-    explicit Tokens(std::string_view text) : text_(text) {}
+    explicit Tokens(TextStream& text) : text_(text) {}
 
     // The next token; a quoted string left open is an error, held in error.
     Token next() {
-        while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_])) != 0)
-            ++at_;
+        for (;;) {
+            for (; at_ < view_.size() && blank(view_[at_]); ++at_)
+                line_ += view_[at_] == '\n' ? 1 : 0;
+            std::size_t from = at_;
+            if (at_ < view_.size() || !more(from)) break;
+        }
         Token token;
-        token.offset = at_;
-        if (at_ == text_.size()) return token;
-        const char c = text_[at_];
+        token.line = line_;
+        if (at_ == view_.size()) return token;
+        const char c = view_[at_];
         if (c == '(' || c == ')') {
             token.kind = c == '(' ? TokenKind::OPEN : TokenKind::CLOSE;
-            token.text = text_.substr(at_++, 1);
+            ++at_;
             return token;
         }
         token.kind = TokenKind::WORD;
+        std::size_t start = at_;
         if (c == '"') {
-            const std::size_t close = text_.find('"', at_ + 1);
-            if (close == std::string_view::npos) {
-                error = at_line(text_, static_cast<std::ptrdiff_t>(at_),
-                                "a quoted name without its closing quote");
-                at_ = text_.size();
-                return Token{TokenKind::END, {}, token.offset};
+            std::size_t searched = 1;  // past start
+            std::size_t close = std::string_view::npos;
+            while ((close = view_.find('"', start + searched)) == std::string_view::npos) {
+                searched = view_.size() - start;
+                if (!more(start)) {
+                    error = line_text(token.line, "a quoted name without its closing quote");
+                    at_ = view_.size();
+                    return Token{TokenKind::END, {}, token.line};
+                }
             }
-            token.text = text_.substr(at_ + 1, close - at_ - 1);
+            token.text = view_.substr(start + 1, close - start - 1);
+            line_ += static_cast<std::size_t>(std::ranges::count(token.text, '\n'));
             at_ = close + 1;
             return token;
         }
-        const std::size_t start = at_;
-        while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_])) == 0 &&
-               text_[at_] != '(' && text_[at_] != ')' && text_[at_] != '"') {
-            ++at_;
+        for (;;) {
+            while (at_ < view_.size() && !blank(view_[at_]) && view_[at_] != '(' &&
+                   view_[at_] != ')' && view_[at_] != '"') {
+                ++at_;
+            }
+            if (at_ < view_.size() || !more(start)) break;
         }
-        token.text = text_.substr(start, at_ - start);
+        token.text = view_.substr(start, at_ - start);
         return token;
     }
 
-    std::string_view text() const { return text_; }
     std::string error;
 
   private:
-    std::string_view text_;
+    // The next piece after what is at hand from keep on (which then begins at 0); false
+    // at the text's end.
+    bool more(std::size_t& keep) {
+        // Copied first: the next piece may be read into the bytes of this one.
+        std::string kept(view_.substr(keep));
+        const std::string_view piece = text_.next();
+        at_ -= keep;
+        keep = 0;
+        if (kept.empty() && !piece.empty()) {
+            view_ = piece;  // not copied: it lives until the next piece is asked for
+            return true;
+        }
+        kept.append(piece);
+        own_ = std::move(kept);
+        view_ = own_;
+        return !piece.empty();
+    }
+
+    TextStream& text_;
+    std::string_view view_;
+    std::string own_;
     std::size_t at_ = 0;
+    std::size_t line_ = 1;
 };
 
 // Fields of one block: key value pairs, a nested block given to take_block. The block's
-// '(' is already read. False with error set where the text breaks off.
+// '(' is already read, on the line opened. False with error set where the text breaks off.
 template <class Field, class Block>
 bool read_block(Tokens& tokens, std::size_t opened, Field take_field, Block take_block,
                 std::string& error) {
@@ -75,13 +116,11 @@ bool read_block(Tokens& tokens, std::size_t opened, Field take_field, Block take
         if (key.kind == TokenKind::END) {
             error = !tokens.error.empty()
                         ? tokens.error
-                        : at_line(tokens.text(), static_cast<std::ptrdiff_t>(opened),
-                                  "a block opened here is never closed");
+                        : line_text(opened, "a block opened here is never closed");
             return false;
         }
         if (key.kind == TokenKind::OPEN) {
-            error = at_line(tokens.text(), static_cast<std::ptrdiff_t>(key.offset),
-                            "a block without its name");
+            error = line_text(key.line, "a block without its name");
             return false;
         }
         const Token value = tokens.next();
@@ -90,10 +129,8 @@ bool read_block(Tokens& tokens, std::size_t opened, Field take_field, Block take
         } else if (value.kind == TokenKind::WORD) {
             if (!take_field(key, value, error)) return false;
         } else {
-            error = !tokens.error.empty()
-                        ? tokens.error
-                        : at_line(tokens.text(), static_cast<std::ptrdiff_t>(key.offset),
-                                  std::string(key.text) + " without its value");
+            error = !tokens.error.empty() ? tokens.error
+                                          : line_text(key.line, key.text + " without its value");
             return false;
         }
     }
@@ -107,8 +144,7 @@ bool skip_block(Tokens& tokens, const Token& open, std::string& error) {
         if (token.kind == TokenKind::END) {
             error = !tokens.error.empty()
                         ? tokens.error
-                        : at_line(tokens.text(), static_cast<std::ptrdiff_t>(open.offset),
-                                  "a block opened here is never closed");
+                        : line_text(open.line, "a block opened here is never closed");
             return false;
         }
         if (token.kind == TokenKind::OPEN) ++depth;
@@ -131,75 +167,77 @@ const DatHash* hash_of(std::string_view key) {
     return nullptr;
 }
 
-// One rom ( ... ) block. nodump is set for a file nobody could dump.
-bool read_rom(Tokens& tokens, const Token& open, DatRom& rom, bool& nodump, std::string& error) {
-    std::optional<std::size_t> size_at;
+struct Rom {
+    std::string file_name;
+    uint64_t size = 0;
+    bool sized = false;
+    RomHashes hashes;
+    bool known_bad = false;
+    bool nodump = false;  // a file nobody could dump
+};
+
+// One rom ( ... ) block.
+bool read_rom(Tokens& tokens, const Token& open, Rom& rom, std::string& error) {
     const auto field = [&](const Token& key, const Token& value, std::string& what) {
         const auto fault = [&](const std::string& text) {
-            what = at_line(tokens.text(), static_cast<std::ptrdiff_t>(value.offset), text);
+            what = line_text(value.line, text);
             return false;
         };
         if (key.text == "name") {
             rom.file_name = value.text;
         } else if (key.text == "size") {
-            size_at = value.offset;
+            rom.sized = true;
             if (!parse_size(value.text, rom.size)) {
                 return fault("rom " + rom.file_name +
-                             " has a size that is not a number: " + std::string(value.text));
+                             " has a size that is not a number: " + value.text);
             }
         } else if (const DatHash* hash = hash_of(key.text); hash != nullptr) {
-            if (!parse_hash(value.text, *hash, rom.*hash->field)) {
+            if (!parse_hash(value.text, *hash, rom.hashes)) {
                 return fault("rom " + rom.file_name + " has a " + hash->key +
-                             " that is not a hash: " + std::string(value.text));
+                             " that is not a hash: " + value.text);
             }
         } else if (key.text == "status" || key.text == "flags") {
             if (value.text == "baddump") rom.known_bad = true;
-            if (value.text == "nodump") nodump = true;
+            if (value.text == "nodump") rom.nodump = true;
         }
         return true;
     };
-    if (!read_block(tokens, open.offset, field, skip_nested(tokens), error)) return false;
-    if (nodump) return true;
-    const auto place = static_cast<std::ptrdiff_t>(open.offset);
+    if (!read_block(tokens, open.line, field, skip_nested(tokens), error)) return false;
+    if (rom.nodump) return true;
     std::string what;
     if (rom.file_name.empty()) {
         what = "rom without a name";
-    } else if (!size_at) {
+    } else if (!rom.sized) {
         what = "rom " + rom.file_name + " has no size";
-    } else if (complete_rom(rom, what)) {
+    } else if (complete_rom(rom.file_name, rom.hashes, what)) {
         return true;
     }
-    error = at_line(tokens.text(), place, what);
+    error = line_text(open.line, what);
     return false;
 }
 
-bool read_game(Tokens& tokens, const Token& open, const std::shared_ptr<const DatSource>& source,
-               std::vector<DatRom>& found, std::string& error) {
+bool read_game(Tokens& tokens, const Token& open, uint32_t source, DatRoms& roms,
+               std::string& error) {
     std::string title;
-    std::vector<DatRom> roms;
+    const std::size_t first = roms.size();
     const auto field = [&](const Token& key, const Token& value, std::string&) {
         if (key.text == "name") title = value.text;
         return true;
     };
     const auto block = [&](const Token& key, const Token& nested, std::string& what) {
         if (key.text != "rom") return skip_block(tokens, nested, what);
-        DatRom rom;
-        bool nodump = false;
-        if (!read_rom(tokens, nested, rom, nodump, what)) return false;
-        if (!nodump) roms.push_back(std::move(rom));
+        Rom rom;
+        if (!read_rom(tokens, nested, rom, what)) return false;
+        if (!rom.nodump) roms.add(source, rom.file_name, rom.size, rom.hashes, rom.known_bad);
         return true;
     };
-    if (!read_block(tokens, open.offset, field, block, error)) return false;
+    if (!read_block(tokens, open.line, field, block, error)) return false;
     if (title.empty()) {
-        error =
-            at_line(tokens.text(), static_cast<std::ptrdiff_t>(open.offset), "game without a name");
+        error = line_text(open.line, "game without a name");
         return false;
     }
-    for (DatRom& rom : roms) {
-        rom.game = title;
-        rom.source = source;
-        found.push_back(std::move(rom));
-    }
+    // The title may come after the roms: they are given it once the block is read.
+    if (roms.size() > first) roms.name_game(first, roms.add_game(title));
     return true;
 }
 
@@ -209,46 +247,50 @@ bool read_header(Tokens& tokens, const Token& open, DatSource& source, std::stri
         if (key.text == "version") source.version = value.text;
         return true;
     };
-    return read_block(tokens, open.offset, field, skip_nested(tokens), error);
+    return read_block(tokens, open.line, field, skip_nested(tokens), error);
 }
 
 }  // namespace
 
 bool looks_like_clrmamepro(std::string_view text) {
-    Tokens tokens(text);
+    TextStream stream(whole(text));
+    Tokens tokens(stream);
     return tokens.next().kind == TokenKind::WORD && tokens.next().kind == TokenKind::OPEN;
 }
 
-bool parse_clrmamepro(std::string_view text, const std::string& origin, std::vector<DatRom>& found,
+bool parse_clrmamepro(TextStream& text, const std::string& origin, DatRoms& roms,
                       std::string& error) {
     Tokens tokens(text);
     // The header comes first in every such file; games before it are named after origin.
-    auto source = std::make_shared<DatSource>(DatSource{origin, ""});
+    DatSource named{origin, ""};
+    const uint32_t source = roms.add_source(named);
+    const std::size_t first = roms.size();
     for (;;) {
         const Token name = tokens.next();
         if (name.kind == TokenKind::END && tokens.error.empty()) break;
         const Token open = name.kind == TokenKind::WORD ? tokens.next() : Token{};
         if (open.kind != TokenKind::OPEN) {
-            error = !tokens.error.empty() ? tokens.error
-                                          : at_line(text, static_cast<std::ptrdiff_t>(name.offset),
-                                                    "not a block: a name and '(' were expected");
+            error = !tokens.error.empty()
+                        ? tokens.error
+                        : line_text(name.line, "not a block: a name and '(' were expected");
             return false;
         }
         bool read = false;
         if (name.text == "clrmamepro") {
             DatSource header;
             read = read_header(tokens, open, header, error);
-            if (!header.name.empty()) source->name = header.name;
-            source->version = header.version;
+            if (!header.name.empty()) named.name = header.name;
+            named.version = header.version;
+            roms.name_source(source, named);
         } else if (name.text == "game" || name.text == "machine") {
-            read = read_game(tokens, open, source, found, error);
+            read = read_game(tokens, open, source, roms, error);
         } else {
             read = skip_block(tokens, open, error);
         }
         if (!read) return false;
     }
-    if (found.empty()) {
-        error = at_line(text, 0, "the DAT lists no rom");
+    if (roms.size() == first) {
+        error = line_text(1, "the DAT lists no rom");
         return false;
     }
     return true;

@@ -2,220 +2,114 @@
 #include "check/dat_reader.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstring>
-#include <iterator>
-#include <pugixml.hpp>
+#include <array>
 
 #include "check/archive.h"
 #include "check/case_aside.h"
 #include "check/dat_clrmamepro.h"
 #include "check/dat_fields.h"
+#include "check/dat_stream.h"
+#include "check/dat_xml.h"
 #include "check/input.h"
 
 namespace vorpelt::check {
 namespace {
 
-// Without parse_doctype a document type is skipped unread, and entities beyond XML's own
-// five and character references are left as they stand: nothing names another file.
-constexpr unsigned PARSE_OPTIONS = pugi::parse_default;
-
 constexpr const char* FORMS =
     "neither a Logiqx XML datafile (<datafile>) nor a ClrMamePro DAT (clrmamepro ( ... )), "
     "the forms it reads";
 
-// One <rom>; false with what it lacks.
-bool parse_rom(const pugi::xml_node& node, DatRom& rom, std::string& what) {
-    const pugi::xml_attribute name = node.attribute("name");
-    const pugi::xml_attribute size = node.attribute("size");
-    if (name.empty() || *name.value() == '\0') {
-        what = "rom without a name";
-        return false;
+// Enough of the text to tell its form: the first word after the blanks, and its '('.
+constexpr std::size_t FORM_HEAD = 4096;
+
+// Where the first character that is not blank is, in a head of the text long enough to
+// hold it and what follows it.
+std::size_t form_start(TextStream& text, std::string_view& head) {
+    std::size_t size = FORM_HEAD;
+    head = text.head(size);
+    std::size_t start = content_start(head);
+    while (start == head.size() && head.size() == size) {
+        size *= 2;
+        head = text.head(size);
+        start = content_start(head);
     }
-    rom.file_name = name.value();
-    if (size.empty()) {
-        what = "rom " + rom.file_name + " has no size";
-        return false;
-    }
-    if (!parse_size(size.value(), rom.size)) {
-        what = "rom " + rom.file_name + " has a size that is not a number: " + size.value();
-        return false;
-    }
-    for (const DatHash& hash : DAT_HASHES) {
-        const pugi::xml_attribute value = node.attribute(hash.key);
-        if (value.empty()) continue;
-        if (!parse_hash(value.value(), hash, rom.*hash.field)) {
-            what = "rom " + rom.file_name + " has a " + hash.key +
-                   " that is not a hash: " + value.value();
-            return false;
-        }
-    }
-    rom.known_bad = std::strcmp(node.attribute("status").value(), "baddump") == 0;
-    return complete_rom(rom, what);
+    head = text.head(start + FORM_HEAD);
+    return start;
 }
 
-std::shared_ptr<const DatSource> xml_source(const pugi::xml_node& root, const std::string& origin) {
-    const pugi::xml_node header = root.child("header");
-    DatSource source{header.child_value("name"), header.child_value("version")};
-    if (source.name.empty()) source.name = origin;
-    return std::make_shared<const DatSource>(std::move(source));
+// Either form; a refused text leaves roms as they were.
+bool parse_any(TextStream& text, const std::string& origin, DatRoms& roms, std::string& error) {
+    const DatRoms::Mark mark = roms.mark();
+    std::string_view head;
+    const std::size_t start = form_start(text, head);
+    bool parsed = false;
+    // An XML document may also begin with a UTF-16 mark, which expat reads.
+    if ((start < head.size() && head[start] == '<') || utf16_mark(head)) {
+        parsed = parse_xml(text, origin, roms, error);
+    } else if (looks_like_clrmamepro(head.substr(start))) {
+        parsed = parse_clrmamepro(text, origin, roms, error);
+    } else {
+        error = FORMS;
+    }
+    // The end of a text may be where it could no longer be read.
+    parsed = parsed && text.fault().empty();
+    if (!parsed) roms.back_to(mark);
+    return parsed;
 }
 
-// The lines of a text, for the place of an error: taken before an in-place parse
-// changes the text, in a fraction of its size.
-class Lines {
-  public:
-    explicit Lines(std::string_view text) {
-        for (std::size_t at = text.find('\n'); at != std::string_view::npos;
-             at = text.find('\n', at + 1))
-            ends_.push_back(at);
-    }
-
-    std::string at(std::ptrdiff_t offset, const std::string& what) const {
-        const auto line =
-            std::upper_bound(ends_.begin(), ends_.end(),
-                             static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0))) -
-            ends_.begin() + 1;
-        return "line " + std::to_string(line) + ": " + what;
-    }
-
-  private:
-    std::vector<std::size_t> ends_;
-};
-
-// How many <rom elements the text may hold, so that they are kept without spare room.
-std::size_t rom_elements(std::string_view text) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find("<rom"); at != std::string_view::npos;
-         at = text.find("<rom", at + 4))
-        ++count;
-    return count;
-}
-
-// writable, where given, is text's own bytes, which the parse may change: the document
-// is then made in them, not in a copy.
-bool parse_xml(std::string_view text, char* writable, const std::string& origin,
-               std::vector<DatRom>& found, std::string& error) {
-    const Lines lines(text);
-    pugi::xml_document doc;
-    const pugi::xml_parse_result parsed =
-        writable != nullptr
-            ? doc.load_buffer_inplace(writable, text.size(), PARSE_OPTIONS, pugi::encoding_auto)
-            : doc.load_buffer(text.data(), text.size(), PARSE_OPTIONS, pugi::encoding_auto);
-    if (!parsed) {
-        error = lines.at(parsed.offset, std::string("not XML: ") + parsed.description());
-        return false;
-    }
-    const pugi::xml_node root = doc.document_element();
-    if (std::strcmp(root.name(), "datafile") != 0) {
-        error = lines.at(root.offset_debug(),
-                         std::string("not a datafile: the document is <") + root.name() + ">");
-        return false;
-    }
-    const std::shared_ptr<const DatSource> source = xml_source(root, origin);
-    found.reserve(rom_elements(text));
-    for (const pugi::xml_node& game : root.children()) {
-        if (std::strcmp(game.name(), "game") != 0 && std::strcmp(game.name(), "machine") != 0) {
-            continue;
-        }
-        const char* title = game.attribute("name").value();
-        if (*title == '\0') {
-            error =
-                lines.at(game.offset_debug(), std::string("<") + game.name() + "> without a name");
-            return false;
-        }
-        for (const pugi::xml_node& node : game.children("rom")) {
-            // A file nobody could dump has no hashes to compare against.
-            if (std::strcmp(node.attribute("status").value(), "nodump") == 0) continue;
-            DatRom rom;
-            rom.game = title;
-            rom.source = source;
-            std::string what;
-            if (!parse_rom(node, rom, what)) {
-                error = lines.at(node.offset_debug(), what);
-                return false;
-            }
-            found.push_back(std::move(rom));
-        }
-    }
-    if (found.empty()) {
-        error = lines.at(root.offset_debug(), "the datafile lists no rom");
-        return false;
-    }
-    return true;
-}
-
-// The first character that is not a byte order mark or blank.
-std::size_t content_start(std::string_view text) {
-    std::size_t at = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
-    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])) != 0)
-        ++at;
-    return at;
+// A text's refusal: a fault in reading it, else in what it says.
+std::string refusal(const TextStream& text, const std::string& name, const std::string& error) {
+    return !text.fault().empty() ? "DAT: " + text.fault() : "DAT " + name + ", " + error;
 }
 
 bool is_dat_member(const std::string& name) {
     return has_suffix(name, {".dat", ".xml"});
 }
 
-// Appends from to to, moving the whole of it where to is empty.
-void append(std::vector<DatRom>& to, std::vector<DatRom>& from) {
-    if (to.empty()) {
-        to = std::move(from);
-        return;
-    }
-    to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
-}
-
-bool parse_any(std::string_view text, char* writable, const std::string& origin,
-               std::vector<DatRom>& roms, std::string& error) {
-    const std::size_t start = content_start(text);
-    std::vector<DatRom> found;
-    bool parsed = false;
-    // An XML document may also begin with a UTF-16 or UTF-32 mark, which pugixml reads.
-    if ((start < text.size() && text[start] == '<') || text.starts_with("\xFF\xFE") ||
-        text.starts_with("\xFE\xFF")) {
-        parsed = parse_xml(text, writable, origin, found, error);
-    } else if (looks_like_clrmamepro(text.substr(start))) {
-        parsed = parse_clrmamepro(text, origin, found, error);
-    } else {
-        error = FORMS;
-    }
-    if (!parsed) return false;
-    append(roms, found);
-    return true;
-}
-
-// A text read for this parse only: the document is made in its own bytes.
-bool parse_read(std::string& text, const std::string& origin, std::vector<DatRom>& roms,
-                std::string& error) {
-    return parse_any(text, text.data(), origin, roms, error);
+// Each rom of from as a DatRom of its own, after those of to.
+void unpack(const DatRoms& from, std::vector<DatRom>& to) {
+    for (std::size_t i = 0; i < from.size(); ++i)
+        to.push_back(from[i]);
 }
 
 }  // namespace
 
+bool parse_dat(std::string_view text, const std::string& origin, DatRoms& roms,
+               std::string& error) {
+    TextStream stream(whole(text));
+    return parse_any(stream, origin, roms, error);
+}
+
 bool parse_dat(std::string_view text, const std::string& origin, std::vector<DatRom>& roms,
                std::string& error) {
-    return parse_any(text, nullptr, origin, roms, error);
+    DatRoms found;
+    if (!parse_dat(text, origin, found, error)) return false;
+    unpack(found, roms);
+    return true;
 }
 
 namespace {
 
-// The databases of an archive, each whole or none of it, into found; fault says why not.
+// The databases of an archive, each whole or none of it, into roms; fault says why not.
 class ArchivedDats {
   public:
-    ArchivedDats(const std::string& path, DatTotal& total, std::vector<DatRom>& found)
-        : path_(path), total_(total), found_(found) {}
+    ArchivedDats(const std::string& path, DatTotal& total, DatRoms& roms)
+        : path_(path), total_(total), roms_(roms) {}
 
+    // A member handed in pieces, counted with the run's other databases as they come.
     void take(Member& member) {
         if (!fault.empty()) return;
         any = true;
         const std::string name = path_ + ":" + member.name;
-        if (!member.error.empty()) {
-            fault = "DAT: " + member.error;
-        } else if (total_.take(member.bytes.size(), name, fault) &&
-                   !parse_read(member.bytes, base_name(member.name), found_, fault)) {
-            fault = "DAT " + name + ", " + fault;
-        }
+        std::string beyond;  // the run's bound, passed
+        TextStream text([&](std::string_view& piece, std::string& error) {
+            if (!member.pieces(piece, error)) return false;
+            if (total_.take(piece.size(), name, beyond)) return true;
+            error = beyond;
+            return false;
+        });
+        if (parse_any(text, base_name(member.name), roms_, fault)) return;
+        fault = !beyond.empty() ? beyond : refusal(text, name, fault);
     }
 
     std::string fault;
@@ -224,12 +118,11 @@ class ArchivedDats {
   private:
     const std::string& path_;
     DatTotal& total_;
-    std::vector<DatRom>& found_;
+    DatRoms& roms_;
 };
 
-// The end of a read: what it found goes into roms, or error says why nothing does.
-bool finish_dats(const std::string& path, bool read, bool archive, const ArchivedDats& dats,
-                 std::vector<DatRom>& found, std::vector<DatRom>& roms, std::string& error) {
+// The end of an archive's read: error says why nothing of it is kept.
+bool finish_dats(const std::string& path, bool read, const ArchivedDats& dats, std::string& error) {
     if (!read) {
         error = "DAT: " + error;
         return false;
@@ -238,29 +131,82 @@ bool finish_dats(const std::string& path, bool read, bool archive, const Archive
         error = dats.fault;
         return false;
     }
-    if (archive && !dats.any) {
+    if (!dats.any) {
         error = "DAT " + path + " holds no .dat or .xml file";
         return false;
     }
-    append(roms, found);
     return true;
+}
+
+// A database that is no archive, parsed as it is read. A regular file is measured and
+// counted first; a pipe as it comes, and to its end even once refused, so that it is
+// refused for what it holds whole as a file is (and its writer never finds it closed).
+bool read_plain(Input& input, const std::string& path, DatTotal& total, DatRoms& roms,
+                std::string& error) {
+    const std::string too_large =
+        "cannot read " + path + ": it holds more than " + megabytes(DAT_LIMIT);
+    const bool pipe = !input.regular();
+    if (!pipe && input.size() > DAT_LIMIT) {
+        error = "DAT: " + too_large;
+        return false;
+    }
+    if (!pipe && !total.take(static_cast<std::size_t>(input.size()), path, error)) return false;
+    std::array<char, 64 * 1024> buffer{};
+    std::string unread;  // why it was not read to its end
+    std::string beyond;  // the run's bound, passed
+    const Pieces pieces = [&](std::string_view& piece, std::string& fault) {
+        piece = {};
+        if (!unread.empty()) return false;
+        const ssize_t got = input.read_some(buffer.data(), buffer.size(), unread);
+        // A file that grows while it is read is held to the same bound.
+        if (got > 0 && input.taken() > DAT_LIMIT) unread = too_large;
+        if (!unread.empty()) {
+            fault = unread;
+            return false;
+        }
+        piece = std::string_view(buffer.data(), static_cast<std::size_t>(got));
+        if (pipe && beyond.empty() && !total.take(piece.size(), path, beyond)) {
+            fault = beyond;
+            return false;
+        }
+        return true;
+    };
+    TextStream text(pieces);
+    const bool parsed = parse_any(text, base_name(path), roms, error);
+    std::string_view rest;
+    std::string ignored;
+    while (pipe && pieces(rest, ignored) && !rest.empty()) {
+    }
+    if (!unread.empty()) {
+        error = "DAT: " + unread;
+    } else if (!beyond.empty()) {
+        error = beyond;
+    } else if (!parsed) {
+        error = "DAT " + path + ", " + error;
+    }
+    return unread.empty() && beyond.empty() && parsed;
 }
 
 }  // namespace
 
 bool read_dat_bytes(std::string_view bytes, const std::string& path, std::vector<DatRom>& roms,
                     std::string& error) {
+    DatRoms found;
     if (!is_archive(bytes)) {
-        if (parse_dat(bytes, base_name(path), roms, error)) return true;
-        error = "DAT " + path + ", " + error;
-        return false;
+        if (!parse_dat(bytes, base_name(path), found, error)) {
+            error = "DAT " + path + ", " + error;
+            return false;
+        }
+    } else {
+        DatTotal total;
+        ArchivedDats dats(path, total, found);
+        const bool read = read_archive(
+            bytes, path, DAT_LIMIT, is_dat_member, [&](Member& member) { dats.take(member); },
+            error, Unpack::PIECES);
+        if (!finish_dats(path, read, dats, error)) return false;
     }
-    std::vector<DatRom> found;
-    DatTotal total;
-    ArchivedDats dats(path, total, found);
-    const bool read = read_archive(
-        bytes, path, DAT_LIMIT, is_dat_member, [&](Member& member) { dats.take(member); }, error);
-    return finish_dats(path, read, true, dats, found, roms, error);
+    unpack(found, roms);
+    return true;
 }
 
 bool DatTotal::take(std::size_t bytes, const std::string& name, std::string& error) {
@@ -271,21 +217,26 @@ bool DatTotal::take(std::size_t bytes, const std::string& name, std::string& err
     return false;
 }
 
-bool read_dat(const std::string& path, DatTotal& total, std::vector<DatRom>& roms,
-              std::string& error) {
-    std::vector<DatRom> found;
-    ArchivedDats dats(path, total, found);
-    bool archive = false;
-    const bool read = read_input(
-        path, DAT_LIMIT, DAT_LIMIT, is_dat_member,
-        [&](std::string& bytes) {
-            if (total.take(bytes.size(), path, dats.fault) &&
-                !parse_read(bytes, base_name(path), found, dats.fault)) {
-                dats.fault = "DAT " + path + ", " + dats.fault;
-            }
-        },
-        [&](Member& member) { dats.take(member); }, archive, error);
-    return finish_dats(path, read, archive, dats, found, roms, error);
+bool read_dat(const std::string& path, DatTotal& total, DatRoms& roms, std::string& error) {
+    Input input;
+    if (!input.open(path, error)) {
+        error = "DAT: " + error;
+        return false;
+    }
+    const DatRoms::Mark mark = roms.mark();
+    bool read = false;
+    if (!input.archive()) {
+        read = read_plain(input, path, total, roms, error);
+    } else {
+        ArchivedDats dats(path, total, roms);
+        read = finish_dats(path,
+                           read_archive(
+                               input, path, DAT_LIMIT, is_dat_member,
+                               [&](Member& member) { dats.take(member); }, error, Unpack::PIECES),
+                           dats, error);
+    }
+    if (!read) roms.back_to(mark);
+    return read;
 }
 
 }  // namespace vorpelt::check

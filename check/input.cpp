@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -72,23 +73,66 @@ bool Input::opened(std::string& error) {
     size_ = static_cast<uint64_t>(info.st_size);
     device_ = info.st_dev;
     inode_ = info.st_ino;
-    if (regular_) {
-        // Looked at in place: the file is read from its start afterwards either way.
-        std::array<char, HEAD_SIZE> head{};
-        const ssize_t got = pread(fd_, head.data(), head.size(), 0);
-        if (got < 0) {
-            error = reason("cannot read", path);
-            return false;
-        }
-        head_.assign(head.data(), static_cast<std::size_t>(got));
-        archive_file_ = is_archive(head_);
-    }
+    if (!read_head(error)) return false;
+    archive_ = is_archive(head_);
     return true;
 }
 
+bool Input::read_head(std::string& error) {
+    std::array<char, HEAD_SIZE> head{};
+    std::size_t got = 0;
+    if (regular_) {
+        // Looked at in place: the file is read from its start afterwards either way.
+        const ssize_t read = pread(fd_, head.data(), head.size(), 0);
+        if (read < 0) {
+            error = reason("cannot read", path_);
+            return false;
+        }
+        got = static_cast<std::size_t>(read);
+    } else {
+        // A pipe hands its bytes once: these are handed again before the rest.
+        while (got < head.size()) {
+            const ssize_t read = read_descriptor(head.data() + got, head.size() - got, error);
+            if (read < 0) return false;
+            if (read == 0) break;
+            got += static_cast<std::size_t>(read);
+        }
+        head_left_ = got;
+    }
+    head_.assign(head.data(), got);
+    return true;
+}
+
+ssize_t Input::read_descriptor(char* buffer, std::size_t size, std::string& error) {
+    // A terminal's end is a line typed: read again, it would wait for the next one.
+    if (ended_) return 0;
+    for (;;) {
+        const ssize_t got = read(fd_, buffer, size);
+        if (got == 0) ended_ = true;
+        if (got >= 0) return got;
+        if (errno == EINTR) continue;
+        error = reason("cannot read", path_);
+        return -1;
+    }
+}
+
+ssize_t Input::read_some(char* buffer, std::size_t size, std::string& error) {
+    ssize_t got = 0;
+    if (head_left_ > 0) {
+        const std::size_t given = std::min(size, head_left_);
+        std::copy_n(head_.end() - static_cast<std::ptrdiff_t>(head_left_), given, buffer);
+        head_left_ -= given;
+        got = static_cast<ssize_t>(given);
+    } else {
+        got = read_descriptor(buffer, size, error);
+    }
+    if (got > 0) taken_ += static_cast<std::size_t>(got);
+    return got;
+}
+
 bool Input::read_all(std::size_t limit, std::size_t archive_limit, std::string& bytes,
-                     std::string& error) const {
-    const std::size_t regular_limit = archive_file_ ? archive_limit : limit;
+                     std::string& error) {
+    const std::size_t regular_limit = archive_ ? archive_limit : limit;
     if (regular_ && size_ > regular_limit) {
         error = too_large(path_, regular_limit);
         return false;
@@ -97,13 +141,9 @@ bool Input::read_all(std::size_t limit, std::size_t archive_limit, std::string& 
     if (regular_) bytes.reserve(static_cast<std::size_t>(size_));
     std::array<char, 64 * 1024> buffer{};
     for (;;) {
-        const ssize_t got = read(fd_, buffer.data(), buffer.size());
+        const ssize_t got = read_some(buffer.data(), buffer.size(), error);
         if (got == 0) return true;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            error = reason("cannot read", path_);
-            return false;
-        }
+        if (got < 0) return false;
         bytes.append(buffer.data(), static_cast<std::size_t>(got));
         const std::size_t bound = is_archive(bytes) ? archive_limit : limit;
         if (bytes.size() > bound) {

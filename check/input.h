@@ -16,12 +16,17 @@ namespace vorpelt::check {
 inline constexpr std::size_t ROM_LIMIT = std::size_t{64} << 20;
 // The largest databases of the preservation groups are a few tens of megabytes.
 inline constexpr std::size_t DAT_LIMIT = std::size_t{256} << 20;
-// An archive that is not a regular file (a pipe, standard input) is read whole first.
+// What is read of an archive that is not a regular file (a pipe, standard input): a
+// 7-Zip file, whose index is at its end, is held whole.
 inline constexpr std::size_t ARCHIVE_LIMIT = DAT_LIMIT;
 // The members one archive hands out, all together: a few kilobytes of zeros packed
 // into a thousand members would otherwise keep a run busy for minutes. A whole set of
 // Game Boy ROMs in one archive is a few hundred megabytes.
 inline constexpr std::size_t ARCHIVE_MEMBERS_LIMIT = std::size_t{1024} << 20;
+// The memory a run may take beyond what it holds at its start, the decompressors' too:
+// its own largest needs (a 7-Zip file read from a pipe, what is kept of a database, a
+// member and a 7-Zip dictionary of 64 MB) are a few hundred megabytes.
+inline constexpr std::size_t RUN_MEMORY_LIMIT = std::size_t{1024} << 20;
 // The databases of one run, all together: the text each holds, as it is read.
 inline constexpr std::size_t DATS_TOTAL_LIMIT = DAT_LIMIT;
 
@@ -50,19 +55,29 @@ class Input {
     dev_t device() const { return device_; }
     ino_t inode() const { return inode_; }
 
-    // A regular file that begins as an archive: read from its descriptor as it goes,
-    // never whole, so that its size is no limit (its members' sizes are).
-    bool archive_file() const { return archive_file_; }
+    // It begins as an archive does. Its first bytes tell, looked at in place in a
+    // regular file, and taken from a pipe to be handed again by read_some.
+    bool archive() const { return archive_; }
     int descriptor() const { return fd_; }
+    // A regular file's size when it was opened.
+    uint64_t size() const { return size_; }
     std::string_view head() const { return head_; }
+
+    // Up to size of its next bytes into buffer: their count, 0 at the end (and after
+    // it, without reading again), or -1 with the reason in error.
+    ssize_t read_some(char* buffer, std::size_t size, std::string& error);
+    // How many bytes read_some has handed.
+    std::size_t taken() const { return taken_; }
 
     // Every byte of it, refused beyond limit (archive_limit once it begins as an
     // archive); a regular file is measured before it is read.
     bool read_all(std::size_t limit, std::size_t archive_limit, std::string& bytes,
-                  std::string& error) const;
+                  std::string& error);
 
   private:
     bool opened(std::string& error);
+    bool read_head(std::string& error);
+    ssize_t read_descriptor(char* buffer, std::size_t size, std::string& error);
 
     std::string path_;
     int fd_ = -1;
@@ -71,9 +86,12 @@ class Input {
     uint64_t size_ = 0;
     dev_t device_ = 0;
     ino_t inode_ = 0;
-    bool archive_file_ = false;
+    bool archive_ = false;
     bool folder_ = false;
     std::string head_;
+    std::size_t head_left_ = 0;  // of a pipe's head, what read_some has still to hand
+    std::size_t taken_ = 0;
+    bool ended_ = false;
 };
 
 // The whole of the file at path, as Input::read_all reads it.

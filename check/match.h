@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "check/dat_reader.h"
+#include "check/dat_roms.h"
 #include "check/rom_file.h"
 
 namespace vorpelt::check {
@@ -46,6 +46,8 @@ struct Match {
 // header's title as TitleEvidence weighs it, an equal hash or the same file name; a size
 // alone is no evidence), ranked by title, then equal hashes, then name, then size; a good
 // match with an entry the database marks as a bad dump is BAD too. UNKNOWN: no such entry.
+Match match_rom(const RomFacts& facts, const DatRoms& roms);
+// The same against roms one by one.
 Match match_rom(const RomFacts& facts, const std::vector<DatRom>& roms);
 
 // The file passes: a good dump when databases were given (match), else both checksums

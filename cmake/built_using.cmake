@@ -18,7 +18,7 @@ foreach(archive libc.a libstdc++.a libgcc.a)
   list(APPEND linked_files ${path})
 endforeach()
 # The libraries found for the link, and the header-only JSON library the checker takes in.
-list(APPEND linked_files ${ZLIB_LIBRARIES} ${NETTLE_LIBRARY} ${VORPELT_LIBCAP} ${pugixml_CONFIG}
+list(APPEND linked_files ${ZLIB_LIBRARIES} ${NETTLE_LIBRARY} ${VORPELT_LIBCAP} ${EXPAT_LIBRARIES}
      ${nlohmann_json_CONFIG} ${LibArchive_LIBRARIES} ${VORPELT_LIB_lzma} ${VORPELT_LIB_zstd}
      ${VORPELT_LIB_bz2} ${PNG_LIBRARIES})
 

@@ -70,7 +70,8 @@ void Console::print_formatted(const char* format, va_list args) {
     std::vsnprintf(text.data(), text.size(), format, args);
     text.pop_back();
     // The channel takes a formatted text up to any zero byte in it, as it always has.
-    if (progress_ != nullptr) progress_->note_text(text.c_str());
+    if (progress_ != nullptr)
+        progress_->note_text(std::string_view(text).substr(0, text.find('\0')));
     write_out(text);
 }
 

@@ -95,7 +95,7 @@ class ProgressChannel {
     long total_ = 0;
     int bank_ = 0;
     bool due_ = false;
-    std::chrono::steady_clock::time_point last_progress_{};
+    std::chrono::steady_clock::time_point last_progress_;
     std::string line_;       // the text since the last line feed
     std::string last_text_;  // the last line with more than blanks
 };

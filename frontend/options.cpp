@@ -6,6 +6,7 @@
 
 #include "cartinfo/analyze_header.h"
 #include "cartinfo/code_tables.h"
+#include "cartinfo/print_header.h"
 #include "console/line_text.h"
 #include "flash/driver/programming_driver.h"
 #include "flash/erase.h"
@@ -55,7 +56,7 @@ InputFile open_analyzed_image(Context& ctx) {
 }
 
 MbcKind header_mbc(Context& ctx) {
-    return mbc_kind_of(ctx.run.cart_header.cart_type());
+    return rom_walk_kind(ctx.run.cart_header);
 }
 int16_t header_rom_kb(Context& ctx) {
     return rom_kb_of(ctx.run.cart_header.rom_size());

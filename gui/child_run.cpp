@@ -125,7 +125,7 @@ void ChildRun::read_channel() {
             break;
         }
         for (const QByteArray& line : lines_.feed(QByteArray(buffer.data(), got))) {
-            if (const auto parsed = parse_progress_event(line)) emit event(*parsed);
+            if (const auto parsed = parse_progress_event(line)) emit progress_event(*parsed);
         }
     }
 }
@@ -142,7 +142,7 @@ void ChildRun::on_finished(int exit_code, QProcess::ExitStatus exit_status) {
     emit text(process_.readAllStandardOutput());
     // The program has ended, so what it wrote to the channel is all there.
     read_channel();
-    if (const auto last = parse_progress_event(lines_.rest())) emit event(*last);
+    if (const auto last = parse_progress_event(lines_.rest())) emit progress_event(*last);
     close_channel();
     int status = exit_code;
     if (exit_status == QProcess::CrashExit) status = -1;

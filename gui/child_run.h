@@ -33,7 +33,7 @@ class ChildRun : public QObject {
 
   signals:
     void text(const QByteArray& bytes);
-    void event(const vorpelt::gui::ProgressEvent& event);
+    void progress_event(const vorpelt::gui::ProgressEvent& event);
     // status is the exit status, or -1 where a signal ended the program.
     void finished(int status);
     void failed_to_start(const QString& reason);

@@ -206,7 +206,7 @@ void MainWindow::create_menus() {
 void MainWindow::connect_run() {
     connect(cancel_, &QPushButton::clicked, this, &MainWindow::cancel_run);
     connect(&child_, &ChildRun::text, this, &MainWindow::on_text);
-    connect(&child_, &ChildRun::event, this, &MainWindow::on_event);
+    connect(&child_, &ChildRun::progress_event, this, &MainWindow::on_event);
     connect(&child_, &ChildRun::finished, this, &MainWindow::on_finished);
     connect(&child_, &ChildRun::failed_to_start, this, [this](const QString& reason) {
         set_running(false);

@@ -29,6 +29,9 @@ struct CartHeader {
     static constexpr std::size_t GLOBAL_CHECKSUM = 78;
 
     std::array<uint8_t, SIZE> bytes{};
+    // The type code the analysis rewrote into bytes (0 where it rewrote none): the walk of
+    // a board that only looks like its rewritten type is chosen by it.
+    uint8_t rewritten_from = 0;
 
     uint8_t cart_type() const { return bytes[CART_TYPE]; }
     uint8_t rom_size() const { return bytes[ROM_SIZE]; }

@@ -15,16 +15,24 @@ RomGeometry rom_geometry(MbcKind kind, int16_t rom_kb) {
     return geometry;
 }
 
+void rom_walk_start(Context& ctx, MbcKind kind) {
+    if (kind == MBC_TAMA5) tama5_unlock(ctx);
+}
+
 void rom_walk_block(Context& ctx, const RomGeometry& geometry, const RomWalkLines& lines, int m) {
     if (geometry.mbc_banks == 1) return;
     ctx.console.print(lines.mbc_bank, m);
     mbc_enter_block(ctx, static_cast<uint8_t>(m));
 }
 
-uint8_t rom_walk_bank(Context& ctx, const RomWalkLines& lines, int j) {
+uint8_t rom_walk_bank(Context& ctx, MbcKind kind, const RomWalkLines& lines, int j) {
     ctx.console.print(lines.bank, j);
     if (j == 0) return 0x00;
-    ctx.bus.cart_write_byte(static_cast<uint8_t>(j), mbc::ROM_BANK);
+    if (kind == MBC_TAMA5) {
+        tama5_select_rom_bank(ctx, static_cast<uint8_t>(j));
+    } else {
+        ctx.bus.cart_write_byte(static_cast<uint8_t>(j), mbc::ROM_BANK);
+    }
     return 0x40;
 }
 

@@ -43,21 +43,24 @@ struct RomWalkLines {
     const char* bank;
 };
 
+// Before the first bank: the TAMA5's unlock (nothing for the other kinds).
+void rom_walk_start(Context& ctx, MbcKind kind);
 // Starts outer block m of a walk of geometry (nothing where there is only one).
 void rom_walk_block(Context& ctx, const RomGeometry& geometry, const RomWalkLines& lines, int m);
 // Prints bank j's line and selects the bank; returns its first page.
-uint8_t rom_walk_bank(Context& ctx, const RomWalkLines& lines, int j);
+uint8_t rom_walk_bank(Context& ctx, MbcKind kind, const RomWalkLines& lines, int j);
 
 // Every ROM byte in ascending order; "\n" after each bank.
 template <class ByteStep>
 void walk_rom(Context& ctx, MbcKind kind, int16_t rom_kb, const RomWalkLines& lines,
               const ByteStep& step) {
     const RomGeometry geometry = rom_geometry(kind, rom_kb);
+    rom_walk_start(ctx, kind);
     for (int m = 0; m < geometry.mbc_banks; ++m) {
         rom_walk_block(ctx, geometry, lines, m);
         for (int j = 0; j < geometry.banks; ++j) {
             progress_bank(ctx, m * geometry.banks + j);
-            walk_pages(ctx, rom_walk_bank(ctx, lines, j), 0x40, step);
+            walk_pages(ctx, rom_walk_bank(ctx, kind, lines, j), 0x40, step);
             ctx.console.print("\n");
         }
     }

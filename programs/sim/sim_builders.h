@@ -9,6 +9,7 @@
 
 #include "bus/bus.h"
 #include "programs/sim/sim_options.h"
+#include "sim/chips/flash_chip.h"
 #include "sim/connector.h"
 #include "sim/pc/sim_pc.h"
 
@@ -22,6 +23,10 @@ struct SimError : std::runtime_error {
 // The interface on its port (or card base), driving the connector (sim_interfaces.cpp).
 void build_interface(const SimOptions& options, sim::SimPc& pc, sim::Connector& connector,
                      std::vector<std::unique_ptr<sim::PortDevice>>& devices);
+
+// The readings --other-reading names, for every model that has an open point
+// (sim_flash_carts.cpp).
+sim::OpenReadings open_readings(const std::vector<OtherReading>& others);
 
 // A ROM cartridge: --rom, --module64, or the built-in demo cartridge (sim_rom_carts.cpp).
 std::unique_ptr<sim::Cartridge> build_rom_cartridge(const SimOptions& options,

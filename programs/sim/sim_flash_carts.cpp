@@ -38,30 +38,6 @@ sim::FlashFaults flash_faults(const std::vector<Fault>& faults) {
     return flash;
 }
 
-sim::OpenReadings open_readings(const std::vector<OtherReading>& others) {
-    sim::OpenReadings readings;
-    for (const OtherReading other : others) {
-        switch (other) {
-            case OtherReading::SHARP_BIT2:
-                readings.sharp_bit2_available = true;
-                break;
-            case OtherReading::INTEL_COUNT:
-                readings.intel_count_whole_byte = true;
-                break;
-            case OtherReading::AMD_A14:
-                readings.early_amd_a14 = true;
-                break;
-            case OtherReading::AUTOSELECT_COMMANDS:
-                readings.autoselect_commands = true;
-                break;
-            case OtherReading::A10_UNLOCK:
-                readings.a10_unlock = true;
-                break;
-        }
-    }
-    return readings;
-}
-
 // The chip as the options describe it, faults, readings and size cap included.
 template <typename Chip, typename... Args>
 std::unique_ptr<Chip> make_chip(const SimOptions& options, uint32_t size, Args&&... args) {
@@ -90,6 +66,33 @@ void check_protected(const SimOptions& options, const sim::JedecChip* chip) {
 }
 
 }  // namespace
+
+sim::OpenReadings open_readings(const std::vector<OtherReading>& others) {
+    sim::OpenReadings readings;
+    for (const OtherReading other : others) {
+        switch (other) {
+            case OtherReading::SHARP_BIT2:
+                readings.sharp_bit2_available = true;
+                break;
+            case OtherReading::INTEL_COUNT:
+                readings.intel_count_whole_byte = true;
+                break;
+            case OtherReading::AMD_A14:
+                readings.early_amd_a14 = true;
+                break;
+            case OtherReading::AUTOSELECT_COMMANDS:
+                readings.autoselect_commands = true;
+                break;
+            case OtherReading::A10_UNLOCK:
+                readings.a10_unlock = true;
+                break;
+            case OtherReading::TAMA5_BEFORE_UNLOCK:
+                readings.tama5_before_unlock = true;
+                break;
+        }
+    }
+    return readings;
+}
 
 std::unique_ptr<sim::Cartridge> build_flash_cartridge(const SimOptions& options,
                                                       const sim::SimClock& clock) {

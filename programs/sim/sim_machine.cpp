@@ -192,6 +192,7 @@ int simulate(const SimOptions& options, std::FILE* out, std::FILE* err, Progress
         std::unique_ptr<Bus> bus = machine.make_bus(console, run.wait_count);
         Context ctx{*bus, console, run, machine.pc()};
         std::vector<const char*> argv;
+        argv.reserve(options.program_args.size());
         for (const std::string& arg : options.program_args)
             argv.push_back(arg.c_str());
         int status = 2;

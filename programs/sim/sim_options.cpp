@@ -28,6 +28,7 @@ constexpr Word<OtherReading> OTHER_READINGS[] = {
     {"amd-a14", OtherReading::AMD_A14},
     {"autoselect-commands", OtherReading::AUTOSELECT_COMMANDS},
     {"a10-unlock", OtherReading::A10_UNLOCK},
+    {"tama5-before-unlock", OtherReading::TAMA5_BEFORE_UNLOCK},
 };
 constexpr Word<ListKind> LISTS[] = {{"chips", ListKind::CHIPS},
                                     {"mappers", ListKind::MAPPERS},
@@ -335,8 +336,8 @@ constexpr OptionRow OPTIONS[] = {
     {Id::FAULT, "fault", "KIND[:ARG]", take_fault,
      "stuck-byte:OFFSET, erase-fail, slow-erase, never-ready, pull-after:N, protected:SECTOR"},
     {Id::OTHER_READING, "other-reading", "NAME", take_other_reading,
-     "sharp-bit2, intel-count, amd-a14, autoselect-commands, a10-unlock: an open point read the "
-     "other way"},
+     "sharp-bit2, intel-count, amd-a14, autoselect-commands, a10-unlock, tama5-before-unlock: an "
+     "open point read the other way"},
     {Id::KEYS, "keys", "TEXT", take_keys, "keys for the line test (default: the terminal)"},
     {Id::TRACE, "trace", "FILE", take_file<&SimOptions::trace>, "write every port access to FILE"},
     {Id::VCD, "vcd", "FILE", take_file<&SimOptions::vcd>,

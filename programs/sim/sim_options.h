@@ -19,7 +19,14 @@ namespace vorpelt::simhost {
 enum class XcMode { EPP, SPP, NONE };
 enum class FaultKind { STUCK_BYTE, ERASE_FAIL, SLOW_ERASE, NEVER_READY, PULL_AFTER, PROTECTED };
 // The other readings of the points the references leave open (the chip models' settings).
-enum class OtherReading { SHARP_BIT2, INTEL_COUNT, AMD_A14, AUTOSELECT_COMMANDS, A10_UNLOCK };
+enum class OtherReading {
+    SHARP_BIT2,
+    INTEL_COUNT,
+    AMD_A14,
+    AUTOSELECT_COMMANDS,
+    A10_UNLOCK,
+    TAMA5_BEFORE_UNLOCK,
+};
 // The tables --list prints, for the window and for scripts.
 enum class ListKind { CHIPS, MAPPERS, INTERFACES };
 

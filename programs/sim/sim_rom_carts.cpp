@@ -32,7 +32,8 @@ std::unique_ptr<sim::Cartridge> build_rom_cartridge(const SimOptions& options,
         const auto& [hours, minutes, seconds, day] = *options.rtc;
         rtc = {.hours = hours, .minutes = minutes, .seconds = seconds, .day = day};
     }
-    return sim::make_rom_cartridge(std::move(rom), options.mapper, clock, rtc);
+    return sim::make_rom_cartridge(std::move(rom), options.mapper, clock, rtc,
+                                   open_readings(options.other_readings));
 }
 
 }  // namespace vorpelt::simhost

@@ -48,7 +48,7 @@ std::size_t board_header(const std::vector<uint8_t>& rom) {
 
 std::unique_ptr<Cartridge> make_rom_cartridge(std::vector<uint8_t> rom,
                                               std::optional<Mapper> mapper, const SimClock& clock,
-                                              const ClockTime& rtc) {
+                                              const ClockTime& rtc, const OpenReadings& readings) {
     const std::size_t header = board_header(rom);
     const uint8_t type = byte_at(rom, header + 0x147);
     const std::size_t ram = ram_bytes_of_code(byte_at(rom, header + 0x149));
@@ -75,7 +75,8 @@ std::unique_ptr<Cartridge> make_rom_cartridge(std::vector<uint8_t> rom,
         case Mapper::HUC3:
             return std::make_unique<Huc3Cart>(std::move(rom), ram, board.battery);
         case Mapper::TAMA5:
-            return std::make_unique<Tama5Cart>(std::move(rom), board.battery);
+            return std::make_unique<Tama5Cart>(std::move(rom), board.battery,
+                                               readings.tama5_before_unlock);
     }
     return nullptr;
 }

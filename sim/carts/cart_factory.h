@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sim/carts/mbc3_clock.h"
+#include "sim/chips/flash_chip.h"
 #include "sim/connector.h"
 #include "sim/pc/sim_clock.h"
 
@@ -89,9 +90,10 @@ inline constexpr std::array<Board, 26> BOARDS{{
 
 // mapper: the header's choice when empty. A named mapper that differs from the header's
 // gets that mapper's fullest board (battery, clock). rtc: where an MBC3 clock starts, on
-// the virtual time of clock.
+// the virtual time of clock. readings: the open points read the other way.
 std::unique_ptr<Cartridge> make_rom_cartridge(std::vector<uint8_t> rom,
                                               std::optional<Mapper> mapper, const SimClock& clock,
-                                              const ClockTime& rtc = {});
+                                              const ClockTime& rtc = {},
+                                              const OpenReadings& readings = {});
 
 }  // namespace vorpelt::sim

@@ -25,8 +25,8 @@ constexpr uint8_t FLOATING = 0xF0;
 
 }  // namespace
 
-Tama5Cart::Tama5Cart(std::vector<uint8_t> rom, bool battery)
-    : rom_(std::move(rom)), ram_(RAM_BYTES, battery) {}
+Tama5Cart::Tama5Cart(std::vector<uint8_t> rom, bool battery, bool before_unlock)
+    : rom_(std::move(rom)), ram_(RAM_BYTES, battery), unlocked_(before_unlock) {}
 
 uint8_t Tama5Cart::read(uint16_t address, bool cs) {
     if (address < 0x4000) return rom_.in_bank(0, address);

@@ -12,7 +12,7 @@
 // 0000-7FFF do nothing: the game makes none.
 // The unlock: the chip takes no register's nybble until 0Ah has been written as a
 // register number ("first you must unlock"); the notes do not say whether it does before,
-// and another reading would need a switch through the board factory, which has none yet.
+// which the tama5-before-unlock reading says it does.
 // Also open: the ROM bank at power-up (0 here, as a cleared register) and what a
 // register without a value reads (its low nybble 0, as the notes' F0h before the unlock).
 #pragma once
@@ -27,7 +27,8 @@ namespace vorpelt::sim {
 
 class Tama5Cart : public Cartridge {
   public:
-    Tama5Cart(std::vector<uint8_t> rom, bool battery);
+    // before_unlock: the registers take nybbles before the unlock too (the other reading).
+    Tama5Cart(std::vector<uint8_t> rom, bool battery, bool before_unlock = false);
 
     uint8_t read(uint16_t address, bool cs) override;
     void write(uint16_t address, uint8_t data, Strobe strobe, bool cs) override;

@@ -49,6 +49,9 @@ struct OpenReadings {
     // The chips whose sheets write their commands at 5555/2AAA without saying which lines
     // are compared compare only A0-A10 (so 555/2AA reach them too), rather than A0-A14.
     bool a10_unlock = false;
+    // A Bandai TAMA5 takes its registers' nybbles from power-up, rather than only once 0Ah
+    // has been written as a register number.
+    bool tama5_before_unlock = false;
 };
 
 // A command the chip's data sheet defines and its model does not carry out. It ends the

@@ -58,6 +58,14 @@ struct JedecChip {
     // Where its sectors lie, and the size of the equal (or main) ones in cartridge bytes.
     Sectors sectors;
     uint32_t sector_size;
+    // One sector's erase (30h at an address in it), typical and maximum, without its
+    // preprogramming; 0 where the model does not carry the command out: the run ends
+    // there, naming it.
+    uint64_t sector_erase_typ_ns;
+    uint64_t sector_erase_max_ns;
+    // The sheet lists erase suspend (B0h) and resume (30h); where it does not, a suspend
+    // during a sector erase ends the run, naming it.
+    bool erase_suspend;
 
     constexpr bool early_amd() const { return early_erase_max_ns != 0; }
 };
@@ -139,27 +147,50 @@ constexpr uint64_t S = 1000 * MS;
 // The W29C040 sheet gives its command addresses as "A14-A0".
 // The word-mode chips (29F100, 29F200, 29F400) have only D0-D7 connected: one cartridge
 // byte per word, so half the chip is reachable.
+// Sector erase and erase suspend (the last three columns), after the Am29F040B (21445,
+// revision E, November 2000: "Sector Erase Command Sequence", "Erase Suspend/Erase Resume
+// Commands", "DQ3: Sector Erase Timer"): a 50 us time-out after each 30h in which more
+// sectors are taken, DQ3 0 in it and 1 once the erase runs; B0h anywhere suspends within
+// 20 us (at once in the time-out), and is ignored in a chip erase; 30h anywhere resumes.
+// A sector's erase excludes its 00h programming, which is added as for a chip erase.
+//   AM29F040, AM29F080, AM29F016B, AM29F032B, AM29F200T/B, AM29F400T/B: the Am29F040B's
+//     1 s / 8 s per sector, whatever its size; suspend listed (above).
+//   AM29F010: Am29F010B (22336 revision C) and Am29F010A (22181 revision B, March 1999):
+//     "any combination of sectors can be erased", "Erase Suspend/Resume"; no sector
+//     erase time found: the Am29F040B's 1 s / 8 s.
+//   MBM29F040: MBM29F040C (Fujitsu DS05-20842-4E): "any combination of sectors can be
+//     concurrently erased", "Erase Suspend/Resume", "a time-out of 50 us"; the
+//     Am29F040B's figures, as above.
+//   M29F040: the sheet (ST, November 1999) lists "multiblock erase" and "erase suspend
+//     and resume modes", block erase 1 s typical; its maximum, its command table and its
+//     suspend time not found: 8 s and the Am29F040B's codes and times.
+//   AS29F040: eight sectors, times not found: 1 s / 8 s; suspend not listed in what was
+//     found of its sheet: B0h ends the run. So for the AM29F100 (its sheet not found)
+//     and UNKNOWN-ID.
+//   Read as the early Am29F040 (amd-a14), whose sheet was not found, 30h ends the run.
+//   The Macronix's sector erase: its time-out and status bits not found: 30h ends the
+//     run. The Atmel and Winbond sheets have no sector commands.
 // clang-format off
 constexpr std::array<JedecChip, 19> JEDEC_CHIPS{{
-    {"AM29F010",   0x01, 0x20,  128 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,       7 * US, 300 * US,      1 * S,  15 * S,  1 * S,  15 * S, true, Sectors::UNIFORM, 16 * KB},
-    {"AM29F040",   0x01, 0xA4,  512 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,       7 * US, 300 * US,      8 * S,  64 * S, 14 * S, 120 * S, false, Sectors::UNIFORM, 64 * KB},
-    {"AM29F080",   0x01, 0xD5, 1024 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,       7 * US, 300 * US,     16 * S, 128 * S,  0,       0, false, Sectors::UNIFORM, 64 * KB},
-    {"AM29F016B",  0x01, 0xAD, 2048 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,       7 * US, 300 * US,     32 * S, 256 * S,  0,       0, false, Sectors::UNIFORM, 64 * KB},
-    {"AM29F032B",  0x01, 0x41, 4096 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,       7 * US, 300 * US,     64 * S, 512 * S,  0,       0, false, Sectors::UNIFORM, 64 * KB},
-    {"AM29F100",   0x01, 0x00,   64 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,      12 * US, 500 * US,      5 * S,  40 * S,  0,       0, false, Sectors::BOTTOM_BOOT, 32 * KB},
-    {"AM29F200T",  0x01, 0x51,  128 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,      12 * US, 500 * US,      7 * S,  56 * S,  0,       0, false, Sectors::TOP_BOOT, 32 * KB},
-    {"AM29F200B",  0x01, 0x57,  128 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,      12 * US, 500 * US,      7 * S,  56 * S,  0,       0, false, Sectors::BOTTOM_BOOT, 32 * KB},
-    {"AM29F400T",  0x01, 0x23,  256 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,      12 * US, 500 * US,     11 * S,  88 * S,  0,       0, false, Sectors::TOP_BOOT, 32 * KB},
-    {"AM29F400B",  0x01, 0xAB,  256 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,      12 * US, 500 * US,     11 * S,  88 * S,  0,       0, false, Sectors::BOTTOM_BOOT, 32 * KB},
-    {"AT49F010",   0x1F, 0x17,  128 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7,             Family::ATMEL,    50 * US,  50 * US,     10 * S,  10 * S,  0,       0, true, Sectors::UNIFORM, 128 * KB},
-    {"AT49F040",   0x1F, 0x13,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7,             Family::ATMEL,    50 * US,  50 * US,     10 * S,  10 * S,  0,       0, true, Sectors::UNIFORM, 512 * KB},
-    {"AT49F040T",  0x1F, 0x12,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7,             Family::ATMEL,    50 * US,  50 * US,     10 * S,  10 * S,  0,       0, true, Sectors::UNIFORM, 512 * KB},
-    {"M29F040",    0x20, 0xE2,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7_DQ6_DQ5,     Family::AMD,      10 * US, 300 * US,   2500 * MS, 64 * S,  0,       0, true, Sectors::UNIFORM, 64 * KB},
-    {"MBM29F040",  0x04, 0xA4,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,       7 * US, 300 * US,      8 * S,  64 * S,  0,       0, true, Sectors::UNIFORM, 64 * KB},
-    {"AS29F040",   0x52, 0xA4,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,      8 * S,  64 * S,  0,       0, true, Sectors::UNIFORM, 64 * KB},
-    {"W29C040",    0xDA, 0x46,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7_DQ6,         Family::WINBOND,   5 * MS,  10 * MS,    50 * MS, 50 * MS,  0,       0, false, Sectors::UNIFORM, 512 * KB},
-    {"MX29F1610",  0xC2, 0xF1, 2048 * KB, 0xAAAA, 0x5554, 0xFFFF, Polling::DQ7_DQ6_DQ5,     Family::MACRONIX,  3 * MS,   3 * MS,   2400 * MS, 20800 * MS, 0,    0, false, Sectors::UNIFORM, 128 * KB},
-    {"UNKNOWN-ID", 0x01, 0x5A,  512 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,      8 * S,  64 * S,  0,       0, false, Sectors::UNIFORM, 64 * KB},
+    {"AM29F010",   0x01, 0x20,  128 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,       7 * US, 300 * US,      1 * S,  15 * S,  1 * S,  15 * S, true, Sectors::UNIFORM, 16 * KB, 1 * S, 8 * S, true},
+    {"AM29F040",   0x01, 0xA4,  512 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,       7 * US, 300 * US,      8 * S,  64 * S, 14 * S, 120 * S, false, Sectors::UNIFORM, 64 * KB, 1 * S, 8 * S, true},
+    {"AM29F080",   0x01, 0xD5, 1024 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,       7 * US, 300 * US,     16 * S, 128 * S,  0,       0, false, Sectors::UNIFORM, 64 * KB, 1 * S, 8 * S, true},
+    {"AM29F016B",  0x01, 0xAD, 2048 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,       7 * US, 300 * US,     32 * S, 256 * S,  0,       0, false, Sectors::UNIFORM, 64 * KB, 1 * S, 8 * S, true},
+    {"AM29F032B",  0x01, 0x41, 4096 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,       7 * US, 300 * US,     64 * S, 512 * S,  0,       0, false, Sectors::UNIFORM, 64 * KB, 1 * S, 8 * S, true},
+    {"AM29F100",   0x01, 0x00,   64 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,      12 * US, 500 * US,      5 * S,  40 * S,  0,       0, false, Sectors::BOTTOM_BOOT, 32 * KB, 1 * S, 8 * S, false},
+    {"AM29F200T",  0x01, 0x51,  128 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,      12 * US, 500 * US,      7 * S,  56 * S,  0,       0, false, Sectors::TOP_BOOT, 32 * KB, 1 * S, 8 * S, true},
+    {"AM29F200B",  0x01, 0x57,  128 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,      12 * US, 500 * US,      7 * S,  56 * S,  0,       0, false, Sectors::BOTTOM_BOOT, 32 * KB, 1 * S, 8 * S, true},
+    {"AM29F400T",  0x01, 0x23,  256 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,      12 * US, 500 * US,     11 * S,  88 * S,  0,       0, false, Sectors::TOP_BOOT, 32 * KB, 1 * S, 8 * S, true},
+    {"AM29F400B",  0x01, 0xAB,  256 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,      12 * US, 500 * US,     11 * S,  88 * S,  0,       0, false, Sectors::BOTTOM_BOOT, 32 * KB, 1 * S, 8 * S, true},
+    {"AT49F010",   0x1F, 0x17,  128 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7,             Family::ATMEL,    50 * US,  50 * US,     10 * S,  10 * S,  0,       0, true, Sectors::UNIFORM, 128 * KB, 0, 0, false},
+    {"AT49F040",   0x1F, 0x13,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7,             Family::ATMEL,    50 * US,  50 * US,     10 * S,  10 * S,  0,       0, true, Sectors::UNIFORM, 512 * KB, 0, 0, false},
+    {"AT49F040T",  0x1F, 0x12,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7,             Family::ATMEL,    50 * US,  50 * US,     10 * S,  10 * S,  0,       0, true, Sectors::UNIFORM, 512 * KB, 0, 0, false},
+    {"M29F040",    0x20, 0xE2,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7_DQ6_DQ5,     Family::AMD,      10 * US, 300 * US,   2500 * MS, 64 * S,  0,       0, true, Sectors::UNIFORM, 64 * KB, 1 * S, 8 * S, true},
+    {"MBM29F040",  0x04, 0xA4,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7_DQ6_DQ5_DQ2, Family::AMD,       7 * US, 300 * US,      8 * S,  64 * S,  0,       0, true, Sectors::UNIFORM, 64 * KB, 1 * S, 8 * S, true},
+    {"AS29F040",   0x52, 0xA4,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,      8 * S,  64 * S,  0,       0, true, Sectors::UNIFORM, 64 * KB, 1 * S, 8 * S, false},
+    {"W29C040",    0xDA, 0x46,  512 * KB, 0x5555, 0x2AAA, 0x7FFF, Polling::DQ7_DQ6,         Family::WINBOND,   5 * MS,  10 * MS,    50 * MS, 50 * MS,  0,       0, false, Sectors::UNIFORM, 512 * KB, 0, 0, false},
+    {"MX29F1610",  0xC2, 0xF1, 2048 * KB, 0xAAAA, 0x5554, 0xFFFF, Polling::DQ7_DQ6_DQ5,     Family::MACRONIX,  3 * MS,   3 * MS,   2400 * MS, 20800 * MS, 0,    0, false, Sectors::UNIFORM, 128 * KB, 0, 0, false},
+    {"UNKNOWN-ID", 0x01, 0x5A,  512 * KB, 0x555,  0x2AA,  0x7FF,  Polling::DQ7_DQ6_DQ5,     Family::AMD,       7 * US, 300 * US,      8 * S,  64 * S,  0,       0, false, Sectors::UNIFORM, 64 * KB, 1 * S, 8 * S, false},
 }};
 // clang-format on
 

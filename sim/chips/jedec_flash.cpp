@@ -15,11 +15,20 @@ constexpr uint8_t PROGRAM = 0xA0;
 constexpr uint8_t ERASE_SETUP = 0x80;
 constexpr uint8_t CHIP_ERASE = 0x10;
 constexpr uint8_t READ_RESET = 0xF0;
-// After the erase prefix (AA 55 80 AA 55): the commands the sheets list beside chip erase
-// that the model does not carry out.
+// After the erase prefix (AA 55 80 AA 55), beside chip erase.
 constexpr uint8_t SECTOR_ERASE = 0x30;        // at an address in the sector
-constexpr uint8_t BOOT_BLOCK_LOCKOUT = 0x40;  // Atmel, at C1
+constexpr uint8_t BOOT_BLOCK_LOCKOUT = 0x40;  // Atmel, at C1; not carried out
 constexpr uint8_t ID_ENTRY_SIX = 0x60;        // Winbond's six-cycle ID entry, at C1
+// One cycle each, at any address.
+constexpr uint8_t ERASE_SUSPEND = 0xB0;
+constexpr uint8_t ERASE_RESUME = 0x30;
+
+// After a sector erase command the chip waits this long for more sectors, each one
+// starting the wait again; then the erase begins (Am29F040B, MBM29F040C: "a time-out of
+// 50 us"). A suspend asked once the erase runs takes effect within 20 us ("a maximum of
+// 20 us"): the model takes all of it.
+constexpr uint64_t SECTOR_ERASE_WINDOW_NS = 50 * US;
+constexpr uint64_t ERASE_SUSPEND_NS = 20 * US;
 
 // A program or erase that meets only protected sectors shows its status this long, then
 // the chip reads its array again, the data unchanged (Am29F040B: "approximately 2 us"
@@ -55,10 +64,14 @@ void JedecFlash::settle() {
         step_ = Step::READY;
         start_page(last_load_ns_ + PAGE_LOAD_WINDOW_NS);
     }
+    if (window_until_ != 0 && now() >= window_until_) close_window(window_until_);
+    // An erase that ends before the suspend takes effect just ends.
+    if (suspend_at_ != 0 && now() >= suspend_at_ && busy_until_ > suspend_at_) suspend(suspend_at_);
     if (algorithm_ != Algorithm::NONE && !timed_out_ && now() >= busy_until_) finish();
 }
 
 void JedecFlash::complete_erase() {
+    if (window_until_ != 0) close_window(window_until_);
     if (algorithm_ == Algorithm::ERASE && !timed_out_ && busy_until_ != NEVER) finish();
 }
 
@@ -85,7 +98,26 @@ bool JedecFlash::guarded(uint32_t offset) const {
     return chip_.family == Family::AMD && faults_.is_protected(sector_of(chip_, size(), offset));
 }
 
+bool JedecFlash::erasing(uint32_t offset) const {
+    const uint32_t sector = sector_of(chip_, size(), offset);
+    return sector < erase_sectors_.size() && erase_sectors_[sector] && !guarded(offset);
+}
+
+uint32_t JedecFlash::sector_count() const {
+    return sector_of(chip_, size(), size() - 1) + 1;
+}
+
+// The parts before the B revisions (the amd-a14 reading) have a sheet that was not found.
+bool JedecFlash::sector_erase_modelled() const {
+    return chip_.sector_erase_max_ns != 0 && !early_part();
+}
+
+bool JedecFlash::suspend_modelled() const {
+    return chip_.erase_suspend && !early_part();
+}
+
 void JedecFlash::finish() {
+    suspend_at_ = 0;  // a suspend asked too late to take effect
     if (untouched_) {
         algorithm_ = Algorithm::NONE;
         return;
@@ -108,7 +140,7 @@ void JedecFlash::finish() {
             break;
         case Algorithm::ERASE:
             for (uint32_t offset = 0; offset < size(); ++offset) {
-                if (!guarded(offset)) array_[offset] = 0xFF;
+                if (erasing(offset)) array_[offset] = 0xFF;
             }
             break;
         case Algorithm::PAGE:
@@ -186,6 +218,8 @@ void JedecFlash::start_page(uint64_t at) {
 // Protected sectors are left out of a chip erase; with every one protected there is
 // nothing to erase.
 void JedecFlash::start_chip_erase() {
+    erase_sectors_.assign(sector_count(), true);
+    sector_erase_ = false;
     bool any = false;
     for (uint32_t offset = 0; offset < size() && !any; offset += KB)
         any = !guarded(offset);
@@ -198,6 +232,93 @@ void JedecFlash::start_chip_erase() {
     untouched_ = true;
 }
 
+void JedecFlash::start_sector_erase(uint32_t offset) {
+    erase_sectors_.assign(sector_count(), false);
+    sector_erase_ = true;
+    fails_ = faults_.erase_fail;
+    start(Algorithm::ERASE, now(), 0);
+    busy_until_ = NEVER;  // until the time-out has passed
+    add_sector(offset);
+}
+
+void JedecFlash::add_sector(uint32_t offset) {
+    erase_sectors_[sector_of(chip_, size(), offset)] = true;
+    window_until_ = now() + SECTOR_ERASE_WINDOW_NS;
+}
+
+// Each sector takes the sheet's sector erase time and the programming of its bytes to
+// 00h first, as a chip erase does; protected ones are left out, and with none left the
+// chip shows its status for the time of an erase that meets only protected sectors.
+void JedecFlash::close_window(uint64_t at) {
+    window_until_ = 0;
+    uint64_t sectors = 0;
+    uint32_t bytes = 0;
+    std::vector<bool> counted(erase_sectors_.size(), false);
+    for (uint32_t offset = 0; offset < size(); offset += KB) {
+        if (!erasing(offset)) continue;
+        bytes += KB;
+        const uint32_t sector = sector_of(chip_, size(), offset);
+        if (!counted[sector]) ++sectors;
+        counted[sector] = true;
+    }
+    if (sectors == 0) {
+        fails_ = false;
+        untouched_ = true;
+        busy_until_ = end_of(at, PROTECTED_ERASE_NS);
+        return;
+    }
+    const uint64_t preprogram = preprogram_ns(chip_, bytes);
+    busy_until_ = end_of(at, faults_.slow_erase ? sectors * chip_.sector_erase_max_ns +
+                                                      CHIP_PROGRAM_MAX_FACTOR * preprogram
+                                                : sectors * chip_.sector_erase_typ_ns + preprogram);
+}
+
+void JedecFlash::suspend(uint64_t at) {
+    suspend_at_ = 0;
+    suspended_ = Suspended{busy_until_ == NEVER ? NEVER : busy_until_ - at, fails_, untouched_};
+    algorithm_ = Algorithm::NONE;
+}
+
+void JedecFlash::resume() {
+    const Suspended erase = *suspended_;
+    suspended_.reset();
+    algorithm_ = Algorithm::ERASE;
+    fails_ = erase.fails;
+    untouched_ = erase.untouched;
+    timed_out_ = false;
+    busy_until_ = erase.left_ns == NEVER ? NEVER : now() + erase.left_ns;
+}
+
+// Only the sector erase command and erase suspend are taken in the time-out; any other
+// write ends it, and the chip reads its array again with nothing erased. Once the erase
+// runs only a suspend is taken.
+void JedecFlash::erase_write(uint32_t offset, uint8_t data) {
+    if (!sector_erase_) return;
+    if (data == ERASE_SUSPEND && !suspend_modelled())
+        throw UnmodelledCommand(chip_.name, "erase suspend (B0h)");
+    if (window_until_ != 0) {
+        if (data == SECTOR_ERASE) {
+            add_sector(offset);
+        } else if (data == ERASE_SUSPEND) {
+            close_window(now());
+            suspend(now());
+        } else {
+            window_until_ = 0;
+            algorithm_ = Algorithm::NONE;
+            step_ = Step::READY;
+        }
+        return;
+    }
+    if (data == ERASE_SUSPEND && suspend_at_ == 0) suspend_at_ = now() + ERASE_SUSPEND_NS;
+}
+
+// Erase-suspended sectors: DQ7 1, DQ6 still, DQ2 toggling on the parts that have it.
+uint8_t JedecFlash::suspended_status() {
+    if (!same_cycle_) toggle_ = !toggle_;
+    const bool dq2 = chip_.polling == Polling::DQ7_DQ6_DQ5_DQ2;
+    return static_cast<uint8_t>(0x80 | (dq2 && toggle_ ? 0x04 : 0x00));
+}
+
 uint8_t JedecFlash::status(uint32_t offset) {
     uint8_t value = algorithm_ == Algorithm::ERASE ? 0x00 : (~polled_ & 0x80);
     if (chip_.polling != Polling::DQ7) {
@@ -206,13 +327,15 @@ uint8_t JedecFlash::status(uint32_t offset) {
     }
     if (time_limit_flag(chip_.polling)) {
         if (timed_out_) value |= 0x20;
-        if (algorithm_ == Algorithm::ERASE) value |= 0x08;  // the erase timer has run out
+        // The sector erase timer: 0 while the time-out takes more sectors, 1 once the
+        // erase runs.
+        if (algorithm_ == Algorithm::ERASE && window_until_ == 0) value |= 0x08;
     }
     // The second toggle bit moves with DQ6, during an erase only and in a sector being
     // erased (a chip erase erases every one not protected); the parts made before the B
     // revisions have none.
     if (chip_.polling == Polling::DQ7_DQ6_DQ5_DQ2 && !early_part() &&
-        algorithm_ == Algorithm::ERASE && !untouched_ && !guarded(offset) && toggle_) {
+        algorithm_ == Algorithm::ERASE && !untouched_ && erasing(offset) && toggle_) {
         value |= 0x04;
     }
     return static_cast<uint8_t>(value);
@@ -247,6 +370,7 @@ uint8_t JedecFlash::read(uint32_t offset) {
     offset = wrap(offset);
     if (algorithm_ != Algorithm::NONE) return status(offset);
     if (in_autoselect()) return identifier(offset);
+    if (suspended_ && erasing(offset)) return suspended_status();
     return array_[offset];
 }
 
@@ -260,12 +384,20 @@ void JedecFlash::write(uint32_t offset, uint8_t data) {
     settle();
     offset = wrap(offset);
     if (algorithm_ != Algorithm::NONE) {
-        // Writes are ignored while an algorithm runs; a time-out holds until F0.
+        // Writes are ignored while an algorithm runs, but for those a sector erase takes;
+        // a time-out holds until F0.
         if (timed_out_ && data == READ_RESET) {
             algorithm_ = Algorithm::NONE;
             timed_out_ = false;
             step_ = Step::READY;
+            return;
         }
+        if (algorithm_ == Algorithm::ERASE && !timed_out_) erase_write(offset, data);
+        return;
+    }
+    // A suspended erase goes on at its resume, from anywhere but autoselect.
+    if (suspended_ && step_ == Step::READY && data == ERASE_RESUME && !autoselect_) {
+        resume();
         return;
     }
     if (step_ == Step::PAGE_LOAD) {
@@ -283,7 +415,8 @@ void JedecFlash::write(uint32_t offset, uint8_t data) {
 
 void JedecFlash::refuse_unmodelled(uint8_t data, bool at_c1) const {
     const bool sectors = chip_.family == Family::AMD || chip_.family == Family::MACRONIX;
-    if (sectors && data == SECTOR_ERASE) throw UnmodelledCommand(chip_.name, "sector erase (30h)");
+    if (sectors && data == SECTOR_ERASE && !sector_erase_modelled())
+        throw UnmodelledCommand(chip_.name, "sector erase (30h)");
     if (chip_.family == Family::ATMEL && data == BOOT_BLOCK_LOCKOUT && at_c1)
         throw UnmodelledCommand(chip_.name, "boot block lockout (40h)");
 }
@@ -331,13 +464,16 @@ void JedecFlash::command_cycle(uint32_t offset, uint8_t data) {
                 step_ = Step::PROGRAM;
                 return;
             }
-            if (data == ERASE_SETUP) {
+            // No erase starts while one is suspended.
+            if (data == ERASE_SETUP && !suspended_) {
                 step_ = Step::ERASE_UNLOCK;
                 return;
             }
             break;
         case Step::PROGRAM:
             step_ = Step::READY;
+            // A suspended erase's sectors take no program (as ST's sheets say it).
+            if (suspended_ && erasing(offset)) return;
             if (page_family()) {
                 load_page(offset, data);
             } else {
@@ -369,6 +505,11 @@ void JedecFlash::command_cycle(uint32_t offset, uint8_t data) {
                 return;
             }
             refuse_unmodelled(data, at_c1);
+            if (data == SECTOR_ERASE && chip_.family == Family::AMD) {
+                step_ = Step::READY;
+                start_sector_erase(offset);
+                return;
+            }
             break;
         case Step::PAGE_LOAD:
             return;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A 5 V flash chip with the AMD command set, after one row of the chip table: unlock
-// cycles on its command addresses, autoselect, byte (or page) program and chip erase,
-// with the embedded algorithms running on the virtual clock and reporting through data
-// polling while they run.
+// cycles on its command addresses, autoselect, byte (or page) program, chip erase and,
+// where the row has them, sector erase and erase suspend, with the embedded algorithms
+// running on the virtual clock and reporting through data polling while they run.
 #pragma once
 
 #include <cstdint>
@@ -61,6 +61,23 @@ class JedecFlash : public FlashChip {
     // In a sector the protected fault names.
     bool guarded(uint32_t offset) const;
     void start_chip_erase();
+    // The sector erase command: its sector is taken, and the time-out begins in which
+    // more sectors can be added.
+    void start_sector_erase(uint32_t offset);
+    void add_sector(uint32_t offset);
+    // The time-out has passed (or a suspend cut it short): the erase of the sectors taken
+    // starts at.
+    void close_window(uint64_t at);
+    // A write during a running erase: those a sector erase takes, the others ignored.
+    void erase_write(uint32_t offset, uint8_t data);
+    void suspend(uint64_t at);
+    void resume();
+    // In a sector the running or suspended erase takes (and no protected one).
+    bool erasing(uint32_t offset) const;
+    uint8_t suspended_status();
+    uint32_t sector_count() const;
+    bool sector_erase_modelled() const;
+    bool suspend_modelled() const;
     // Enters or leaves autoselect (Winbond's ID mode after its pause).
     void set_autoselect(bool on);
     bool in_autoselect() const;
@@ -88,6 +105,20 @@ class JedecFlash : public FlashChip {
     std::vector<bool> page_loaded_;
     uint64_t last_load_ns_ = 0;
     std::optional<uint64_t> chip_erase_ns_;
+    // The erase under way or suspended: the sectors it takes, and whether it is a sector
+    // erase (a chip erase cannot be suspended).
+    std::vector<bool> erase_sectors_;
+    bool sector_erase_ = false;
+    uint64_t window_until_ = 0;  // the sector erase time-out ends then (0: none open)
+    uint64_t suspend_at_ = 0;    // an asked suspend takes effect then (0: none asked)
+    // A suspended erase: what it still has to do, and its outcome, kept apart from the
+    // program that may run meanwhile.
+    struct Suspended {
+        uint64_t left_ns;
+        bool fails;
+        bool untouched;
+    };
+    std::optional<Suspended> suspended_;
 };
 
 }  // namespace vorpelt::sim

@@ -20,6 +20,8 @@ struct ShelfSize {
 
 constexpr ShelfSize SHELF{100, 2000};
 constexpr ShelfSize COLLECTION{1000, 5000};
+// As many games as the largest databases list: 76 MB as XML, 44 MB as text.
+constexpr ShelfSize WHOLE_DATABASE{1, 250000};
 
 struct Entry {
     std::string title;
@@ -78,13 +80,15 @@ std::string clrmamepro(const std::vector<Entry>& entries) {
     return text;
 }
 
+// With piped, the database comes through a pipe on standard input.
 void check_shelf(benchmark::State& state, const std::string& name,
-                 std::string (*form)(const std::vector<Entry>&)) {
+                 std::string (*form)(const std::vector<Entry>&), ShelfSize size = SHELF,
+                 bool piped = false) {
     const std::string folder = scratch_folder(name);
-    std::vector<std::string> args{"--dat", "games.dat"};
-    const std::string text = form(shelf(folder, args));
+    std::vector<std::string> args{"--dat", piped ? "-" : "games.dat"};
+    const std::string text = form(shelf(folder, args, size));
     testing::write_bytes(folder + "/games.dat", std::vector<uint8_t>(text.begin(), text.end()));
-    measure(state, built("vorpelt-check"), args, folder);
+    measure(state, built("vorpelt-check"), args, folder, piped ? folder + "/games.dat" : "");
 }
 
 void BM_Check100RomsAgainst2000GamesXml(benchmark::State& state) {
@@ -98,6 +102,31 @@ void BM_Check100RomsAgainst2000GamesClrMamePro(benchmark::State& state) {
 BENCHMARK(BM_Check100RomsAgainst2000GamesClrMamePro)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// One ROM against a database of 250,000 games: the peak is what the run keeps of them,
+// not the text (a rom's 80 bytes with its title's place, 32 more for a SHA-256, and its
+// names: 36 MB as XML, 28 MB as text), and the program's own 6 MB. About 0.45 s and a
+// 41 MB peak as XML, 0.24 s and 33 MB as text, on the 15-core development machine; 327 MB
+// and 142 MB while the text was held and parsed whole.
+void BM_Check1RomAgainst250000GamesXml(benchmark::State& state) {
+    check_shelf(state, "check_whole_xml", logiqx, WHOLE_DATABASE);
+}
+BENCHMARK(BM_Check1RomAgainst250000GamesXml)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same database through a pipe, as a download comes: read as it comes, it peaks as
+// the file does. About 0.46 s and 41 MB on the 15-core development machine; 0.59 s and
+// 189 MB while a pipe was read whole first.
+void BM_Check1RomAgainst250000GamesXmlThroughAPipe(benchmark::State& state) {
+    check_shelf(state, "check_piped_xml", logiqx, WHOLE_DATABASE, true);
+}
+BENCHMARK(BM_Check1RomAgainst250000GamesXmlThroughAPipe)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_Check1RomAgainst250000GamesClrMamePro(benchmark::State& state) {
+    check_shelf(state, "check_whole_clrmamepro", clrmamepro, WHOLE_DATABASE);
+}
+BENCHMARK(BM_Check1RomAgainst250000GamesClrMamePro)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The folder scanned, with the audit at the end: each ROM read once, matched against
 // every entry, and each entry counted. About 265 ms and a 14 MB peak on the 15-core

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -26,8 +28,29 @@ std::string scratch_folder(const std::string& name) {
     return folder.string();
 }
 
+namespace {
+
+// The file's bytes into the pipe, then its end: the child reads them as they come.
+void feed(int pipe, const std::string& piped) {
+    std::ifstream in(piped, std::ios::binary);
+    std::array<char, 64 * 1024> buffer{};
+    while (in.read(buffer.data(), buffer.size()) || in.gcount() > 0) {
+        const char* at = buffer.data();
+        for (auto left = static_cast<std::size_t>(in.gcount()); left > 0;) {
+            const ssize_t wrote = write(pipe, at, left);
+            if (wrote < 0 && errno == EINTR) continue;
+            if (wrote < 0) throw std::runtime_error("cannot write the pipe of " + piped);
+            at += wrote;
+            left -= static_cast<std::size_t>(wrote);
+        }
+    }
+    close(pipe);
+}
+
+}  // namespace
+
 ProcessFigures run_process(const std::string& program, const std::vector<std::string>& args,
-                           const std::string& cwd) {
+                           const std::string& cwd, const std::string& piped) {
     std::vector<std::string> words{program};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -40,6 +63,11 @@ ProcessFigures run_process(const std::string& program, const std::vector<std::st
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    std::array<int, 2> pipe_ends{-1, -1};
+    if (!piped.empty()) {
+        if (pipe2(pipe_ends.data(), O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
+        posix_spawn_file_actions_adddup2(&actions, pipe_ends[0], 0);
+    }
 
     // The child's own peak memory comes from the probe: the kernel's maximum resident size
     // of a spawned child starts from its parent's.
@@ -60,7 +88,13 @@ ProcessFigures run_process(const std::string& program, const std::vector<std::st
     pid_t child = 0;
     if (posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) {
         posix_spawn_file_actions_destroy(&actions);
+        for (const int end : pipe_ends)
+            if (end >= 0) close(end);
         throw std::runtime_error("cannot start " + program);
+    }
+    if (!piped.empty()) {
+        close(pipe_ends[0]);
+        feed(pipe_ends[1], piped);
     }
     int status = 0;
     rusage usage{};
@@ -107,10 +141,11 @@ uint64_t count_instructions(const std::string& program, const std::vector<std::s
 }
 
 void measure(benchmark::State& state, const std::string& program,
-             const std::vector<std::string>& args, const std::string& cwd) {
+             const std::vector<std::string>& args, const std::string& cwd,
+             const std::string& piped) {
     long peak_kb = 0;
     for ([[maybe_unused]] auto _ : state) {
-        const ProcessFigures figures = run_process(program, args, cwd);
+        const ProcessFigures figures = run_process(program, args, cwd, piped);
         if (figures.status != 0) {
             state.SkipWithError("the program did not end with status 0");
             return;

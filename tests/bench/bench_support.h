@@ -20,14 +20,16 @@ struct ProcessFigures {
     long peak_kb = 0;  // maximum resident set size
 };
 
-// Runs the program (path relative to the build folder, or absolute) with args in cwd.
+// Runs the program (path relative to the build folder, or absolute) with args in cwd;
+// with piped, its standard input is a pipe that file's bytes are written into.
 ProcessFigures run_process(const std::string& program, const std::vector<std::string>& args,
-                           const std::string& cwd);
+                           const std::string& cwd, const std::string& piped = "");
 
 // Times one run per iteration and reports its peak memory; fails the benchmark on a
 // non-zero exit.
 void measure(benchmark::State& state, const std::string& program,
-             const std::vector<std::string>& args, const std::string& cwd);
+             const std::vector<std::string>& args, const std::string& cwd,
+             const std::string& piped = "");
 
 // Runs the benchmark's body, a fault in which fails that benchmark alone, with its
 // message, and not the whole run.

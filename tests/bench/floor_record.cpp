@@ -175,6 +175,7 @@ Floor record_run(const simhost::SimOptions& options, const std::string& folder, 
     std::unique_ptr<Bus> bus = simhost::build_bus(options, recording, console, run.wait_count);
     Context ctx{*bus, console, run, recording};
     std::vector<const char*> argv;
+    argv.reserve(options.program_args.size());
     for (const std::string& arg : options.program_args)
         argv.push_back(arg.c_str());
     const int status = run_to_status(ctx, static_cast<int>(argv.size()), argv.data());

@@ -5,7 +5,9 @@
 // names made to steer a terminal. Hashes come from coreutils, not from the checker.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -189,14 +191,82 @@ TEST_F(CheckInput, ADashReadsTheRomFromStandardInput) {
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_TRUE(run.out.starts_with("File          : -\nGame name     : BETA\n")) << run.out;
     EXPECT_TRUE(run.out.ends_with(GOOD_BETA)) << run.out;
-    // Packed, through a pipe as a download comes: read whole first, as a pipe cannot be
-    // read from its start again.
+    // Packed, through a pipe as a download comes: unpacked as it comes.
     write_archive(dir.file("beta.zip"), ArchiveKind::ZIP, {{"beta.gb", beta}});
     const CommandResult zipped =
         run_command("cat " + shell_quote(dir.file("beta.zip")) + " | " + shell_quote(CHECK) +
                     " --dat " + shell_quote(dat) + " -");
     EXPECT_TRUE(zipped.out.starts_with("File          : -:beta.gb\n")) << zipped.out;
     EXPECT_TRUE(zipped.out.ends_with(GOOD_BETA)) << zipped.out;
+}
+
+// A database through a pipe is read as it comes, never whole, and says what the same file
+// says: its first bytes, taken to tell an archive, are read again as its text.
+TEST_F(CheckInput, ADatabaseThroughAPipeReadsAsTheSameFile) {
+    const std::string text = clrmamepro_dat();
+    write_text(dir.file("gb.dat"), text);
+    write_text(dir.file("empty.dat"), "");
+    write_text(dir.file("short.dat"), "<a");  // shorter than what tells an archive
+    write_archive(dir.file("gb.zip"), ArchiveKind::ZIP,
+                  {{"readme.txt", "hello"}, {"gb.dat", text}});
+    write_archive(dir.file("gb.7z"), ArchiveKind::SEVEN_ZIP, {{"gb.dat", text}});
+    const std::string roms =
+        " " + shell_quote(dir.file("alpha.gb")) + " " + shell_quote(dir.file("beta.gb"));
+    for (const char* name : {"gb.dat", "gb.zip", "gb.7z", "empty.dat", "short.dat"}) {
+        const std::string path = dir.file(name);
+        const CommandResult file = check("--dat " + shell_quote(path) + roms);
+        const CommandResult piped = run_command("cat " + shell_quote(path) + " | " +
+                                                shell_quote(CHECK) + " --dat -" + roms);
+        EXPECT_EQ(piped.status, file.status) << name << piped.err;
+        EXPECT_EQ(piped.out, file.out) << name;
+        std::string said = file.err;
+        for (std::size_t at = 0; (at = said.find(path, at)) != std::string::npos;)
+            said.replace(at, path.size(), "-");
+        EXPECT_EQ(piped.err, said) << name;
+    }
+    EXPECT_EQ(check("--dat " + shell_quote(dir.file("gb.zip")) + roms).status, 0);
+}
+
+// Counted as it comes, a pipe is refused for what it holds whole, as a file of its bytes
+// would be: the bound of one database before the run's, and the run's before its text.
+TEST_F(CheckInput, APipedDatabaseIsHeldToTheBoundsOfAFile) {
+    const std::string text = clrmamepro_dat();
+    write_text(dir.file("gb.dat"), text);
+    write_archive(dir.file("gb.zip"), ArchiveKind::ZIP, {{"gb.dat", text}});
+    // 130 MB, the database and blanks after it: two of them are more than 256 MB.
+    std::string big = text;
+    big.resize(std::size_t{130} << 20, ' ');
+    write_archive(dir.file("big.zip"), ArchiveKind::ZIP, {{"big.dat", big}});
+    big.clear();
+    big.shrink_to_fit();
+    const std::string dat = shell_quote(dir.file("gb.dat"));
+    const std::string big_zip = shell_quote(dir.file("big.zip"));
+    const auto blanks_after = [&](const char* size) {
+        return "{ cat " + dat + "; head -c " + size + " /dev/zero | tr '\\0' ' '; }";
+    };
+    const std::string too_large = "DAT: cannot read -: it holds more than 256 MB";
+    const std::string together =
+        "the databases of one run may hold 256 MB together, and these hold more";
+    struct Case {
+        std::string input;
+        std::string first;  // a database read before it
+        std::string error;
+    };
+    for (const Case& c : {
+             Case{blanks_after("257M"), "", too_large},
+             Case{blanks_after("130M"), big_zip, "DAT -: " + together},
+             Case{blanks_after("300M"), big_zip, too_large},
+             Case{"cat " + big_zip, big_zip, "DAT -:big.dat: " + together},
+             Case{"{ cat " + shell_quote(dir.file("gb.zip")) + "; head -c 257M /dev/zero; }", "",
+                  too_large},
+         }) {
+        const std::string first = c.first.empty() ? "" : " --dat " + c.first;
+        const CommandResult run = run_command(c.input + " | " + shell_quote(CHECK) + first +
+                                              " --dat - " + shell_quote(dir.file("alpha.gb")));
+        EXPECT_EQ(run.status, 2) << c.input;
+        EXPECT_EQ(run.err, "vorpelt-check: " + c.error + "\n") << c.input;
+        EXPECT_EQ(run.out, "") << c.input;
+    }
 }
 
 // The size of a file is no evidence: a file of random bytes is named by nothing.
@@ -269,13 +339,59 @@ TEST_F(CheckInput, RunningOutOfMemoryIsTroubleNotACrash) {
 #ifdef VORPELT_SANITIZED
     GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
 #endif
-    // /dev/zero as a database needs 256 MB before it is refused: more than the limit.
+    // A 7-Zip file through a pipe is held whole, its index being at its end: zeros after
+    // its mark need 256 MB before they are refused, more than the limit.
     const CommandResult run =
-        run_command("ulimit -v 200000; " + shell_quote(CHECK) + " --json --dat /dev/zero " +
-                    shell_quote(dir.file("alpha.gb")));
+        run_command(R"(ulimit -v 200000; { printf '7z\274\257\047\034'; cat /dev/zero; } | )" +
+                    shell_quote(CHECK) + " --json --dat - " + shell_quote(dir.file("alpha.gb")));
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_EQ(run.err, "vorpelt-check: out of memory\n");
     EXPECT_EQ(nlohmann::json::parse(run.out)["error"], "out of memory");
+}
+
+// The LZMA coder of a 7-Zip file the writer made, its dictionary made 4 GB, the file's
+// checksums made right again: the few bytes that ask a decompressor for gigabytes.
+std::string with_huge_dictionary(std::string archive) {
+    const auto crc = [](std::string_view bytes) {
+        return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()),
+                                           static_cast<uInt>(bytes.size())));
+    };
+    const auto put32 = [&](std::size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            archive[at + i] = static_cast<char>(value >> (8 * i));
+    };
+    const auto get64 = [&](std::size_t at) {
+        uint64_t value = 0;
+        for (int i = 7; i >= 0; --i)
+            value = value << 8 | static_cast<uint8_t>(archive[at + i]);
+        return value;
+    };
+    const std::size_t header = 32 + get64(12);
+    const std::size_t size = get64(20);
+    const std::size_t lzma = archive.find("\x23\x03\x01\x01\x05", header);
+    EXPECT_NE(lzma, std::string::npos) << "the writer's coder is LZMA";
+    put32(lzma + 6, 0xFFFFFFFF);
+    put32(28, crc(std::string_view(archive).substr(header, size)));
+    put32(8, crc(std::string_view(archive).substr(12, 20)));
+    return archive;
+}
+
+TEST_F(CheckInput, AnArchiveThatAsksForMoreMemoryThanARunMayTakeIsRefused) {
+#ifdef VORPELT_SANITIZED
+    GTEST_SKIP() << "the sanitizers' shadow memory leaves no room for the bound";
+#endif
+    const std::string made = dir.file("made.7z");
+    write_archive(made, ArchiveKind::SEVEN_ZIP, {{"alpha.gb", alpha}});
+    const std::string path = dir.file("huge.7z");
+    write_text(path, with_huge_dictionary(text_of(read_bytes(made))));
+    const CommandResult run = check(shell_quote(path) + " " + shell_quote(dir.file("alpha.gb")));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.starts_with("vorpelt-check: cannot read " + path + ":alpha.gb: "))
+        << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_TRUE(run.out.starts_with("File          : " + dir.file("alpha.gb") + "\n")) << run.out;
+    // The bound is the run's: the archive as it was made is read in full.
+    EXPECT_EQ(check(shell_quote(made)).status, 0);
 }
 
 TEST_F(CheckInput, AFileTooShortForAHeaderSaysItHoldsNone) {

@@ -196,7 +196,8 @@ struct Damage {
 const Damage damages[] = {
     {"one_byte_changed", [](std::vector<uint8_t>& rom) { rom[0x4000] ^= 0x01; },
      "File length   : 65536 bytes, as the header says\n", false, false},
-    {"last_bank_missing", [](std::vector<uint8_t>& rom) { rom.resize(rom.size() - 0x4000); },
+    {"last_bank_missing",
+     [](std::vector<uint8_t>& rom) { rom.erase(rom.end() - 0x4000, rom.end()); },
      "File length   : 49152 bytes, cut: the header says 65536\n", true, false},
     {"padded", [](std::vector<uint8_t>& rom) { rom.resize(rom.size() + 0x8000, 0xFF); },
      "File length   : 98304 bytes, padded: the header says 65536\n", true, true},
@@ -398,24 +399,45 @@ TEST_P(MalformedDat, EndsWithOneLineAndStatusTwoBeforeAnyFile) {
 INSTANTIATE_TEST_SUITE_P(Dats, MalformedDat, ::testing::ValuesIn(bad_dats),
                          [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(CheckProgram, ADatafileNeverReadsWhatItsEntitiesName) {
+// Declarations of its own could name other files or expand a few bytes into gigabytes:
+// such a datafile is refused before any of them is read.
+TEST_F(CheckProgram, ADatafileWithDeclarationsOfItsOwnIsRefusedUnread) {
     VORPELT_NEED_TEST_ROMS();
     const std::string secret = dir.file("secret.txt");
     write_text(secret, "TOP-SECRET-TEXT");
-    const std::string path = dir.file("entity.dat");
+    std::string laughs = "<!ENTITY l0 \"lol\">";
+    for (int i = 1; i < 10; ++i) {
+        laughs += " <!ENTITY l" + std::to_string(i) + " \"";
+        for (int j = 0; j < 10; ++j)
+            laughs += "&l" + std::to_string(i - 1) + ";";
+        laughs += "\">";
+    }
     const std::string hashes_line = dat_entry("halt_bug.gb");
-    write_text(path,
-               "<?xml version=\"1.0\"?>\n"
-               "<!DOCTYPE datafile [ <!ENTITY secret SYSTEM \"file://" +
-                   secret +
-                   "\"> <!ENTITY inner \"INNER-TEXT\"> ]>\n"
-                   "<datafile>\n<game name=\"&secret;&inner;\">\n" +
-                   hashes_line.substr(hashes_line.find("    <rom")) + "</datafile>\n");
-    const CommandResult run = check("--dat " + shell_quote(path), {ROMS + "halt_bug.gb"});
-    EXPECT_EQ(run.out.find("TOP-SECRET-TEXT"), std::string::npos) << run.out;
-    EXPECT_EQ(run.out.find("INNER-TEXT"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("Verdict       : good dump: &secret;&inner;\n"), std::string::npos)
-        << run.out << run.err;
+    const std::string rom = hashes_line.substr(hashes_line.find("    <rom"));
+    const struct {
+        const char* name;
+        std::string declarations;
+        const char* title;
+    } cases[] = {
+        {"entities",
+         "<!ENTITY secret SYSTEM \"file://" + secret + "\"> <!ENTITY inner \"INNER-TEXT\">",
+         "&secret;&inner;"},
+        {"laughs", laughs, "&l9;"},
+        {"elements only", "<!ATTLIST rom status CDATA \"baddump\">", "Halt"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.file("declared.dat");
+        write_text(path, "<?xml version=\"1.0\"?>\n<!DOCTYPE datafile [ " + c.declarations +
+                             " ]>\n<datafile>\n<game name=\"" + c.title + "\">\n" + rom +
+                             "</datafile>\n");
+        const CommandResult run = check("--dat " + shell_quote(path), {ROMS + "halt_bug.gb"});
+        EXPECT_EQ(run.status, 2) << c.name;
+        EXPECT_EQ(run.out, "") << c.name;
+        EXPECT_EQ(run.err, "vorpelt-check: DAT " + path +
+                               ", line 2: a document type with declarations of its own, which "
+                               "it does not read\n")
+            << c.name;
+    }
 }
 
 TEST_F(CheckProgram, UnreadableFilesAreSkippedWithALineEachAndStatusTwo) {

@@ -30,7 +30,6 @@ const std::map<uint8_t, const char*> ROM_NOT_WALKED{
     {0x0B, "an MMM01 is read as plain ROM"},
     {0x0C, "an MMM01 is read as plain ROM"},
     {0x0D, "an MMM01 is read as plain ROM"},
-    {0xFD, "a TAMA5's ROM bank is in its registers: an MBC3 walk's bank writes reach nothing"},
 };
 const std::map<uint8_t, const char*> RAM_NOT_WALKED{
     {0x0B, "an MMM01's RAM banks are its own"},
@@ -174,6 +173,34 @@ TEST(Tama5Board, NoSaveOperationTouchesItsRegisters) {
         EXPECT_NE(result.out.find("No RAM with battery\n"), std::string::npos) << options[0] << '\n'
                                                                                << result.out;
         EXPECT_EQ(read_bytes(dir.file("cart.sav")), cells) << options[0] << '\n' << result.out;
+    }
+}
+
+// A TAMA5's ROM bank is in its registers too: the save and the verify unlock the chip and
+// set the bank there, so that all 512 KB are read, not bank 0 over and over; the same
+// where the registers would take their nybbles before the unlock.
+TEST(Tama5Board, SaveAndVerifyWalkTheBanksThroughItsRegisters) {
+    TempDir dir;
+    const std::vector<uint8_t> rom = sim::make_rom(
+        {.title = "TAMA5 BOARD", .cart_type = 0xFD, .rom_code = 4, .ram_code = 3, .seed = 5});
+    write_bytes(dir.file("cart.gb"), rom);
+    for (const std::vector<std::string>& reading :
+         {std::vector<std::string>{}, {"--other-reading", "tama5-before-unlock"}}) {
+        const std::string what = reading.empty() ? "the unlock first" : reading[1];
+        auto run = [&](std::vector<std::string> options) {
+            std::vector<std::string> args{"--rom", "cart.gb"};
+            args.insert(args.end(), reading.begin(), reading.end());
+            args.emplace_back("--");
+            args.insert(args.end(), options.begin(), options.end());
+            return run_sim(args, false, dir.path());
+        };
+        const SimRunResult save = run({"-s", "saved"});
+        EXPECT_EQ(save.status, 0) << what << '\n' << save.out << save.err;
+        EXPECT_NE(save.out.find("Checksum OK\n"), std::string::npos) << what << '\n' << save.out;
+        EXPECT_TRUE(read_bytes(dir.file("saved.gb")) == rom) << what;
+        const SimRunResult verify = run({"-v", "saved"});
+        EXPECT_EQ(verify.status, 0) << what << '\n' << verify.out;
+        EXPECT_NE(verify.out.find("verify ok !"), std::string::npos) << what << '\n' << verify.out;
     }
 }
 

@@ -39,7 +39,7 @@ inline std::vector<uint8_t> expected_flash(std::size_t size, const std::vector<P
 // The bank counter as the programming walk shows it: each number overwrites the last.
 inline std::string bank_counter(int banks) {
     std::string text;
-    char number[8];
+    char number[16];
     for (int bank = 0; bank < banks; ++bank) {
         std::snprintf(number, sizeof number, "\b\b\b%3d", bank);
         text += number;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/sim/flash_test_util.h"
 
@@ -375,35 +377,49 @@ TEST(JedecFlash, ChipEraseReadsZeroOnDq7ThenEveryByteIsFF) {
 
 // The erase prefix ended by a byte the sheet does not define erases nothing; one the
 // sheet defines and the model does not carry out ends the run by its name rather than
-// pass as done or as ignored.
+// pass as done or as ignored: the Atmel's lockout, the sector erase of the Macronix and
+// of the parts before the B revisions (whose sheets were not found), and an erase
+// suspend on the rows whose sheets do not list it.
 TEST(JedecFlash, EraseCommandsTheModelLacksEndTheRunByName) {
     struct LastCycleCase {
         const char* chip;
-        Cycle last;
-        const char* unmodelled;  // nullptr: ignored as the sheet ignores it
+        std::vector<Cycle> cycles;  // after the erase prefix
+        const char* unmodelled;     // nullptr: ignored as the sheet ignores it
+        bool early = false;
+        uint32_t c1 = 0x5555;
+        uint32_t c2 = 0x2AAA;
     };
-    for (const LastCycleCase& c :
-         {LastCycleCase{"AM29F040", {0x5555, 0x50}, nullptr},
-          LastCycleCase{"AM29F040", {0x10000, 0x30}, "sector erase (30h)"},
-          LastCycleCase{"AM29F400B", {0x0, 0x30}, "sector erase (30h)"},
-          LastCycleCase{"M29F040", {0x70000, 0x30}, "sector erase (30h)"},
-          LastCycleCase{"AT49F040", {0x5555, 0x40}, "boot block lockout (40h)"},
-          LastCycleCase{"AT49F040", {0x5555, 0x30}, nullptr},
-          LastCycleCase{"W29C040", {0x5555, 0x30}, nullptr}}) {
-        SCOPED_TRACE(std::string(c.chip) + " " + std::to_string(c.last.data));
+    const std::vector<LastCycleCase> cases = {
+        {"AM29F040", {{0x5555, 0x50}}, nullptr},
+        {"AT49F040", {{0x5555, 0x40}}, "boot block lockout (40h)"},
+        {"AT49F040", {{0x5555, 0x30}}, nullptr},
+        {"W29C040", {{0x5555, 0x30}}, nullptr},
+        {"MX29F1610", {{0x20000, 0x30}}, "sector erase (30h)", false, 0xAAAA, 0x5554},
+        {"AM29F040", {{0x10000, 0x30}}, "sector erase (30h)", true},
+        {"AS29F040", {{0x70000, 0x30}, {0, 0xB0}}, "erase suspend (B0h)"},
+        {"AM29F100", {{0x0, 0x30}, {0, 0xB0}}, "erase suspend (B0h)"},
+    };
+    for (const LastCycleCase& c : cases) {
+        SCOPED_TRACE(std::string(c.chip) + " " + std::to_string(c.cycles.back().data));
         Chip chip(c.chip);
+        sim::OpenReadings readings;
+        readings.early_amd_a14 = c.early;
+        chip.flash.set_readings(readings);
         chip.flash.array()[5] = 0x12;
-        unlock(chip.flash);
-        write_cycles(chip.flash, {{0x5555, 0x80}});
-        unlock(chip.flash);
+        unlock(chip.flash, c.c1, c.c2);
+        write_cycles(chip.flash, {{c.c1, 0x80}});
+        unlock(chip.flash, c.c1, c.c2);
+        for (std::size_t i = 0; i + 1 < c.cycles.size(); ++i)
+            chip.flash.write(c.cycles[i].offset, c.cycles[i].data);
+        const Cycle last = c.cycles.back();
         if (c.unmodelled == nullptr) {
-            chip.flash.write(c.last.offset, c.last.data);
+            chip.flash.write(last.offset, last.data);
             chip.wait(10 * S);
             EXPECT_EQ(chip.flash.read(5), 0x12);
             continue;
         }
         try {
-            chip.flash.write(c.last.offset, c.last.data);
+            chip.flash.write(last.offset, last.data);
             ADD_FAILURE() << "taken without a word";
         } catch (const sim::UnmodelledCommand& e) {
             EXPECT_NE(std::string(e.what()).find(std::string("the ") + c.chip + " was given the " +
@@ -411,6 +427,157 @@ TEST(JedecFlash, EraseCommandsTheModelLacksEndTheRunByName) {
                       std::string::npos)
                 << e.what();
         }
+    }
+}
+
+void sector_erase(JedecFlash& flash, uint32_t offset) {
+    unlock(flash);
+    write_cycles(flash, {{0x5555, 0x80}});
+    unlock(flash);
+    write_cycles(flash, {{offset, 0x30}});
+}
+
+// After the sector erase command the chip takes more sectors (30h at an address in each)
+// for 50 us, each starting the wait again, with DQ3 at 0; then DQ3 rises and the erase
+// runs: per sector the sheet's time after its bytes have been programmed to 00h, the
+// maximum under slow-erase. A write of anything else in the wait ends the command with
+// nothing erased; once the erase runs, a late sector is not taken.
+TEST(JedecFlash, SectorEraseTakesMoreSectorsWithinItsTimeOutThenErasesThem) {
+    struct SectorEraseCase {
+        const char* chip;
+        uint32_t first;  // an address in each of the two sectors, in cartridge bytes
+        uint32_t second;
+        uint32_t bytes;  // the two sectors' bytes together (words on the word-mode parts)
+        uint64_t sector_typ_ns;
+        uint64_t sector_max_ns;
+        uint64_t byte_ns;
+        uint32_t untouched;  // a byte in neither
+    };
+    constexpr uint32_t KB = 1024;
+    for (const SectorEraseCase& c : {
+             SectorEraseCase{"AM29F040", 0x10000, 0x3FFFF, 128 * KB, 1 * S, 8 * S, 7 * US, 0x20000},
+             SectorEraseCase{"MBM29F040", 0x70000, 0x0, 128 * KB, 1 * S, 8 * S, 7 * US, 0x10000},
+             SectorEraseCase{"M29F040", 0x10000, 0x20000, 128 * KB, 1 * S, 8 * S, 10 * US, 0x0},
+             SectorEraseCase{"AM29F010", 0x4000, 0x1C000, 32 * KB, 1 * S, 8 * S, 7 * US, 0x8000},
+             // Boot sectors 0 (8K words) and 3 (16K words).
+             SectorEraseCase{"AM29F400B", 0x1000, 0x5000, 24 * KB, 1 * S, 8 * S, 12 * US, 0x2000},
+         }) {
+        for (const bool slow : {false, true}) {
+            SCOPED_TRACE(std::string(c.chip) + (slow ? " slow-erase" : ""));
+            FlashFaults faults;
+            faults.slow_erase = slow;
+            Chip chip(c.chip, faults);
+            fill_pattern(chip.flash);
+            sector_erase(chip.flash, c.first);
+            EXPECT_EQ(chip.flash.read(c.untouched) & 0x88, 0x00);  // DQ7 0, DQ3 0
+            chip.wait(49 * US);
+            chip.flash.write(c.second, 0x30);
+            chip.wait(50 * US - 1);
+            EXPECT_EQ(chip.flash.read(c.untouched) & 0x08, 0x00);
+            chip.wait(1);
+            EXPECT_EQ(chip.flash.read(c.untouched) & 0x88, 0x08);
+            chip.flash.write(c.untouched, 0x30);  // too late: not taken
+            const uint64_t erase = 2 * (slow ? c.sector_max_ns : c.sector_typ_ns) +
+                                   (slow ? 3 : 1) * preprogram(c.bytes, c.byte_ns);
+            chip.wait(erase - 1);
+            EXPECT_EQ(chip.flash.read(c.first) & 0x80, 0x00);
+            chip.wait(1);
+            EXPECT_EQ(chip.flash.read(c.first), 0xFF);
+            EXPECT_EQ(chip.flash.read(c.second), 0xFF);
+            EXPECT_EQ(chip.flash.read(c.untouched), pattern(c.untouched));
+        }
+    }
+    for (const uint8_t other : {uint8_t{0xF0}, uint8_t{0xAA}}) {
+        SCOPED_TRACE(std::to_string(other) + " in the time-out");
+        Chip chip("AM29F040");
+        fill_pattern(chip.flash);
+        sector_erase(chip.flash, 0x10000);
+        chip.wait(10 * US);
+        chip.flash.write(0x5555, other);
+        EXPECT_EQ(chip.flash.read(0x10000), pattern(0x10000));
+        chip.wait(10 * S);
+        EXPECT_EQ(chip.flash.read(0x10000), pattern(0x10000));
+    }
+}
+
+// Erase suspend (B0h, any address) stops a sector erase within 20 us, or at once in the
+// time-out. Then the sectors not being erased read and program as usual, autoselect
+// works, and the erase-suspended ones show DQ7 1 with DQ6 still and DQ2 toggling; resume
+// (30h, any address, not from autoselect) goes on where the erase stopped. A chip erase
+// cannot be suspended.
+TEST(JedecFlash, EraseSuspendLetsOtherSectorsBeReadAndProgrammedThenResumes) {
+    constexpr uint64_t ERASE = 1 * S + 64 * 1024 * 7 * US;
+    Chip chip("AM29F040");
+    fill_pattern(chip.flash);
+    sector_erase(chip.flash, 0x10000);
+    chip.wait(50 * US + 1 * S);
+    chip.flash.write(0x7777, 0xB0);
+    chip.wait(20 * US - 1);
+    EXPECT_EQ(chip.flash.read(0x20000) & 0x88, 0x08);  // still erasing
+    chip.wait(1);
+    EXPECT_EQ(chip.flash.read(0x20000), pattern(0x20000));
+    const uint8_t first = chip.flash.read(0x10000);
+    const uint8_t second = chip.flash.read(0x10000);
+    EXPECT_EQ(first & 0xC0, 0x80);
+    EXPECT_EQ((first ^ second) & 0x44, 0x04);
+
+    program(chip.flash, 0x20000, 0x00);
+    EXPECT_EQ(chip.flash.read(0x20000) & 0x80, 0x80);  // DQ7 the complement of 00's
+    chip.wait(7 * US);
+    EXPECT_EQ(chip.flash.read(0x20000), 0x00);
+    program(chip.flash, 0x10001, 0x00);  // in the suspended sector: not taken
+    EXPECT_EQ(chip.flash.read(0x10001) & 0xC0, 0x80);
+
+    unlock(chip.flash);
+    write_cycles(chip.flash, {{0x5555, 0x90}});
+    EXPECT_EQ(chip.flash.read(0x10000), 0x01);
+    chip.flash.write(0, 0x30);  // no resume from autoselect
+    EXPECT_EQ(chip.flash.read(0x10001), 0xA4);
+    chip.flash.write(0, 0xF0);
+    EXPECT_EQ(chip.flash.read(0x10000) & 0xC0, 0x80);
+
+    chip.wait(100 * S);  // suspended, it does not go on
+    chip.flash.write(0x1234, 0x30);
+    EXPECT_EQ(chip.flash.read(0x20001) & 0x88, 0x08);
+    chip.wait(ERASE - 1 * S - 20 * US - 1);
+    EXPECT_EQ(chip.flash.read(0x10000) & 0x80, 0x00);
+    chip.wait(1);
+    EXPECT_EQ(chip.flash.read(0x10000), 0xFF);
+    EXPECT_EQ(chip.flash.read(0x20000), 0x00);
+
+    // In the time-out the suspend is at once, and the erase is as long after the resume.
+    sector_erase(chip.flash, 0x30000);
+    chip.wait(10 * US);
+    chip.flash.write(0, 0xB0);
+    EXPECT_EQ(chip.flash.read(0x30000) & 0xC0, 0x80);
+    EXPECT_EQ(chip.flash.read(0x40000), pattern(0x40000));
+    chip.flash.write(0, 0x30);
+    chip.wait(ERASE - 1);
+    EXPECT_EQ(chip.flash.read(0x30000) & 0x80, 0x00);
+    chip.wait(1);
+    EXPECT_EQ(chip.flash.read(0x30000), 0xFF);
+
+    chip_erase(chip.flash);
+    chip.flash.write(0, 0xB0);
+    chip.wait(1 * MS);
+    EXPECT_EQ(chip.flash.read(0x70000) & 0x88, 0x08);  // a chip erase goes on
+}
+
+// The other rows whose sheets list erase suspend, with DQ2 or without it.
+TEST(JedecFlash, EraseSuspendOnTheOtherMakersParts) {
+    for (const auto& [name, dq2] : {std::pair{"MBM29F040", true}, std::pair{"M29F040", false}}) {
+        SCOPED_TRACE(name);
+        Chip chip(name);
+        fill_pattern(chip.flash);
+        sector_erase(chip.flash, 0x10000);
+        chip.flash.write(0, 0xB0);
+        const uint8_t first = chip.flash.read(0x10000);
+        EXPECT_EQ(first & 0xC0, 0x80);
+        EXPECT_EQ((first ^ chip.flash.read(0x10000)) & 0x44, dq2 ? 0x04 : 0x00);
+        EXPECT_EQ(chip.flash.read(0x20000), pattern(0x20000));
+        chip.flash.write(0, 0x30);
+        chip.wait(10 * S);
+        EXPECT_EQ(chip.flash.read(0x10000), 0xFF);
     }
 }
 

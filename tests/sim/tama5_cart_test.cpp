@@ -46,6 +46,14 @@ TEST(Tama5Cart, TheUnlockAndTheStatusRegister) {
     EXPECT_EQ(bank_at(cart, 0x4000), 5u);
 }
 
+// The notes leave open whether the registers take nybbles before the unlock: the other
+// reading takes them from power-up.
+TEST(Tama5Cart, RegistersBeforeTheUnlockUnderTheOtherReading) {
+    Tama5Cart cart(numbered_rom(32), true, true);
+    set_regs(cart, {{0x0, 0x5}});
+    EXPECT_EQ(bank_at(cart, 0x4000), 5u);
+}
+
 TEST(Tama5Cart, FiveBitRomBankInItsRegistersOnly) {
     const std::vector<BankCase> cases = {
         {"power-up", 32, {}, 0, 0},

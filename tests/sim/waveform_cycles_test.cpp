@@ -82,6 +82,7 @@ WaveRun run_recorded(simhost::SimOptions options, const std::vector<std::string>
     std::unique_ptr<Bus> bus = machine.make_bus(console.console(), run.wait_count);
     Context ctx{*bus, console.console(), run, machine.pc()};
     std::vector<const char*> argv;
+    argv.reserve(options.program_args.size());
     for (const std::string& arg : options.program_args)
         argv.push_back(arg.c_str());
     WaveRun result;

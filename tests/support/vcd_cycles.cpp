@@ -64,7 +64,7 @@ template <std::size_t N>
 bool lines_agree(const Value& vector, const std::array<Value, N>& lines) {
     for (std::size_t bit = 0; bit < N; ++bit) {
         const Value& line = lines[bit];
-        if (vector.known() ? !(line.known() && line.bits == ((vector.bits >> bit) & 1))
+        if (vector.known() ? (!line.known() || line.bits != ((vector.bits >> bit) & 1))
                            : line.kind != vector.kind) {
             return false;
         }

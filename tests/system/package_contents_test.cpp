@@ -191,7 +191,7 @@ TEST(Package, StaticProgramsNameTheLibrariesTheyHold) {
                                         {"libzstd", "BSD-3-clause"},
                                         {"bzip2", "BSD-variant"},
                                         {"libpng1.6", "libpng"},
-                                        {"pugixml", "Expat"},
+                                        {"expat", "Expat"},
                                         {"nlohmann-json3", "Expat"}};
     for (const auto& [source, licence] : libraries) {
         const bool named = built_using.find(std::string(source) + " (= ") != std::string::npos;

@@ -8,9 +8,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
+#include "check/dat_clrmamepro.h"
 #include "check/dat_reader.h"
+#include "check/dat_xml.h"
 #include "check/match.h"
 #include "check/report.h"
 #include "check/rom_file.h"
@@ -298,6 +301,95 @@ TEST(ShownText, ControlCharactersAreMaskedAndJsonKeepsTheBytes) {
     EXPECT_NE(document.find(R"("\u001b\u007f\u009b\u0080")"), std::string::npos) << document;
 }
 
+// What a database gives, read as it comes in pieces of any size, each in the bytes of
+// the one before (as a file is read into one buffer), is what it gives read whole: the
+// roms and, for a fault, its line.
+TEST(DatReader, PiecesOfAnySizeGiveWhatTheWholeGives) {
+    const auto as_whole = [](std::string_view text, std::string& error) {
+        std::vector<DatRom> roms;
+        if (!check::parse_dat(text, "x.dat", roms, error)) roms.clear();
+        return roms;
+    };
+    const auto in_pieces = [](std::string_view text, std::size_t size, std::string& error) {
+        std::string buffer(size, '\0');
+        std::size_t at = 0;
+        check::TextStream stream([&](std::string_view& piece, std::string&) {
+            const std::size_t taken = std::min(size, text.size() - at);
+            std::fill(buffer.begin(), buffer.end(), '#');  // the bytes before are gone
+            std::copy_n(text.begin() + static_cast<std::ptrdiff_t>(at), taken, buffer.begin());
+            at += taken;
+            piece = std::string_view(buffer).substr(0, taken);
+            return true;
+        });
+        check::DatRoms kept;
+        const bool parsed = text.starts_with("<")
+                                ? check::parse_xml(stream, "x.dat", kept, error)
+                                : check::parse_clrmamepro(stream, "x.dat", kept, error);
+        std::vector<DatRom> roms;
+        for (std::size_t i = 0; parsed && i < kept.size(); ++i)
+            roms.push_back(kept[i]);
+        return roms;
+    };
+    const std::string texts[] = {
+        GOOD_DAT,
+        CLRMAMEPRO_DAT,
+        std::string(GOOD_DAT).replace(std::string(GOOD_DAT).find("size=\"16\" crc"), 9,
+                                      "size=\"-1\""),
+        "game ( name \"G\nH\" rom ( name \"g\n.gb\" size 1 crc 0 ) )\n\ngame ( name G\n",
+    };
+    for (const std::string& text : texts) {
+        std::string whole_error;
+        const std::vector<DatRom> whole = as_whole(text, whole_error);
+        for (const std::size_t size : {std::size_t{1}, std::size_t{2}, std::size_t{7}}) {
+            std::string error;
+            const std::vector<DatRom> pieces = in_pieces(text, size, error);
+            EXPECT_EQ(error, whole_error) << size << "\n" << text;
+            ASSERT_EQ(pieces.size(), whole.size()) << size << "\n" << text;
+            for (std::size_t i = 0; i < whole.size(); ++i) {
+                const auto fields = [](const DatRom& rom) {
+                    return std::tie(rom.game, rom.file_name, rom.size, rom.crc32, rom.md5, rom.sha1,
+                                    rom.sha256, rom.known_bad, rom.source->name,
+                                    rom.source->version);
+                };
+                EXPECT_EQ(fields(pieces[i]), fields(whole[i])) << size << " " << i;
+            }
+        }
+    }
+}
+
+// The roms keep their names in blocks: a name longer than a block, names that fill one
+// to its end, and a database taken back all leave every kept name as it was given.
+TEST(DatRoms, EveryNameIsKeptAsGivenAcrossBlocksAndTakingBack) {
+    check::DatRoms roms;
+    const uint32_t source = roms.add_source({"db", ""});
+    check::RomHashes hashes;
+    hashes.given = 1;
+    std::vector<std::string> names;
+    const auto add = [&](std::string name) {
+        roms.add_game("G" + name.substr(0, 3));
+        roms.add(source, name, name.size(), hashes, false);
+        names.push_back(std::move(name));
+    };
+    add("first.gb");
+    add(std::string(std::size_t{5} << 19, 'L'));  // two and a half blocks
+    add("after.gb");
+    const check::DatRoms::Mark mark = roms.mark();
+    add(std::string(std::size_t{3} << 19, 'T'));
+    add("taken back.gb");
+    roms.back_to(mark);
+    names.resize(3);
+    for (int i = 0; i < 20000; ++i)  // three blocks of names, two of roms
+        add(std::string(150 + static_cast<std::size_t>(i % 7), static_cast<char>('a' + i % 26)));
+    add(std::string(std::size_t{3} << 20, 'M'));
+    add("last.gb");
+    ASSERT_EQ(roms.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        ASSERT_EQ(roms.file_name(i), names[i]) << i;
+        ASSERT_EQ(roms.game(i), "G" + names[i].substr(0, 3)) << i;
+        ASSERT_EQ(roms.rom_size(i), names[i].size()) << i;
+    }
+}
+
 TEST(DatReader, HashesOfTheWrongLengthAreRefused) {
     const char* const values[] = {"123456789", "", "0123456789abcdef0123456789abcde",
                                   "0123456789abcdef0123456789abcdef0", "g123"};
@@ -433,7 +525,7 @@ TEST(Match, TheClosestIsRankedByTitleThenEqualHashesThenSize) {
 
     EXPECT_EQ(check::match_rom(facts, {entry("Other", 1, "11111111")}).verdict,
               DumpVerdict::UNKNOWN);
-    EXPECT_EQ(check::match_rom(facts, {}).verdict, DumpVerdict::UNKNOWN);
+    EXPECT_EQ(check::match_rom(facts, check::DatRoms()).verdict, DumpVerdict::UNKNOWN);
 }
 
 TEST(Match, AGoodMatchNeedsTheSizeAndEveryGivenHash) {

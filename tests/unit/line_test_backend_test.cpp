@@ -37,7 +37,7 @@ Events expand(unsigned base, const std::string& script) {
     std::string word;
     while (words >> word) {
         if (word == "K") {
-            events.push_back("K");
+            events.emplace_back("K");
             continue;
         }
         const unsigned offset = std::stoul(word.substr(0, 1));

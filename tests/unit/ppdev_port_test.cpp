@@ -37,11 +37,11 @@ class FakePpdev : public PpdevIo {
     uint8_t read_status() override { return answer("PPRSTATUS"); }
     void set_mode(int mode) override {
         if (mode == (IEEE1284_MODE_EPP | IEEE1284_ADDR)) {
-            calls_.push_back("PPSETMODE EPP address");
+            calls_.emplace_back("PPSETMODE EPP address");
         } else if (mode == IEEE1284_MODE_EPP) {
-            calls_.push_back("PPSETMODE EPP data");
+            calls_.emplace_back("PPSETMODE EPP data");
         } else {
-            calls_.push_back("PPSETMODE other");
+            calls_.emplace_back("PPSETMODE other");
         }
     }
     bool write_cycle(uint8_t value) override {
@@ -55,7 +55,7 @@ class FakePpdev : public PpdevIo {
 
   private:
     uint8_t answer(const char* call) {
-        calls_.push_back(call);
+        calls_.emplace_back(call);
         if (answers.empty()) return 0xFF;
         const uint8_t value = answers.front();
         answers.pop_front();

@@ -221,7 +221,7 @@ TEST_F(XchangerBackendTest, OpeningProbesSppThenEppAndPrefersEpp) {
     epp.read(0xC3);
     epp.off();
     append(epp);
-    expected.push_back("W 0379 01");
+    expected.emplace_back("W 0379 01");
     epp.ports.clear();
     epp.reg(2, 0x00);
     epp.reg(2, 0x80);
