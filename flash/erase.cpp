@@ -44,7 +44,10 @@ uint8_t erase_flash_cart(Context& ctx) {
         if (deadline.passed()) break;
         status = flash_read(ctx);
     }
-    if ((status & 0x80) == 0) {
+    // Bit 7 may rise before the other bits are valid, so the data is read once more: an
+    // erased chip reads 0xFF there. A chip that never got the command shows its old data,
+    // whose bit 7 may be set as well; that is no erase.
+    if ((status & 0x80) == 0 || flash_read(ctx) != 0xFF) {
         print_erase_failed(ctx.console);
         return 0;
     }

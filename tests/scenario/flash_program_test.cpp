@@ -93,6 +93,22 @@ TEST(FlashProgram, EraseInNewModeNeedsTheWrWiring) {
     }
 }
 
+// A chip wired to audio-in never hears the /WR command set: it keeps showing its old data,
+// here a first byte with bit 7 set, which the status poll alone takes for an erased chip.
+TEST(FlashProgram, AnEraseTheChipNeverHeardFails) {
+    TempDir dir;
+    std::vector<uint8_t> old(512 * KB, 0x5A);
+    old[0] = 0xC3;
+    write_bytes(dir.file("flash.bin"), old);
+    const SimRunResult run = run_sim(
+        {"--flash", "AM29F040", "--we", "vin", "--flash-image", "flash.bin", "--", "-e", "1"},
+        false, dir.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(ends_with(run.out, "Erasing GameBoy cartridge...Cartridge erase failed!\n"))
+        << run.out;
+    EXPECT_EQ(read_bytes(dir.file("flash.bin")), old);
+}
+
 TEST(FlashProgram, Mbc5StyleAddressingRunsOneCounter) {
     TempDir dir;
     const std::vector<uint8_t> rom = flash_test_rom(5, 14, 0x19);  // 1 MB, MBC5

@@ -31,9 +31,12 @@ void PrintTo(const EraseCase& c, std::ostream* os) {
 }
 
 const EraseCase erase_cases[] = {
-    {"ReadyAtOnce", {0xFF}, "ok\n", 1, 1},
-    {"ReadyAfterPolling", {0x00, 0x44, 0x00, 0x80}, "ok\n", 1, 4},
-    {"ReadyTogetherWithTimeOutFlag", {0x00, 0xA0}, "ok\n", 1, 2},
+    {"ReadyAtOnce", {0xFF}, "ok\n", 1, 2},
+    {"ReadyAfterPolling", {0x00, 0x44, 0x00, 0x80, 0xFF}, "ok\n", 1, 5},
+    {"ReadyTogetherWithTimeOutFlag", {0x00, 0xA0, 0xFF}, "ok\n", 1, 3},
+    // Bit 7 set but the data after it is not erased: a chip that never got the command.
+    {"OldDataWithBit7", {0xC3}, "Cartridge erase failed!\n", 0, 2},
+    {"NotErasedAfterReady", {0x00, 0x80, 0x7F}, "Cartridge erase failed!\n", 0, 3},
     // No second look once the chip has raised its time-out flag.
     {"TimeOutFlag", {0x00, 0x20, 0xFF}, "Cartridge erase failed!\n", 0, 2},
     {"NeverAnswers", {0x4C}, "Cartridge erase failed!\n", 0, 0},
